@@ -1,0 +1,98 @@
+#include "CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseInt(const char* text, long min, long max, long& out) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool parseScreen(const char* text, int& w, int& h) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    long pw = 0, ph = 0;
+    std::string left(text, x);
+    if (!parseInt(left.c_str(), 16, 16384, pw) || !parseInt(x + 1, 16, 16384, ph)) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(int argc, char** argv) {
+    CommandLine c;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        long n = 0;
+        if (!std::strcmp(arg, "--headless")) {
+            c.headless = true;
+        } else if (!std::strcmp(arg, "--autoplay")) {
+            c.autoplay = true;
+        } else if (!std::strcmp(arg, "--fake-platform")) {
+            c.fakePlatform = true;
+        } else if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+            c.help = true;
+        } else if (!std::strcmp(arg, "--frames")) {
+            const char* v = value();
+            if (!v || !parseInt(v, 0, 100000000, n)) return c.error = "--frames needs a count", c;
+            c.frames = static_cast<int>(n);
+        } else if (!std::strcmp(arg, "--dt")) {
+            const char* v = value();
+            char* end = nullptr;
+            double d = v ? std::strtod(v, &end) : 0.0;
+            if (!v || *end != '\0' || !(d > 0.0 && d <= 1.0)) return c.error = "--dt needs seconds in (0, 1]", c;
+            c.dt = d;
+        } else if (!std::strcmp(arg, "--seed")) {
+            const char* v = value();
+            if (!v || !parseInt(v, 0, 0x7fffffffL, n)) return c.error = "--seed needs a number", c;
+            c.seed = static_cast<unsigned long>(n);
+        } else if (!std::strcmp(arg, "--level")) {
+            const char* v = value();
+            if (!v || !parseInt(v, 1, 100000, n)) return c.error = "--level needs a level number", c;
+            c.level = static_cast<int>(n);
+        } else if (!std::strcmp(arg, "--assets")) {
+            const char* v = value();
+            if (!v) return c.error = "--assets needs a folder", c;
+            c.assets = v;
+        } else if (!std::strcmp(arg, "--save")) {
+            const char* v = value();
+            if (!v) return c.error = "--save needs a file", c;
+            c.save = v;
+        } else if (!std::strcmp(arg, "--screenshot")) {
+            const char* v = value();
+            if (!v) return c.error = "--screenshot needs a file", c;
+            c.screenshot = v;
+        } else if (!std::strcmp(arg, "--screen")) {
+            const char* v = value();
+            if (!v || !parseScreen(v, c.screenWidth, c.screenHeight))
+                return c.error = "--screen needs WIDTHxHEIGHT, e.g. 720x1280", c;
+        } else {
+            c.error = std::string("unknown option ") + arg + " (see --help)";
+            return c;
+        }
+    }
+    return c;
+}
+
+const char* CommandLine::usage() {
+    return "usage: bubblejars [options]\n"
+           "  --headless           run without a window\n"
+           "  --frames N           run N frames, then exit\n"
+           "  --dt SECONDS         fixed frame step (default 1/60)\n"
+           "  --seed N             seed of the random generator (default 1)\n"
+           "  --assets DIR         asset folder\n"
+           "  --save FILE          key-value store file (progress)\n"
+           "  --screen WxH         visible size in pixels (default 720x1280)\n"
+           "  --screenshot FILE    write a PNG of the last frame\n"
+           "  --level N            play level N directly\n"
+           "  --fake-platform      rewarded videos are always ready and pay out\n"
+           "  --autoplay           the built-in player plays\n";
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// The program's options; see docs/cli.md.
+struct CommandLine {
+    bool headless = false;
+    bool autoplay = false;
+    int frames = -1;  // -1: until the game ends (window) or a default count (headless)
+    double dt = 1.0 / 60.0;
+    unsigned long seed = 1;
+    std::string assets;
+    std::string save;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    std::string screenshot;
+    int level = 0;
+    bool fakePlatform = false;
+    bool help = false;
+    std::string error;
+
+    // Fills the options from argv; on a bad option `error` says what is wrong.
+    static CommandLine parse(int argc, char** argv);
+    static const char* usage();
+};

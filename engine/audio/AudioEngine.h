@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What a sound back end does. The SDL2_mixer one plays for real; the recording one keeps
+// a list of the calls so tests can read them.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
+    virtual void stopBackgroundMusic() = 0;
+    virtual void pauseBackgroundMusic() = 0;
+    virtual void resumeBackgroundMusic() = 0;
+    virtual void setBackgroundMusicVolume(float volume) = 0;
+    virtual void preloadEffect(const std::string& path) = 0;
+    virtual unsigned int playEffect(const std::string& path) = 0;
+    virtual void stopAllEffects() = 0;
+};
+
+// Keeps every call as a line such as "playEffect voice/pop.mp3".
+class RecordingAudioBackend : public AudioBackend {
+public:
+    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    void setBackgroundMusicVolume(float volume) override;
+    void preloadEffect(const std::string& path) override;
+    unsigned int playEffect(const std::string& path) override;
+    void stopAllEffects() override;
+
+    std::vector<std::string> calls;
+
+private:
+    unsigned int m_nextId = 1;
+};
+
+// The game's audio front: a music channel and effects, over the chosen back end.
+// Paths are asset paths.
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+    // Takes ownership. With no back end set, a recording one is used.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend* getBackend();
+
+    void playBackgroundMusic(const std::string& path, bool loop = false);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    float getBackgroundMusicVolume() const { return m_musicVolume; }
+    void setBackgroundMusicVolume(float volume);
+    bool isBackgroundMusicPlaying() const { return m_musicPlaying; }
+
+    void preloadEffect(const std::string& path);
+    unsigned int playEffect(const std::string& path);
+    void stopAllEffects();
+
+private:
+    std::unique_ptr<AudioBackend> m_backend;
+    float m_musicVolume = 1.0f;
+    bool m_musicPlaying = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/base/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Scheduler.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes freed at exit still reach the scheduler through it.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : m_actionManager(std::make_unique<ActionManager>()),
+      m_touchDispatcher(std::make_unique<TouchDispatcher>()),
+      m_keypadDispatcher(std::make_unique<KeypadDispatcher>()) {
+    m_scheduler = std::make_unique<Scheduler>(m_actionManager.get());
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (m_runningScene) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    m_runningScene = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!m_runningScene) {
+        runWithScene(scene);
+        return;
+    }
+    scene->retain();
+    if (m_nextScene) m_nextScene->release();
+    m_nextScene = scene;
+}
+
+void Director::applyPendingScene() {
+    if (!m_nextScene) return;
+    Scene* next = m_nextScene;
+    m_nextScene = nullptr;
+    Scene* old = m_runningScene;
+    m_runningScene = next;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+}
+
+void Director::end() {
+    if (m_nextScene) {
+        m_nextScene->release();
+        m_nextScene = nullptr;
+    }
+    if (m_runningScene) {
+        Scene* old = m_runningScene;
+        m_runningScene = nullptr;
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queue.clear();
+    }
+    AutoreleasePool::getInstance()->clear();
+}
+
+void Director::mainLoop(float dt) {
+    ++m_frames;
+    Clock::advance(dt);
+    runMainThreadQueue();
+    m_scheduler->update(dt);
+    applyPendingScene();
+    if (m_renderer && m_runningScene) {
+        m_renderer->beginFrame(Color4B(0, 0, 0, 255));
+        m_runningScene->visit(m_renderer, AffineTransform::identity(), 1.0f);
+        m_renderer->endFrame();
+    }
+    AutoreleasePool::getInstance()->clear();
+}
+
+void Director::runOnMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_queue.push_back(std::move(fn));
+}
+
+void Director::runMainThreadQueue() {
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        calls.swap(m_queue);
+    }
+    for (auto& call : calls) call();
+}
+
+void Director::setFrameSize(const Size& frame) {
+    m_frameSize = frame;
+    updateVisibleSize();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    m_designSize = Size(width, height);
+    m_policy = policy;
+    updateVisibleSize();
+}
+
+void Director::updateVisibleSize() {
+    if (m_frameSize.width <= 0 || m_frameSize.height <= 0) return;
+    switch (m_policy) {
+        case ResolutionPolicy::FixedWidth:
+            m_visibleSize = Size(m_designSize.width,
+                                 m_frameSize.height * m_designSize.width / m_frameSize.width);
+            break;
+        case ResolutionPolicy::FixedHeight:
+            m_visibleSize = Size(m_frameSize.width * m_designSize.height / m_frameSize.height,
+                                 m_designSize.height);
+            break;
+        case ResolutionPolicy::ExactFit:
+            m_visibleSize = m_designSize;
+            break;
+    }
+    m_scaleX = m_frameSize.width / m_visibleSize.width;
+    m_scaleY = m_frameSize.height / m_visibleSize.height;
+}
+
+Vec2 Director::convertFrameToDesign(const Vec2& framePoint) const {
+    return Vec2(framePoint.x / m_scaleX, m_visibleSize.height - framePoint.y / m_scaleY);
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class ActionManager;
+class KeypadDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+
+enum class ResolutionPolicy { FixedWidth, FixedHeight, ExactFit };
+
+// Runs scenes and the frame. mainLoop(dt): calls queued from other threads, the scheduler
+// (updates, timers, actions), a pending scene change, drawing, then the autorelease pool.
+class Director {
+public:
+    static Director* getInstance();
+
+    void runWithScene(Scene* scene);
+    // Takes effect at the end of the current frame.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return m_runningScene; }
+    // Ends the running scene (on exit, released) and empties the engine's queues.
+    void end();
+
+    void mainLoop(float dt);
+    unsigned long long getTotalFrames() const { return m_frames; }
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    double getAnimationInterval() const { return m_animationInterval; }
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    void setDisplayStats(bool) {}
+
+    // The frame (window or headless surface) size, and the design resolution over it.
+    void setFrameSize(const Size& frame);
+    const Size& getFrameSize() const { return m_frameSize; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return m_designSize; }
+    ResolutionPolicy getResolutionPolicy() const { return m_policy; }
+    Size getVisibleSize() const { return m_visibleSize; }
+    Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+    Size getWinSize() const { return m_visibleSize; }
+    // Design points per frame pixel, for mapping a window point to the design space.
+    float getScaleX() const { return m_scaleX; }
+    float getScaleY() const { return m_scaleY; }
+    // A window pixel (y down) to design points (y up).
+    Vec2 convertFrameToDesign(const Vec2& framePoint) const;
+
+    Scheduler* getScheduler() const { return m_scheduler.get(); }
+    ActionManager* getActionManager() const { return m_actionManager.get(); }
+    TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
+    KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher.get(); }
+    void setRenderer(Renderer* renderer) { m_renderer = renderer; }
+    Renderer* getRenderer() const { return m_renderer; }
+
+    // Thread-safe: runs fn on the main thread at the start of the next frame, in order.
+    void runOnMainThread(std::function<void()> fn);
+
+private:
+    Director();
+    void runMainThreadQueue();
+    void applyPendingScene();
+    void updateVisibleSize();
+
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<TouchDispatcher> m_touchDispatcher;
+    std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
+    Renderer* m_renderer = nullptr;
+
+    Scene* m_runningScene = nullptr;
+    Scene* m_nextScene = nullptr;
+    unsigned long long m_frames = 0;
+    double m_animationInterval = 1.0 / 60.0;
+    bool m_animating = true;
+
+    Size m_frameSize{720, 1280};
+    Size m_designSize{720, 1280};
+    Size m_visibleSize{720, 1280};
+    ResolutionPolicy m_policy = ResolutionPolicy::FixedWidth;
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+
+    std::mutex m_queueMutex;
+    std::vector<std::function<void()>> m_queue;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+// Targeted one-by-one dispatch. A lower priority number is served first; among equal
+// priorities the handler registered later is served first. A claimed touch that the
+// claimer swallows is offered to nobody after it. Changes during dispatch are safe.
+class TouchDispatcher {
+public:
+    enum class Phase { Began, Moved, Ended, Cancelled };
+
+    void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
+    // Harmless when the delegate is not registered.
+    void removeDelegate(TouchDelegate* delegate);
+    void removeAllDelegates();
+    bool isRegistered(const TouchDelegate* delegate) const;
+    void setPriority(TouchDelegate* delegate, int priority);
+
+    // Feeds one phase of one finger.
+    void handleTouch(Phase phase, int id, const Vec2& location);
+    // Cancels every claimed touch (e.g. when the window loses focus).
+    void cancelAll();
+
+    size_t delegateCount() const;
+
+private:
+    struct Handler {
+        TouchDelegate* delegate;
+        int priority;
+        bool swallows;
+        unsigned long long order;
+        bool removed = false;
+    };
+    std::vector<std::shared_ptr<Handler>> sortedHandlers() const;
+
+    std::vector<std::shared_ptr<Handler>> m_handlers;
+    std::map<int, Touch> m_touches;
+    std::map<int, std::vector<std::shared_ptr<Handler>>> m_claims;
+    unsigned long long m_nextOrder = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Access to the asset folder. Every path the game passes is relative to the asset root,
+// with forward slashes; a path that is absolute or climbs out with ".." is refused.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    void setAssetRoot(const std::string& root);
+    const std::string& getAssetRoot() const { return m_assetRoot; }
+
+    // The full path of an asset, or "" when the path is refused.
+    std::string fullPathForFilename(const std::string& relativePath) const;
+    // Also accepts a full path that fullPathForFilename gave (inside the root).
+    std::vector<unsigned char> getFileData(const std::string& path) const;
+    std::string getStringFromFile(const std::string& path) const;
+    bool isFileExist(const std::string& path) const;
+
+    // The folder where the player's data lives ($XDG_DATA_HOME/bubblejars or ~/.local/share/bubblejars).
+    std::string getWritablePath() const;
+
+    static bool isSafeRelativePath(const std::string& path);
+
+private:
+    std::string resolve(const std::string& path) const;
+
+    std::string m_assetRoot = "assets";
+};
+
+}  // namespace engine

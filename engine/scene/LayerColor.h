@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+// A solid rectangle of colour: the visible area by default. Draws only; takes no touches.
+class LayerColor : public Layer {
+public:
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+    bool initWithColor(const Color4B& color, float width, float height);
+
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, float opacity) override;
+};
+
+}  // namespace engine
