@@ -40,6 +40,7 @@ private:
     UserDefault() = default;
     bool open(const std::string& path);
     OpenResult tryOpen(const std::string& path);
+    static OpenResult classifyFailure(int sqliteCode);
     void close();
     bool read(const char* key, std::string& out);
     void write(const char* key, const std::string& value);

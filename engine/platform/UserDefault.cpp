@@ -1,0 +1,304 @@
+#include "engine/platform/UserDefault.h"
+
+#include <sqlite3.h>
+
+#include <cassert>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<UserDefault> g_instance;
+
+std::string& storePathSetting() {
+    static std::string path;
+    return path;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// SQLite would open a file that is no database far enough to reset its log; a file whose
+// header is wrong is moved aside before that, with its log as it was.
+bool hasDatabaseHeader(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0)
+        return true;
+    static const char magic[16] = "SQLite format 3";
+    char header[sizeof magic] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(header, sizeof header);
+    return in.gcount() == sizeof header && std::memcmp(header, magic, sizeof magic) == 0;
+}
+
+// quick_check answers a single "ok" row for a sound file.
+bool passesQuickCheck(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
+        return false;
+    bool ok = false;
+    if (sqlite3_step(check) == SQLITE_ROW) {
+        const unsigned char* answer = sqlite3_column_text(check, 0);
+        ok = answer && std::string(reinterpret_cast<const char*>(answer)) == "ok" &&
+             sqlite3_step(check) == SQLITE_DONE;
+    }
+    sqlite3_finalize(check);
+    return ok;
+}
+
+const char* const kSelectSql = "SELECT value FROM kv WHERE key = ?1";
+const char* const kUpsertSql =
+    "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+    "excluded.value";
+
+// Each set commits on its own; WAL with synchronous=FULL makes that commit durable.
+bool configure(sqlite3* db) {
+    return exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=FULL") &&
+           passesQuickCheck(db) &&
+           exec(db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT)");
+}
+
+bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** statement) {
+    return sqlite3_prepare_v2(db, sql, -1, statement, nullptr) == SQLITE_OK;
+}
+
+// A name nobody holds yet, so two damaged files in the same second both stay kept.
+std::string asideName(const std::string& path) {
+    std::string base =
+        path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string name = base;
+    for (int n = 1; fileExists(name) || fileExists(name + "-wal"); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+bool moveAside(const std::string& path, std::string& asidePath) {
+    asidePath = asideName(path);
+    std::error_code error;
+    std::filesystem::rename(path, asidePath, error);
+    if (error) return false;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::error_code ignored;
+        if (fileExists(path + suffix))
+            std::filesystem::rename(path + suffix, asidePath + suffix, ignored);
+    }
+    return true;
+}
+
+bool parseWhole(const std::string& text, long long& out) {
+    auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool parseWhole(const std::string& text, double& out) {
+    auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// Values are texts; a value set under another type still reads sensibly.
+bool textToNumber(const std::string& text, double& out) {
+    if (text == "true" || text == "false") {
+        out = text == "true" ? 1.0 : 0.0;
+        return true;
+    }
+    return parseWhole(text, out);
+}
+
+int clampToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string floatToText(float value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    if (!g_instance) {
+        g_instance.reset(new UserDefault());
+        g_instance->open(getStorePath());
+    }
+    return g_instance.get();
+}
+
+void UserDefault::setStorePath(const std::string& path) {
+    storePathSetting() = path;
+    if (g_instance) g_instance->open(getStorePath());
+}
+
+const std::string& UserDefault::getStorePath() {
+    std::string& path = storePathSetting();
+    if (path.empty()) path = FileUtils::getInstance()->getWritablePath() + "store.db";
+    return path;
+}
+
+void UserDefault::destroyInstance() { g_instance.reset(); }
+
+UserDefault::~UserDefault() { close(); }
+
+void UserDefault::close() {
+    sqlite3_finalize(m_select);
+    sqlite3_finalize(m_upsert);
+    sqlite3_close_v2(m_db);
+    m_select = nullptr;
+    m_upsert = nullptr;
+    m_db = nullptr;
+    m_writeFailureLogged = false;
+}
+
+// A locked store, a full disk or a failing disk says nothing about the file itself, so
+// only the other failures move it aside.
+UserDefault::OpenResult UserDefault::classifyFailure(int sqliteCode) {
+    switch (sqliteCode & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return OpenResult::Busy;
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+            return OpenResult::Failed;
+        default:
+            return OpenResult::Damaged;
+    }
+}
+
+UserDefault::OpenResult UserDefault::tryOpen(const std::string& path) {
+    close();
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        close();
+        return OpenResult::Failed;
+    }
+    // Another copy of the game may hold the lock for a moment; that is no damage.
+    sqlite3_busy_timeout(m_db, 2000);
+    bool usable = configure(m_db) && prepare(m_db, kSelectSql, &m_select) &&
+                  prepare(m_db, kUpsertSql, &m_upsert) && sqlite3_db_readonly(m_db, "main") == 0;
+    if (usable) return OpenResult::Opened;
+    OpenResult result = classifyFailure(sqlite3_errcode(m_db));
+    close();
+    return result;
+}
+
+// A store that cannot be used is moved aside and a new one begun; if even that fails the
+// values live in memory for this run, so the game never sees an error.
+bool UserDefault::open(const std::string& path) {
+    OpenResult result = hasDatabaseHeader(path) ? tryOpen(path) : OpenResult::Damaged;
+    if (result == OpenResult::Opened) return true;
+    std::string asidePath;
+    if (result == OpenResult::Damaged && fileExists(path) && moveAside(path, asidePath)) {
+        if (tryOpen(path) == OpenResult::Opened) {
+            logLine("STORE", "[%s] was damaged; moved aside to %s, starting an empty store",
+                    path.c_str(), asidePath.c_str());
+            return true;
+        }
+    }
+    logLine("STORE", "[%s] cannot be opened; values are kept for this run only", path.c_str());
+    tryOpen(":memory:");
+    return false;
+}
+
+bool UserDefault::read(const char* key, std::string& out) {
+    assert(key && "a store key is required");
+    if (!key || !m_select) return false;
+    sqlite3_bind_text(m_select, 1, key, -1, SQLITE_TRANSIENT);
+    bool found = sqlite3_step(m_select) == SQLITE_ROW;
+    if (found) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_select, 0));
+        out.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(m_select, 0)));
+    }
+    sqlite3_reset(m_select);
+    sqlite3_clear_bindings(m_select);
+    return found;
+}
+
+void UserDefault::write(const char* key, const std::string& value) {
+    assert(key && "a store key is required");
+    if (!key || !m_upsert) return;
+    sqlite3_bind_text(m_upsert, 1, key, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(m_upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    int code = sqlite3_step(m_upsert);
+    sqlite3_reset(m_upsert);
+    sqlite3_clear_bindings(m_upsert);
+    if (code != SQLITE_DONE && !m_writeFailureLogged) {
+        m_writeFailureLogged = true;
+        logLine("STORE", "a value could not be written: %s", sqlite3_errstr(code));
+    }
+}
+
+bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
+    std::string text;
+    double number = 0.0;
+    if (!read(key, text) || !textToNumber(text, number)) return defaultValue;
+    return number != 0.0;
+}
+
+int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
+    std::string text;
+    if (!read(key, text)) return defaultValue;
+    long long whole = 0;
+    if (parseWhole(text, whole)) return clampToInt(static_cast<double>(whole));
+    double number = 0.0;
+    return textToNumber(text, number) ? clampToInt(number) : defaultValue;
+}
+
+float UserDefault::getFloatForKey(const char* key, float defaultValue) {
+    std::string text;
+    float number = 0.0f;
+    if (!read(key, text)) return defaultValue;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size())
+        return number;
+    double wide = 0.0;
+    return textToNumber(text, wide) ? static_cast<float>(wide) : defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
+    std::string text;
+    return read(key, text) ? text : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    write(key, value ? "true" : "false");
+}
+
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    write(key, std::to_string(value));
+}
+
+void UserDefault::setFloatForKey(const char* key, float value) { write(key, floatToText(value)); }
+
+void UserDefault::setStringForKey(const char* key, const std::string& value) { write(key, value); }
+
+bool UserDefault::hasKey(const char* key) {
+    std::string ignored;
+    return read(key, ignored);
+}
+
+// Every set has already been committed to disk.
+void UserDefault::flush() {}
+
+}  // namespace engine
