@@ -1,0 +1,631 @@
+#!/usr/bin/env python3
+"""Designs the 60 levels of Bubble Jars.
+
+Writes assets/Level/Level_<n>.json, assets/config_CSV/Point.csv and the level table of
+docs/levels.md. Every level has its own seed, so a run always gives the same files;
+edit a level's entry in LEVELS (shape, colours, specials, slack) and run again.
+
+    python3 tools/levels/make_levels.py            # write everything
+    python3 tools/levels/make_levels.py --print 12 # show one field as text
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from grid import around, gx, hexdist, mirror, ncols  # noqa: E402
+import shapes as S  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+LEVEL_COUNT = 60
+
+# Colour numbers of the plain kinds (config_CSV/Papaw.csv).
+COLOUR_NUMBER = {"red": 1, "orange": 2, "yellow": 3, "green": 4, "sky": 5, "blue": 6, "purple": 7}
+# Palette order: the first colours are the easiest to tell apart.
+PALETTE = ["red", "yellow", "blue", "green", "purple", "orange", "sky"]
+SPECIAL_KEYS = {"air", "lightning", "rock", "blackhole", "gem"}
+GOAL_KEY = {"tile": "star", "cat": "cat", "gem": "gem"}
+GOAL_TYPE = {"tile": 0, "cat": 1, "gem": 2}
+
+# Bubbles a fair player clears per shot, falls included, by number of colours.
+CLEAR_RATE = {3: 5.0, 4: 4.2, 5: 3.6, 6: 3.1}
+
+
+class Field:
+    """One level under construction: bubble records by cell, tiles, and the palette."""
+
+    def __init__(self, n, rng, colours, cat_level):
+        self.n = n
+        self.rng = rng
+        pool = [c for c in PALETTE if not (cat_level and c == "sky")]
+        first = pool[:colours]
+        rng.shuffle(first)
+        self.palette = first
+        self.cells = {}      # (row, col) -> {"key", "I", "C", "F"}
+        self.tiles = set()
+        self.parts = []      # (first row, last row) of each designed part
+        self.gems = []
+
+    # -- building
+    def add_part(self, cells, scheme):
+        cells = set(cells) - set(self.cells)
+        if not cells:
+            return
+        for p, i in S.colour(cells, len(self.palette), self.rng, scheme).items():
+            self.cells[p] = {"key": self.palette[i], "I": 0, "C": 0, "F": "N"}
+        rows = [r for r, _ in cells]
+        self.parts.append((min(rows), max(rows)))
+
+    def hang(self):
+        before = set(self.cells)
+        for p in S.hang(before) - before:
+            self.cells[p] = {"key": self.nearest_colour(p), "I": 0, "C": 0, "F": "N"}
+
+    def nearest_colour(self, p):
+        for q in around(*p):
+            if q in self.cells and self.cells[q]["key"] in COLOUR_NUMBER:
+                return self.cells[q]["key"]
+        return self.rng.choice(self.palette)
+
+    # -- queries
+    def plain(self, p):
+        b = self.cells.get(p)
+        return b is not None and b["key"] in COLOUR_NUMBER and b["F"] == "N" and p not in self.tiles
+
+    def rows(self):
+        return max(r for r, _ in self.cells) + 1
+
+    def real_cells(self):
+        return [p for p, b in self.cells.items() if b["I"] == 0]
+
+    def count(self, key):
+        return sum(1 for b in self.cells.values() if b["key"] == key and b["I"] == 0)
+
+    def in_part(self, part, lower=0.0):
+        r0, r1 = part
+        cut = r0 + int((r1 - r0) * lower)
+        return sorted(p for p in self.cells if cut <= p[0] <= r1)
+
+    # -- placing specials, symmetric where the field allows
+    def pick_symmetric(self, candidates, count, ok=None):
+        ok = ok or self.plain
+        cand = [p for p in candidates if ok(p)]
+        self.rng.shuffle(cand)
+        chosen = []
+        for p in cand:
+            if len(chosen) >= count:
+                break
+            m = mirror(*p)
+            if p in chosen or not ok(p):
+                continue
+            if m == p:
+                chosen.append(p)
+            elif ok(m) and m not in chosen and len(chosen) + 2 <= count + 1:
+                chosen += [p, m]
+        return chosen
+
+    def set_key(self, cells, key):
+        for p in cells:
+            self.cells[p].update(key=key, I=0, C=0)
+
+    def place_gems(self, part, count):
+        def fits(p):
+            ring = around(*p)
+            if p[0] < 1 or len(ring) < 6:
+                return False
+            if any(hexdist(p, g) < 4 for g in self.gems):
+                return False
+            return all(self.plain(q) for q in [p] + ring)
+        chosen = []
+        cand = [p for p in self.in_part(part, 0.2) if abs(gx(*p) - 5.0) < 4.0]
+        self.rng.shuffle(cand)
+        for p in cand:
+            if len(chosen) >= count:
+                break
+            if fits(p):
+                colour = COLOUR_NUMBER[self.rng.choice(self.palette)]
+                self.cells[p].update(key="gem", I=0, C=colour)
+                for q in around(*p):
+                    self.cells[q].update(key="gem", I=1, C=colour)
+                self.gems.append(p)
+                chosen.append(p)
+        return chosen
+
+    def place_blackholes(self, part, count):
+        def inner(p):
+            return self.plain(p) and sum(1 for q in around(*p) if self.plain(q)) >= 4
+        cand = [p for p in self.in_part(part, 0.4) if abs(gx(*p) - 5.0) >= 1.5 or count % 2]
+        chosen = self.pick_symmetric(cand, count, inner)
+        self.set_key(chosen, "blackhole")
+        return chosen
+
+    def place_rocks(self, part, count):
+        def breakable(p):
+            return self.plain(p) and sum(1 for q in around(*p) if self.plain(q)) >= 3
+        chosen = self.pick_symmetric(self.in_part(part, 0.25), count, breakable)
+        self.set_key(chosen, "rock")
+        return chosen
+
+    def place_lightning(self, part, count):
+        rows = sorted({r for r, _ in self.in_part(part, 0.2)})
+        self.rng.shuffle(rows)
+        chosen = []
+        for i, r in enumerate(rows):
+            if len(chosen) >= count:
+                break
+            row = sorted(c for (rr, c) in self.cells if rr == r and self.plain((rr, c)))
+            if len(row) < 3:
+                continue
+            p = (r, row[0] if i % 2 == 0 else row[-1])
+            chosen.append(p)
+        self.set_key(chosen, "lightning")
+        return chosen
+
+    def place_air(self, part, count):
+        """Short visors of air, three cells wide, centred or in mirrored pairs."""
+        chosen = []
+        rows = sorted({r for r, _ in self.in_part(part, 0.3)})
+        self.rng.shuffle(rows)
+        for r in rows:
+            if len(chosen) >= count:
+                break
+            cols = [c for c in range(ncols(r)) if self.plain((r, c))]
+            if len(cols) < 5:
+                continue
+            mid = cols[len(cols) // 2]
+            run = [(r, c) for c in (mid - 1, mid, mid + 1) if self.plain((r, c))]
+            chosen += run
+        self.set_key(chosen[:max(count, 1)], "air")
+        return chosen
+
+    def pick_pairs(self, candidates, count, ok):
+        """Pairs of touching cells, each mirrored across the board when the field allows."""
+        chosen = []
+        cand = list(candidates)
+        self.rng.shuffle(cand)
+        free = lambda q: ok(q) and q not in chosen
+        for p in cand:
+            if len(chosen) >= count or not free(p):
+                continue
+            mates = [q for q in around(*p) if free(q) and q != mirror(*p)]
+            if not mates:
+                continue
+            group = [p, self.rng.choice(mates)]
+            twin = [mirror(*q) for q in group]
+            if len(chosen) + 4 <= count + 1 and all(free(q) for q in twin) and not set(twin) & set(group):
+                group += twin
+            chosen += group
+        return chosen
+
+    def place_cats(self, part, count):
+        chosen = self.pick_pairs(self.in_part(part, 0.35), count, self.plain)
+        self.set_key(chosen, "cat")
+        return chosen
+
+    def place_clouds(self, part, count):
+        chosen = []
+        cand = self.in_part(part, 0.2)
+        self.rng.shuffle(cand)
+        ok = lambda q: self.cells.get(q, {}).get("key") in COLOUR_NUMBER and self.cells[q]["F"] == "N"
+        for p in cand:
+            if len(chosen) >= count:
+                break
+            if not ok(p):
+                continue
+            group = [p] + [q for q in around(*p) if ok(q)][:2]
+            for q in group:
+                self.cells[q]["F"] = "cloud"
+            chosen += group
+        return chosen
+
+    def place_tiles(self, part, count, shape="cluster"):
+        def ok(q):
+            b = self.cells.get(q)
+            return b is not None and b["I"] == 0 and (b["key"] in COLOUR_NUMBER or b["key"] == "cat") \
+                and q not in self.tiles
+        cand = self.in_part(part, 0.0)
+        chosen = []
+        if shape == "row":
+            rows = sorted({r for r, _ in cand}, key=lambda r: abs(r - (part[0] + part[1]) / 2))
+            for r in rows:
+                line = [p for p in cand if p[0] == r and ok(p)]
+                line = [p for p in line if p[1] % 2 == 1] or line
+                if len(line) >= min(count, 3):
+                    chosen = line[:count]
+                    break
+        elif shape == "core":
+            mid = (part[0] + part[1]) / 2
+            centre = min((p for p in cand if ok(p)), key=lambda p: (abs(p[0] - mid) + abs(gx(*p) - 5.0), p))
+            chosen = sorted((p for p in cand if ok(p)), key=lambda p: (hexdist(p, centre), p))[:count]
+        else:
+            chosen = self.pick_pairs(cand, count, ok)
+        self.tiles |= set(chosen)
+        return chosen
+
+
+# ---- the designs
+
+def short(shape, scheme, **kw):
+    return dict(kind="short", shape=shape, scheme=scheme, **kw)
+
+
+def long_(parts, **kw):
+    return dict(kind="long", parts=parts, **kw)
+
+
+# Each entry: goal, colours, new element (introduced alone on that level), specials
+# with counts per part, goal items per part, slack (shots margin), a short note.
+LEVELS = {
+    1: short(lambda: S.block(0, 5), ("patches", {"size": 6, "mirrored": True}),
+             goal="tile", colours=3, items=5, tile_shape="row", slack=1.7, note="first steps: a plain wall"),
+    2: short(lambda: S.taper(0, 6, 5.5, 2.0), ("bands", {"height": 2}),
+             goal="cat", colours=3, items=6, slack=1.6, note="a funnel with cats inside"),
+    3: short(lambda: S.block(0, 1) | S.diamond(5, 3, 4.6), ("rings", {"centre": (5, 5)}),
+             goal="tile", colours=3, items=7, tile_shape="core", slack=1.5, note="a diamond hung from a bar"),
+    4: short(lambda: S.block(0, 1) | S.strands(2, 8, [1.0, 5.0, 9.0], 0.6), ("stripes", {"width": 3.4}),
+             goal="cat", colours=3, items=6, slack=1.5, note="three hanging columns"),
+    5: short(lambda: S.block(0, 8), ("patches", {"size": 5, "mirrored": True}),
+             goal="tile", colours=3, items=6, new="air", specials={"air": 9}, slack=1.35, note="air visors"),
+    6: short(lambda: S.block(0, 1) | S.zigzag(2, 9, 2.5, 6, 2.6), ("diagonal", {"width": 2.5}),
+             goal="cat", colours=3, items=8, slack=1.4, note="a zig-zag ribbon"),
+    7: short(lambda: S.block(0, 9), ("bands", {"height": 2}),
+             goal="tile", colours=3, items=6, new="lightning", specials={"lightning": 4}, slack=1.4,
+             note="stripes with lightning at the ends"),
+    8: short(lambda: S.block(0, 1) | S.taper(2, 11, 1.6, 5.5), ("patches", {"size": 4, "mirrored": True}),
+             goal="cat", colours=4, items=8, specials={"air": 6, "lightning": 2}, slack=1.6,
+             note="a pyramid; air and lightning together"),
+    9: short(lambda: S.block(0, 10), ("patches", {"size": 5}),
+             goal="tile", colours=3, items=7, new="rock", specials={"rock": 8}, slack=1.35, note="rocks in pairs"),
+    10: short(lambda: S.block(0, 1) | S.ring(6, 5.0, 5, 5.3, 1.6) | S.diamond(6, 2, 2.0),
+              ("rings", {"centre": (6, 5)}), goal="cat", colours=4, items=9,
+              specials={"air": 3, "lightning": 2, "rock": 4}, slack=1.5, note="a ring around a core"),
+    11: short(lambda: S.block(0, 1) | S.diamond(6, 5, 5.4), ("patches", {"size": 4, "mirrored": True}),
+              goal="tile", colours=3, items=7, new="cloud", specials={"cloud": 12}, tile_shape="core", slack=1.4,
+              note="a clouded diamond"),
+    12: short(lambda: S.block(0, 1) | S.strands(2, 12, [1.0, 5.0, 9.0], 0.6) | S.block(13, 14),
+              ("stripes", {"width": 3.4}), goal="cat", colours=4, items=10,
+              specials={"cloud": 6, "rock": 4, "lightning": 2}, slack=1.5, note="a chandelier: columns and a bar"),
+    13: short(lambda: S.lattice(0, 11), ("patches", {"size": 5, "mirrored": True}),
+              goal="tile", colours=3, items=8, new="blackhole", specials={"blackhole": 2}, slack=1.4,
+              note="a lattice with two black holes"),
+    14: short(lambda: S.block(0, 1) | S.zigzag(2, 17, 2.6, 8, 1.1) | S.zigzag(2, 17, 2.6, 8, 1.1, phase=0.5),
+              ("patches", {"size": 4}), goal="cat", colours=4, items=10,
+              specials={"blackhole": 2, "air": 4, "cloud": 4}, slack=1.5, note="two plaited zig-zags"),
+    15: short(lambda: S.block(0, 11), ("patches", {"size": 5, "mirrored": True}),
+              goal="gem", colours=3, items=3, new="gem", slack=1.4, note="first gems in a wall"),
+    16: long_([("funnel", 10), ("strands", 10)], goal="gem", colours=4, items=2,
+              specials={"rock": 3}, slack=1.5, note="a funnel over columns"),
+    17: long_([("lattice", 9), ("diamond", 9)], goal="tile", colours=4, items=5,
+              specials={"cloud": 5, "lightning": 1}, slack=1.45, note="lattice and diamond, clouded"),
+    18: long_([("twins", 11), ("twins", 11)], goal="cat", colours=4, items=6,
+              specials={"air": 3, "blackhole": 1}, slack=1.45, note="twin diamonds, stacked"),
+    19: long_([("hourglass", 16)], goal="gem", colours=3, items=4, slack=1.6, note="breather: an hourglass"),
+    20: long_([("diamond", 10), ("strands", 10), ("funnel", 10)], goal="tile", colours=4, items=5,
+              specials={"rock": 2, "cloud": 4, "lightning": 1, "air": 3}, slack=1.35, note="milestone: three rooms"),
+}
+
+# From level 21 on the parts come from a seeded choice; each entry: rows, colours, slack.
+AUTO = {
+    21: (24, 4, 1.4, "cat"), 22: (26, 4, 1.35, "gem"), 23: (22, 4, 1.55, "tile"), 24: (32, 5, 1.35, "cat"),
+    25: (28, 4, 1.4, "gem"), 26: (36, 5, 1.3, "tile"), 27: (24, 4, 1.55, "cat"), 28: (40, 5, 1.3, "gem"),
+    29: (34, 5, 1.35, "tile"), 30: (50, 5, 1.25, "cat"), 31: (30, 4, 1.5, "gem"), 32: (44, 5, 1.3, "tile"),
+    33: (38, 5, 1.3, "cat"), 34: (56, 5, 1.25, "gem"), 35: (40, 4, 1.45, "tile"), 36: (60, 5, 1.25, "cat"),
+    37: (48, 5, 1.3, "gem"), 38: (64, 5, 1.25, "tile"), 39: (44, 5, 1.4, "cat"), 40: (80, 5, 1.2, "gem"),
+    41: (50, 5, 1.35, "tile"), 42: (70, 6, 1.25, "cat"), 43: (56, 5, 1.3, "gem"), 44: (84, 6, 1.2, "tile"),
+    45: (60, 5, 1.4, "cat"), 46: (90, 6, 1.2, "gem"), 47: (64, 5, 1.3, "tile"), 48: (100, 6, 1.2, "cat"),
+    49: (70, 6, 1.25, "gem"), 50: (120, 6, 1.15, "tile"), 51: (80, 5, 1.35, "cat"), 52: (110, 6, 1.2, "gem"),
+    53: (90, 6, 1.2, "tile"), 54: (130, 6, 1.15, "cat"), 55: (100, 5, 1.3, "gem"), 56: (140, 6, 1.15, "tile"),
+    57: (110, 6, 1.2, "cat"), 58: (160, 6, 1.15, "gem"), 59: (120, 6, 1.2, "tile"), 60: (200, 6, 1.1, "cat"),
+}
+PART_SHAPES = ["funnel", "pyramid", "hourglass", "diamond", "twins", "strands", "zigzag",
+               "plait", "ring", "ladder", "lattice"]
+INTRODUCED_AT = {"air": 5, "lightning": 7, "rock": 9, "cloud": 11, "blackhole": 13, "gem": 15}
+
+
+def part_shape(name, r0, h, rng):
+    r1 = r0 + h - 1
+    mid = r0 + h // 2
+    if name == "block":
+        return S.block(r0, r1)
+    if name == "funnel":
+        return S.taper(r0, r1, 5.5, 1.6)
+    if name == "pyramid":
+        return S.taper(r0, r1, 1.6, 5.5)
+    if name == "hourglass":
+        return S.taper(r0, mid, 5.5, 1.1) | S.taper(mid + 1, r1, 1.1, 5.5)
+    if name == "diamond":
+        return S.diamond(r0 + (h - 1) / 2, (h - 1) / 2, 5.4) | S.strands(r0, mid, [5.0], 1.0)
+    if name == "twins":
+        half = (h - 1) / 2
+        return (S.diamond(r0 + half, half, 2.7, 2.5) | S.diamond(r0 + half, half, 2.7, 7.5)
+                | S.strands(r0, mid, [2.5, 7.5], 0.6))
+    if name == "strands":
+        return S.strands(r0, r1, rng.choice([[1.0, 5.0, 9.0], [2.0, 8.0]]), 0.6)
+    if name == "zigzag":
+        return S.zigzag(r0, r1, 3.0, max(4, h / 1.5), 1.6, phase=rng.random())
+    if name == "plait":
+        period = max(6, h / 1.2)
+        return S.zigzag(r0, r1, 2.8, period, 1.0) | S.zigzag(r0, r1, 2.8, period, 1.0, phase=0.5)
+    if name == "ring":
+        half = (h - 1) / 2
+        return S.ring(r0 + half, 5.0, half, 5.4, 1.6) | S.strands(r0, r0 + 1, [5.0], 2.0)
+    if name == "ladder":
+        return S.ladder(r0, r1, rung=4)
+    if name == "lattice":
+        return S.lattice(r0, r1)
+    raise ValueError(name)
+
+
+def scheme_for(rng, cells):
+    choice = rng.choice(["patches", "patches", "mirror", "bands", "stripes", "diagonal", "rings"])
+    if choice == "patches":
+        return ("patches", {"size": rng.choice([3, 4, 5])})
+    if choice == "mirror":
+        return ("patches", {"size": rng.choice([3, 4, 5]), "mirrored": True})
+    if choice == "bands":
+        return ("bands", {"height": rng.choice([1, 2, 3]), "offset": rng.randrange(6)})
+    if choice == "stripes":
+        return ("stripes", {"width": rng.choice([1.5, 2.0, 3.4]), "offset": rng.randrange(6)})
+    if choice == "diagonal":
+        return ("diagonal", {"width": 2.0, "slope": rng.choice([0.5, -0.5]), "offset": rng.randrange(6)})
+    return ("rings", {"centre": S.round_centre(cells)})
+
+
+def auto_spec(n):
+    rows, colours, slack, goal = AUTO[n]
+    rng = random.Random(7000 + n)
+    parts, used, left = [], 3, rows - 3
+    while left > 0:
+        h = min(left, rng.choice([8, 10, 12, 14]))
+        if left - h < 6:
+            h = left
+        name = rng.choice([s for s in PART_SHAPES if not parts or s != parts[-1][0]])
+        parts.append((name, h))
+        used += h
+        left -= h
+    level = n / LEVEL_COUNT
+    specials = {"rock": rng.choice([0, 2, 3]), "cloud": rng.choice([0, 3, 6]),
+                "lightning": rng.choice([0, 1, 1, 2]), "air": rng.choice([0, 3, 3])}
+    if rng.random() < 0.3 + 0.4 * level:
+        specials["blackhole"] = 1
+    items = {"tile": 5, "cat": 8, "gem": 2}[goal]
+    return long_(parts, goal=goal, colours=colours, items=items, specials=specials, slack=slack,
+                 note="+".join(p for p, _ in parts))
+
+
+def spec_for(n):
+    return LEVELS[n] if n in LEVELS else auto_spec(n)
+
+
+PLACE_ORDER = ["gem", "blackhole", "rock", "lightning", "air", "cat", "cloud"]
+
+
+def build(n):
+    spec = spec_for(n)
+    rng = random.Random(1000 + n)
+    field = Field(n, rng, spec["colours"], spec["goal"] == "cat")
+    if spec["kind"] == "short":
+        field.add_part(spec["shape"](), spec["scheme"])
+    else:
+        canopy = S.block(0, 2)
+        field.add_part(canopy, ("patches", {"size": 4, "mirrored": True}))
+        r0 = 3
+        for name, h in spec["parts"]:
+            cells = part_shape(name, r0, h, rng)
+            field.add_part(cells, scheme_for(rng, cells))
+            r0 += h
+    field.hang()
+    parts = field.parts if spec["kind"] == "long" else [(0, field.rows() - 1)]
+    if spec["kind"] == "long":
+        parts = parts[1:]  # the canopy stays plain
+    specials = dict(spec.get("specials", {}))
+    goal, items = spec["goal"], spec["items"]
+    for kind in PLACE_ORDER:
+        for part in parts:
+            if kind == "gem" and goal == "gem":
+                field.place_gems(part, items)
+            elif kind == "cat" and goal == "cat":
+                field.place_cats(part, items)
+            elif kind in specials and kind not in ("gem", "cat"):
+                getattr(field, "place_" + {"blackhole": "blackholes", "rock": "rocks", "air": "air",
+                                           "lightning": "lightning", "cloud": "clouds"}[kind])(part, specials[kind])
+    if goal == "tile":
+        for part in parts:
+            field.place_tiles(part, items, spec.get("tile_shape", "cluster"))
+    return spec, field
+
+
+def goal_items(field, goal):
+    if goal == "tile":
+        return sorted(field.tiles)
+    key = GOAL_KEY[goal]
+    return sorted(p for p, b in field.cells.items() if b["key"] == key and b["I"] == 0)
+
+
+def shots_for(spec, field, items, need):
+    """Shots for clearing up to the highest goal item that must be reached."""
+    rows = field.rows()
+    deepest_first = sorted(items, key=lambda p: -p[0])
+    top_needed = deepest_first[need - 1][0]
+    real = field.real_cells()
+    work = sum(1 for p in real if p[0] >= top_needed)
+    area = sum(ncols(r) for r in range(rows))
+    rate = CLEAR_RATE[spec["colours"]] * (1.25 if len(real) / area < 0.6 else 1.0)
+    holes = sum(1 for p in real if p[0] >= top_needed and field.cells[p]["key"] == "blackhole")
+    used = work / rate
+    shots = used * spec["slack"] + 4 + 2 * holes
+    if spec["goal"] == "cat":
+        # cats pop only under cat shots, which the launcher offers as one kind among the rest
+        kinds = spec["colours"] + 1
+        shots = max(shots, math.ceil(need / 2) * kinds / 1.6 * spec["slack"] + 4)
+    if spec["goal"] == "gem":
+        shots += 2 * need
+    return work, used, max(18, math.ceil(shots))
+
+
+def shot_cap(n):
+    return int(40 + 1.2 * n)
+
+
+def plan_numbers(spec, field, n):
+    """Goal count, shots and star thresholds: a first estimate, to be tuned from play.
+    Long fields ask for as many goal items as fit the level's shot budget (at least 30 %),
+    so the deepest part of a marathon field is a bonus, not a must."""
+    items = goal_items(field, spec["goal"])
+    need = len(items)
+    work, used, shots = shots_for(spec, field, items, need)
+    if field.rows() > 30:
+        floor = max(1, math.ceil(0.3 * len(items)))
+        while need > floor and shots > shot_cap(n):
+            need -= 1
+            work, used, shots = shots_for(spec, field, items, need)
+    real = field.real_cells()
+    holes = field.count("blackhole")
+    left = max(0.0, shots - used)
+    visible_rest = min(len(real) - work, 110)
+    weak_win = work * 0.6 * 5 * 1.6 + work * 0.4 * 380 + visible_rest * 0.6 * 380 + 300 * min(holes, 4)
+    stars = [weak_win * 0.55, weak_win * 0.9 + left * 420 * 0.3, weak_win * 1.15 + left * 420 * 0.7]
+    step = 500 if stars[2] > 30000 else 100
+    stars = [max(step, int(round(s / step)) * step) for s in stars]
+    for i in (1, 2):
+        stars[i] = max(stars[i], stars[i - 1] + step)
+    return need, shots, stars
+
+
+def level_json(n, spec, field):
+    need, shots, stars = plan_numbers(spec, field, n)
+    bubbles = [dict(key=b["key"], x=r, y=c, T=0, I=b["I"], C=b["C"], F=b["F"])
+               for (r, c), b in sorted(field.cells.items())]
+    kinds = [k for k in PALETTE if field.count(k)] + (["cat"] if field.count("cat") else [])
+    share = 100 // len(kinds)
+    return {
+        "ObjChance": [{"Key": k, "P": share} for k in kinds],
+        "bubble": bubbles,
+        "sub": [],
+        "tile": [dict(key="star", x=r, y=c, T=0) for r, c in sorted(field.tiles)],
+        "Star": {"star1": stars[0], "star2": stars[1], "star3": stars[2]},
+        "LevelType": {"Type": GOAL_TYPE[spec["goal"]], "Number": need, "Key": GOAL_KEY[spec["goal"]]},
+        "BallNumber": shots,
+    }
+
+
+def dump_level(data):
+    """One bubble per line keeps the files readable and their diffs small."""
+    def line(obj):
+        return json.dumps(obj, separators=(", ", ": "))
+    out = ["{"]
+    out.append('  "ObjChance": [' + ", ".join(line(o) for o in data["ObjChance"]) + "],")
+    for name in ("bubble", "sub", "tile"):
+        items = data[name]
+        if items:
+            out.append('  "%s": [\n    ' % name + ",\n    ".join(line(o) for o in items) + "\n  ],")
+        else:
+            out.append('  "%s": [],' % name)
+    out.append('  "Star": ' + line(data["Star"]) + ",")
+    out.append('  "LevelType": ' + line(data["LevelType"]) + ",")
+    out.append('  "BallNumber": %d' % data["BallNumber"])
+    out.append("}")
+    return "\n".join(out) + "\n"
+
+
+def new_element(n):
+    for k, lv in INTRODUCED_AT.items():
+        if lv == n:
+            return k
+    return ""
+
+
+def picture(field):
+    glyph = {"air": "o", "lightning": "z", "rock": "#", "blackhole": "@", "gem": "G", "cat": "c"}
+    lines = []
+    for r in range(field.rows()):
+        row = []
+        for c in range(ncols(r)):
+            b = field.cells.get((r, c))
+            if b is None:
+                ch = "."
+            elif b["key"] == "gem" and b["I"]:
+                ch = "g"
+            elif b["key"] in glyph:
+                ch = glyph[b["key"]]
+            else:
+                ch = b["key"][0].upper() if b["F"] == "N" else b["key"][0]
+            if (r, c) in field.tiles:
+                ch = "*"
+            row.append(ch)
+        lines.append((" " if r % 2 else "") + " ".join(row))
+    return "\n".join("%3d %s" % (i, l) for i, l in enumerate(lines))
+
+
+def table_rows(results):
+    head = ["| level | goal | new element | rows | colours | shots | stars (1/2/3) | design |",
+            "|---|---|---|---|---|---|---|---|"]
+    body = []
+    for n, spec, field, data in results:
+        lt = data["LevelType"]
+        goal = "%s %d %s" % ({0: "uncover", 1: "free", 2: "break"}[lt["Type"]], lt["Number"],
+                              {"star": "stars", "cat": "cats", "gem": "gems"}[lt["Key"]])
+        extra = sorted(k for k in ("air", "lightning", "rock", "blackhole") if field.count(k))
+        if any(b["F"] == "cloud" for b in field.cells.values()):
+            extra.append("cloud")
+        s = data["Star"]
+        body.append("| %d | %s | %s | %d | %d | %d | %d / %d / %d | %s%s |" % (
+            n, goal, new_element(n) or "—", field.rows(), sum(1 for k in PALETTE if field.count(k)), data["BallNumber"],
+            s["star1"], s["star2"], s["star3"], spec.get("note", ""),
+            ("; " + ", ".join(extra)) if extra else ""))
+    return "\n".join(head + body)
+
+
+def point_rows():
+    xs = [180, 300, 420, 540, 420, 300]
+    out = ["levelId,posX,posY,col3,pageNum"]
+    for n in range(1, LEVEL_COUNT + 1):
+        i = (n - 1) % 20
+        out.append("%d,%d,%d,0,%d" % (n, xs[i % len(xs)], 1180 - 54 * i, (n - 1) // 20 + 1))
+    return "\n".join(out) + "\n"
+
+
+def write_doc_table(table):
+    path = os.path.join(ROOT, "docs", "levels.md")
+    if not os.path.exists(path):
+        return
+    text = open(path, encoding="utf-8").read()
+    start, end = "<!-- level-table:start -->", "<!-- level-table:end -->"
+    if start in text and end in text:
+        a = text.index(start) + len(start)
+        b = text.index(end)
+        text = text[:a] + "\n" + table + "\n" + text[b:]
+        open(path, "w", encoding="utf-8").write(text)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--print", type=int, dest="show", help="print one level's field and stop")
+    args = ap.parse_args()
+    if args.show:
+        spec, field = build(args.show)
+        data = level_json(args.show, spec, field)
+        print(picture(field))
+        print(json.dumps({k: data[k] for k in ("ObjChance", "Star", "LevelType", "BallNumber")}))
+        return
+    results = []
+    for n in range(1, LEVEL_COUNT + 1):
+        spec, field = build(n)
+        data = level_json(n, spec, field)
+        with open(os.path.join(ROOT, "assets", "Level", "Level_%d.json" % n), "w") as f:
+            f.write(dump_level(data))
+        results.append((n, spec, field, data))
+    with open(os.path.join(ROOT, "assets", "config_CSV", "Point.csv"), "w") as f:
+        f.write(point_rows())
+    table = table_rows(results)
+    write_doc_table(table)
+    print(table)
+
+
+if __name__ == "__main__":
+    main()
