@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core openjdk-17-jdk-headless
   xvfb xauth
+  python3 python3-pil lame
 )
 
 missing=()

@@ -1,0 +1,416 @@
+"""Sound effects and the music loop, synthesised and encoded to MP3 with lame.
+
+Every effect is mono 44.1 kHz, shorter than 0.6 s, normalised to the same loudness and
+kept well below clipping. The music is a 40 s loop that starts and ends at silence so
+that it repeats without a click.
+"""
+import math
+import os
+import random
+import struct
+import subprocess
+import tempfile
+import wave
+
+RATE = 44100
+EFFECT_RMS = 0.11   # target loudness of every effect
+PEAK_LIMIT = 0.5    # about -6 dBFS
+MAX_EFFECT = 0.58   # seconds
+
+
+# -- primitives: each returns a list of float samples
+
+def silence(dur):
+    return [0.0] * int(dur * RATE)
+
+
+def envelope(n, attack, decay, hold=0.0):
+    """Linear attack, optional hold, exponential decay (decay = time constant)."""
+    a = max(1, int(attack * RATE))
+    h = int(hold * RATE)
+    out = []
+    for i in range(n):
+        if i < a:
+            out.append(i / a)
+        elif i < a + h:
+            out.append(1.0)
+        else:
+            out.append(math.exp(-(i - a - h) / (decay * RATE)))
+    tail = min(n, int(0.01 * RATE))  # every note ends at zero: no click when it stops
+    for i in range(tail):
+        out[n - 1 - i] *= i / tail
+    return out
+
+
+def tone(freq, dur, attack=0.004, decay=0.1, hold=0.0, partials=((1, 1.0),), sweep=None,
+         vibrato=(0, 0)):
+    """A note; sweep(t) gives a frequency factor over time, vibrato = (rate Hz, depth)."""
+    n = int(dur * RATE)
+    env = envelope(n, attack, decay, hold)
+    phases = [0.0] * len(partials)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        f = freq * (sweep(t / dur) if sweep else 1.0)
+        if vibrato[0]:
+            f *= 1 + vibrato[1] * math.sin(2 * math.pi * vibrato[0] * t)
+        s = 0.0
+        for k, (mult, amp) in enumerate(partials):
+            phases[k] += 2 * math.pi * f * mult / RATE
+            s += amp * math.sin(phases[k])
+        out.append(s * env[i])
+    return out
+
+
+def noise(dur, seed, attack=0.002, decay=0.1, cutoff=0.3, hold=0.0, highpass=False):
+    """Seeded white noise through a one-pole filter (cutoff 0..1 of the band)."""
+    rnd = random.Random(seed)
+    n = int(dur * RATE)
+    env = envelope(n, attack, decay, hold)
+    y = 0.0
+    out = []
+    for i in range(n):
+        x = rnd.uniform(-1, 1)
+        y += cutoff * (x - y)
+        out.append(((x - y) if highpass else y) * env[i])
+    return out
+
+
+def bell(freq, dur, decay=0.18):
+    return tone(freq, dur, attack=0.002, decay=decay,
+                partials=((1, 1.0), (2.0, 0.35), (2.76, 0.18), (5.4, 0.06)))
+
+
+def mix(*parts):
+    """parts: (start seconds, samples, gain)."""
+    end = max(int(s * RATE) + len(x) for s, x, _ in parts)
+    out = [0.0] * end
+    for start, samples, gain in parts:
+        o = int(start * RATE)
+        for i, v in enumerate(samples):
+            out[o + i] += v * gain
+    return out
+
+
+def sequence(freqs, step, maker, gain=1.0):
+    return [(i * step, maker(f), gain) for i, f in enumerate(freqs)]
+
+
+def note(name):
+    """'C5' style names to Hz."""
+    steps = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+    n = steps[name[0]]
+    rest = name[1:]
+    if rest.startswith("#"):
+        n += 1
+        rest = rest[1:]
+    elif rest.startswith("b"):
+        n -= 1
+        rest = rest[1:]
+    return 440.0 * 2 ** ((n + 12 * (int(rest) - 4)) / 12)
+
+
+# -- the effects
+
+def fx_btn():
+    return mix((0, tone(900, 0.08, decay=0.02, sweep=lambda t: 1 - 0.3 * t), 1.0),
+               (0, noise(0.02, 1, decay=0.004, cutoff=0.6), 0.2))
+
+
+def fx_buy():
+    return mix((0, bell(note("B5"), 0.2, 0.06), 0.8), (0.08, bell(note("E6"), 0.45, 0.14), 1.0))
+
+
+def fx_target():
+    return mix((0, tone(note("C6"), 0.35, decay=0.12, partials=((1, 1), (3, 0.15)),
+                        vibrato=(7, 0.01)), 1.0))
+
+
+def fx_selectprop():
+    return mix((0, tone(420, 0.2, attack=0.02, decay=0.08, sweep=lambda t: 1 + 1.2 * t), 0.8),
+               (0, noise(0.2, 2, attack=0.05, decay=0.06, cutoff=0.25), 0.4))
+
+
+def fx_shoot():
+    return mix((0, tone(700, 0.16, decay=0.05, sweep=lambda t: 1 - 0.55 * t), 1.0),
+               (0, noise(0.12, 3, decay=0.03, cutoff=0.2), 0.5))
+
+
+def fx_switch():
+    return mix((0, tone(660, 0.06, decay=0.02), 1.0), (0.07, tone(990, 0.08, decay=0.025), 1.0))
+
+
+def pop(freq, seed):
+    return mix((0, tone(freq, 0.07, attack=0.001, decay=0.018,
+                        sweep=lambda t: 1 + 0.9 * t), 1.0),
+               (0, noise(0.015, seed, attack=0.0005, decay=0.004, cutoff=0.5), 0.25))
+
+
+def fx_eliminate():
+    return mix((0, pop(520, 4), 0.8), (0.06, pop(700, 5), 0.9), (0.12, pop(940, 6), 1.0))
+
+
+def fx_noeliminate():
+    return mix((0, tone(150, 0.16, attack=0.002, decay=0.04, partials=((1, 1), (2.3, 0.3)),
+                        sweep=lambda t: 1 - 0.2 * t), 1.0),
+               (0, noise(0.05, 7, decay=0.012, cutoff=0.08), 0.8))
+
+
+def fx_wallhit():
+    return mix((0, tone(2400, 0.035, attack=0.0005, decay=0.008), 0.7),
+               (0, noise(0.02, 8, attack=0.0005, decay=0.004, cutoff=0.7, highpass=True), 0.4))
+
+
+def fx_canhit():
+    return mix((0, tone(480, 0.16, attack=0.001, decay=0.035,
+                        partials=((1, 1), (2.7, 0.45), (4.2, 0.12))), 1.0),
+               (0, noise(0.02, 9, decay=0.005, cutoff=0.4), 0.3))
+
+
+def jar_chime(root):
+    return mix((0, bell(root, 0.5, 0.16), 1.0), (0.07, bell(root * 1.5, 0.43, 0.12), 0.55))
+
+
+def fx_hit_maoqiu():
+    return mix((0, tone(300, 0.22, attack=0.003, decay=0.07, sweep=lambda t: 1 - 0.35 * t,
+                        vibrato=(18, 0.05)), 1.0),
+               (0, noise(0.08, 10, decay=0.02, cutoff=0.1), 0.5))
+
+
+def fx_bomb():
+    return mix((0, noise(0.5, 11, attack=0.003, decay=0.12, cutoff=0.07), 1.0),
+               (0, tone(85, 0.4, attack=0.003, decay=0.1, sweep=lambda t: 1 - 0.4 * t), 0.8))
+
+
+def fx_fire():
+    return mix((0, noise(0.45, 12, attack=0.12, decay=0.12, cutoff=0.18, hold=0.05), 1.0),
+               (0, tone(220, 0.45, attack=0.1, decay=0.15, sweep=lambda t: 1 + 1.5 * t), 0.3))
+
+
+def fx_fire_end():
+    return mix((0, noise(0.35, 13, attack=0.005, decay=0.09, cutoff=0.5, highpass=True), 0.6),
+               (0, noise(0.3, 14, attack=0.005, decay=0.06, cutoff=0.08), 0.6))
+
+
+def fx_lightning():
+    crackle = noise(0.35, 15, attack=0.001, decay=0.09, cutoff=0.9, highpass=True)
+    rnd = random.Random(16)
+    crackle = [v * (1.0 if rnd.random() < 0.3 else 0.25) for v in crackle]
+    return mix((0, tone(1800, 0.35, attack=0.002, decay=0.09, partials=((1, 1), (2, 0.4), (3, 0.2)),
+                        sweep=lambda t: 1 - 0.85 * t), 0.6), (0, crackle, 0.5))
+
+
+def fx_blackhole():
+    return mix((0, tone(800, 0.55, attack=0.03, decay=0.2, hold=0.1, partials=((1, 1), (1.5, 0.3)),
+                        sweep=lambda t: 1 - 0.8 * t, vibrato=(9, 0.04)), 1.0))
+
+
+def fx_rock():
+    return mix((0, noise(0.06, 17, attack=0.0005, decay=0.015, cutoff=0.35), 1.0),
+               (0, tone(900, 0.08, attack=0.0005, decay=0.015, partials=((1, 1), (1.7, 0.5))), 0.5),
+               (0.07, noise(0.05, 18, attack=0.0005, decay=0.012, cutoff=0.3), 0.6))
+
+
+def fx_gembreak():
+    rnd = random.Random(19)
+    parts = [(0, noise(0.1, 20, attack=0.0005, decay=0.02, cutoff=0.8, highpass=True), 0.4)]
+    for i in range(7):
+        parts.append((i * 0.035 + rnd.uniform(0, 0.02), bell(rnd.uniform(2000, 4200), 0.3, 0.06),
+                      0.4))
+    return mix(*parts)
+
+
+def fx_item_color():
+    freqs = [note(n) for n in ("C6", "E6", "G6", "B6", "D7")]
+    return mix(*sequence(freqs, 0.07, lambda f: bell(f, 0.25, 0.07), 0.6))
+
+
+def fx_catsave():
+    def meow(t):
+        return 1 + 0.5 * math.sin(math.pi * min(1, t * 1.4)) - 0.25 * t
+    return mix((0, tone(620, 0.45, attack=0.03, decay=0.12, hold=0.12,
+                        partials=((1, 1), (2, 0.35), (3, 0.12)), sweep=meow,
+                        vibrato=(6, 0.015)), 1.0))
+
+
+def fx_collect():
+    return mix((0, bell(note("A6"), 0.3, 0.08), 1.0), (0.04, bell(note("E7"), 0.25, 0.06), 0.4))
+
+
+def fx_bonus():
+    return mix((0, bell(note("C6"), 0.2, 0.07), 0.9), (0.1, bell(note("G6"), 0.35, 0.1), 1.0))
+
+
+def fx_5combo():
+    freqs = [note(n) for n in ("C5", "E5", "G5", "C6", "E6")]
+    return mix(*sequence(freqs, 0.075, lambda f: tone(f, 0.22, decay=0.06,
+                                                       partials=((1, 1), (2, 0.3))), 0.7))
+
+
+def fx_starbegin():
+    parts = [(0, noise(0.5, 21, attack=0.2, decay=0.1, cutoff=0.6, highpass=True), 0.15)]
+    for i, n in enumerate(("G6", "C7", "E7")):
+        parts.append((0.05 + i * 0.1, tone(note(n), 0.3, attack=0.05, decay=0.08), 0.3))
+    return mix(*parts)
+
+
+def fx_star_lighten():
+    return mix((0, bell(note("G6"), 0.3, 0.09), 1.0), (0, bell(note("D7"), 0.3, 0.07), 0.35))
+
+
+def fx_star(k):
+    root = note(("C6", "E6", "G6")[k - 1])
+    parts = [(0, bell(root, 0.45, 0.14), 1.0)]
+    if k == 3:
+        parts.append((0.1, bell(root * 2, 0.35, 0.1), 0.4))
+    return mix(*parts)
+
+
+def fx_complete():
+    freqs = [note(n) for n in ("C5", "E5", "G5", "C6")]
+    return mix(*sequence(freqs, 0.1, lambda f: tone(f, 0.25, decay=0.08,
+                                                     partials=((1, 1), (2, 0.25), (3, 0.1))), 0.8))
+
+
+def fx_win():
+    freqs = [note(n) for n in ("C5", "E5", "G5", "E5")]
+    parts = sequence(freqs, 0.085, lambda f: bell(f, 0.2, 0.06), 0.7)
+    parts.append((0.34, bell(note("C6"), 0.24, 0.1), 1.0))
+    return mix(*parts)
+
+
+def fx_lose():
+    freqs = [note(n) for n in ("G4", "E4", "C4")]
+    return mix(*sequence(freqs, 0.16, lambda f: tone(f, 0.26, attack=0.01, decay=0.09,
+                                                      partials=((1, 1), (3, 0.11), (5, 0.04))),
+                         0.9))
+
+
+def fx_open_chest():
+    parts = [(0, tone(180, 0.2, attack=0.02, decay=0.06, sweep=lambda t: 1 + 0.4 * t,
+                      vibrato=(30, 0.03)), 0.6)]
+    for i, n in enumerate(("E6", "G6", "C7")):
+        parts.append((0.15 + i * 0.08, bell(note(n), 0.25, 0.07), 0.6))
+    return mix(*parts)
+
+
+# Logical name -> (file under voice/, maker). "bomb" plays "voice/bubblebomb.mp3".
+EFFECTS = [
+    ("btn", "btn", fx_btn), ("buy", "buy", fx_buy), ("target", "target", fx_target),
+    ("selectprop", "selectprop", fx_selectprop), ("shoot", "shoot", fx_shoot),
+    ("switch", "switch", fx_switch), ("eliminate", "eliminate", fx_eliminate),
+    ("noeliminate", "noeliminate", fx_noeliminate), ("wallhit", "wallhit", fx_wallhit),
+    ("canhit", "canhit", fx_canhit),
+    ("b_drop_green", "b_drop_green", lambda: jar_chime(note("C6"))),
+    ("b_drop_purple", "b_drop_purple", lambda: jar_chime(note("E6"))),
+    ("b_drop_yellow", "b_drop_yellow", lambda: jar_chime(note("G6"))),
+    ("b_hit_maoqiu1", "b_hit_maoqiu1", fx_hit_maoqiu), ("bomb", "bubblebomb", fx_bomb),
+    ("fire", "fire", fx_fire), ("fire_end", "fire_end", fx_fire_end),
+    ("lightning", "lightning", fx_lightning), ("blackhole", "blackhole", fx_blackhole),
+    ("rock", "rock", fx_rock), ("gembreak", "gembreak", fx_gembreak),
+    ("item_color", "item_color", fx_item_color), ("catsave", "catsave", fx_catsave),
+    ("collect", "collect", fx_collect), ("bonus", "bonus", fx_bonus),
+    ("5combo", "5combo", fx_5combo), ("starbegin", "starbegin", fx_starbegin),
+    ("star_lighten", "star_lighten", fx_star_lighten),
+    ("star1", "star1", lambda: fx_star(1)), ("star2", "star2", lambda: fx_star(2)),
+    ("star3", "star3", lambda: fx_star(3)), ("complete", "complete", fx_complete),
+    ("win", "win", fx_win), ("lose", "lose", fx_lose),
+    ("ui_open_chest", "ui_open_chest", fx_open_chest),
+]
+
+
+# -- the music loop
+
+BPM = 96
+BEAT = 60 / BPM
+BAR = 4 * BEAT
+CHORDS = [("C4", "E4", "G4"), ("A3", "C4", "E4"), ("F3", "A3", "C4"), ("G3", "B3", "D4")] * 3 + \
+         [("F3", "A3", "C4"), ("G3", "B3", "D4"), ("E3", "G3", "B3"), ("A3", "C4", "E4")]
+ARP = [0, 1, 2, 1, 2, 1, 0, 1]  # chord-tone order of the eighth notes, an octave up
+
+
+def music():
+    total = len(CHORDS) * BAR  # 16 bars at 96 BPM: exactly 40 s
+    n = int(round(total * RATE))
+    out = [0.0] * n
+    cache = {}
+
+    def add(start, key, maker, gain):
+        if key not in cache:
+            cache[key] = maker()
+        o = int(round(start * RATE))
+        for i, v in enumerate(cache[key]):
+            if o + i < n:
+                out[o + i] += v * gain
+
+    pad_dur = BAR + 0.3
+    for b, chord in enumerate(CHORDS):
+        t0 = b * BAR
+        last = b == len(CHORDS) - 1
+        for name in chord:
+            add(t0, ("pad", name, last),
+                lambda f=note(name), d=(BAR - 0.05 if last else pad_dur):
+                tone(f, d, attack=0.45, decay=0.5 if not last else 0.35, hold=BAR - 1.4,
+                     partials=((1, 1), (2, 0.25), (3, 0.05)), vibrato=(4.5, 0.002)), 0.07)
+        add(t0, ("bass", chord[0]), lambda f=note(chord[0]) / 2:
+            tone(f, BAR * 0.9, attack=0.03, decay=0.6, partials=((1, 1), (2, 0.2))), 0.14)
+        steps = len(ARP) - (2 if last else 0)  # the loop must end at silence
+        for k in range(steps):
+            name = chord[ARP[k]]
+            add(t0 + k * BEAT / 2, ("arp", name), lambda f=note(name) * 2: bell(f, 0.9, 0.25), 0.05)
+    fade = int(0.02 * RATE)
+    for i in range(fade):
+        out[i] *= i / fade
+        out[n - 1 - i] *= i / fade
+    peak = max(abs(v) for v in out)
+    return [v * 0.35 / peak for v in out]
+
+
+# -- levels, files, encoding
+
+def normalise(samples):
+    """Same loudness for every effect, peaks kept under PEAK_LIMIT, soft ends."""
+    n = len(samples)
+    rms = math.sqrt(sum(v * v for v in samples) / n)
+    peak = max(abs(v) for v in samples)
+    g = min(EFFECT_RMS / rms, PEAK_LIMIT / peak)
+    fade_in, fade_out = min(n, 44), min(n, 220)
+    out = [v * g for v in samples]
+    for i in range(fade_in):
+        out[i] *= i / fade_in
+    for i in range(fade_out):
+        out[n - 1 - i] *= i / fade_out
+    return out
+
+
+def write_wav(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(round(max(-1, min(1, v)) * 32767)))
+                               for v in samples))
+
+
+def encode(wav, mp3, kbps):
+    # CBR, no ReplayGain analysis, no ID3 tag: the output depends only on the samples.
+    subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", str(kbps),
+                    "--cbr", "--resample", "44.1", wav, mp3], check=True)
+
+
+def build(out):
+    written = []
+    folder = os.path.join(out, "voice")
+    os.makedirs(folder, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        jobs = [(f"voice/{f}.mp3", lambda m=m: normalise(m()), 96) for _, f, m in EFFECTS]
+        jobs.append(("voice/bgm.mp3", music, 64))
+        for rel, make, kbps in jobs:
+            samples = make()
+            if kbps != 64:
+                assert len(samples) <= MAX_EFFECT * RATE, rel
+            wav = os.path.join(tmp, "sound.wav")
+            write_wav(wav, samples)
+            encode(wav, os.path.join(out, rel), kbps)
+            written.append(rel)
+    return written
