@@ -1,11 +1,17 @@
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include "CommandLine.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SdlWindow.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -25,11 +31,62 @@ void configureEngine(const CommandLine& cl) {
 
 int runHeadless(const CommandLine& cl) {
     Director* director = Director::getInstance();
+    // Only a screenshot needs pictures: the last frame is then drawn onto a software surface
+    // of the --screen size, as a window would show it. Other frames skip drawing (it is
+    // slow in software and changes nothing).
+    std::unique_ptr<HeadlessRenderer> renderer;
+    if (!cl.screenshot.empty()) {
+        renderer = HeadlessRenderer::create(cl.screenWidth, cl.screenHeight);
+        if (renderer) renderer->setVisibleSize(director->getVisibleSize());
+    }
     director->runWithScene(Scene::create());
     const int frames = cl.frames >= 0 ? cl.frames : 600;
-    for (int i = 0; i < frames; ++i) director->mainLoop(static_cast<float>(cl.dt));
+    for (int i = 0; i < frames; ++i) {
+        if (i == frames - 1) director->setRenderer(renderer.get());
+        director->mainLoop(static_cast<float>(cl.dt));
+    }
+    int status = 0;
+    if (!cl.screenshot.empty() && !(renderer && frames > 0 && renderer->saveLastFrame(cl.screenshot))) {
+        std::fprintf(stderr, "bubblejars: no screenshot written to %s\n", cl.screenshot.c_str());
+        status = 1;
+    }
     std::printf("bubblejars: ran %d frames headless\n", frames);
     director->end();
+    director->setRenderer(nullptr);
+    return status;
+}
+
+int runWindow(const CommandLine& cl) {
+    using Clock = std::chrono::steady_clock;
+    auto window = SdlWindow::open("Bubble Jars", cl.screenWidth, cl.screenHeight);
+    if (!window) {
+        std::fprintf(stderr, "bubblejars: no window could open (try --headless)\n");
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    director->setRenderer(window->getRenderer());
+    director->runWithScene(Scene::create());
+
+    const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+    auto last = Clock::now();
+    auto nextFrame = last;
+    for (int frame = 0; cl.frames < 0 || frame < cl.frames; ++frame) {
+        if (!window->pollEvents()) break;
+        if (!cl.screenshot.empty() && frame == cl.frames - 1) window->captureNextFrame(cl.screenshot);
+        const auto now = Clock::now();
+        // A stall (a dragged window, a debugger) must not throw the game a huge step.
+        const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        last = now;
+        director->mainLoop(static_cast<float>(dt));
+        nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
+        if (nextFrame > Clock::now()) {
+            std::this_thread::sleep_until(nextFrame);
+        } else {
+            nextFrame = Clock::now();
+        }
+    }
+    director->end();
+    director->setRenderer(nullptr);
     return 0;
 }
 
@@ -46,5 +103,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     configureEngine(cl);
-    return runHeadless(cl);
+    return cl.headless ? runHeadless(cl) : runWindow(cl);
 }

@@ -1,0 +1,45 @@
+#include "engine/armature/ArmatureDataManager.h"
+
+#include "engine/armature/ArmatureFileParser.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+ArmatureDataManager* ArmatureDataManager::getInstance() {
+    static ArmatureDataManager instance;
+    return &instance;
+}
+
+bool ArmatureDataManager::addArmatureFileInfo(const std::string& assetPath) {
+    if (m_files.count(assetPath)) return true;
+    std::string text = FileUtils::getInstance()->getStringFromFile(assetPath);
+    if (text.empty()) {
+        logLine("ARMATURE", "[%s] cannot be read", assetPath.c_str());
+        return false;
+    }
+    std::string error;
+    auto armatures = ArmatureFileParser::parse(text, &error);
+    if (!armatures) {
+        logLine("ARMATURE", "[%s] skipped: %s", assetPath.c_str(), error.c_str());
+        return false;
+    }
+    for (auto& a : *armatures) {
+        std::string name = a.name;
+        m_armatures[name] = std::make_shared<const ArmatureData>(std::move(a));
+    }
+    m_files.insert(assetPath);
+    return true;
+}
+
+std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const std::string& armatureName) const {
+    auto it = m_armatures.find(armatureName);
+    return it == m_armatures.end() ? nullptr : it->second;
+}
+
+void ArmatureDataManager::removeAll() {
+    m_files.clear();
+    m_armatures.clear();
+}
+
+}  // namespace engine

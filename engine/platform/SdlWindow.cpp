@@ -1,0 +1,176 @@
+#include "engine/platform/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+
+namespace engine {
+
+class SdlWindow::WindowRenderer : public SdlRenderer {
+public:
+    explicit WindowRenderer(SDL_Renderer* renderer) { attach(renderer); }
+
+    void resize(int widthPixels, int heightPixels) { setOutputSize(widthPixels, heightPixels); }
+    void captureNextFrame(const std::string& path) { m_capturePath = path; }
+
+protected:
+    void present() override {
+        if (!m_capturePath.empty()) {
+            readPixels().saveToPNG(m_capturePath);
+            m_capturePath.clear();
+        }
+        SDL_RenderPresent(sdlRenderer());
+    }
+
+private:
+    std::string m_capturePath;
+};
+
+namespace {
+
+constexpr float kDesktopShare = 0.75f;
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool& software) {
+    software = false;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        return renderer;
+    }
+    software = true;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+Size SdlWindow::fitToDesktop(int widthPixels, int heightPixels) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return Size(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
+    }
+    const float scale = std::min({1.0f, kDesktopShare * usable.w / widthPixels, kDesktopShare * usable.h / heightPixels});
+    return Size(std::max(1.0f, std::floor(widthPixels * scale)), std::max(1.0f, std::floor(heightPixels * scale)));
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPixels, int heightPixels) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logLine("WINDOW", "no display: %s", SDL_GetError());
+        return nullptr;
+    }
+    const Size size = fitToDesktop(widthPixels, heightPixels);
+    std::unique_ptr<SdlWindow> window(new SdlWindow());
+    window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        static_cast<int>(size.width), static_cast<int>(size.height),
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window->m_window) {
+        logLine("WINDOW", "window cannot open: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = createRenderer(window->m_window, window->m_software);
+    if (!renderer) {
+        logLine("WINDOW", "no renderer: %s", SDL_GetError());
+        SDL_DestroyWindow(window->m_window);
+        window->m_window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    window->m_renderer = std::make_unique<WindowRenderer>(renderer);
+    window->updateOutputSize();
+    return window;
+}
+
+SdlWindow::~SdlWindow() {
+    m_renderer.reset();
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+SdlRenderer* SdlWindow::getRenderer() const { return m_renderer.get(); }
+
+void SdlWindow::captureNextFrame(const std::string& pngPath) { m_renderer->captureNextFrame(pngPath); }
+
+void SdlWindow::updateOutputSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(m_window), &w, &h);
+    m_renderer->resize(w, h);
+    m_renderer->setVisibleSize(Director::getInstance()->getVisibleSize());
+}
+
+Vec2 SdlWindow::windowToDesign(const Vec2& windowPoint) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    // The frame is shown scaled into the window with bars; undo that, then let the Director
+    // map the frame pixel to design points.
+    const Director* director = Director::getInstance();
+    const Viewport frameInWindow = Viewport::fit(director->getFrameSize(), static_cast<float>(w), static_cast<float>(h));
+    const Vec2 framePoint((windowPoint.x - frameInWindow.offsetX) / frameInWindow.scale,
+                          (windowPoint.y - frameInWindow.offsetY) / frameInWindow.scale);
+    return director->convertFrameToDesign(framePoint);
+}
+
+bool SdlWindow::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(&event);
+    return !m_quit;
+}
+
+void SdlWindow::handleEvent(const void* sdlEvent) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    Director* director = Director::getInstance();
+    TouchDispatcher* touches = director->getTouchDispatcher();
+    switch (e.type) {
+        case SDL_QUIT:
+            m_quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutputSize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
+                m_mouseDown = false;
+                touches->cancelAll();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
+                m_mouseDown = true;
+                touches->handleTouch(TouchDispatcher::Phase::Began, 0,
+                                     windowToDesign(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (m_mouseDown) {
+                touches->handleTouch(TouchDispatcher::Phase::Moved, 0,
+                                     windowToDesign(Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+                m_mouseDown = false;
+                touches->handleTouch(TouchDispatcher::Phase::Ended, 0,
+                                     windowToDesign(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                director->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Back);
+            } else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU) {
+                director->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Menu);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

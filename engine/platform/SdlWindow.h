@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/SdlRenderer.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+// The desktop window: a resizable SDL window with a GPU renderer (vsync when available,
+// the software renderer otherwise). The frame (Director's frame size) is fixed when the
+// window opens; resizing scales the visible area into the window, keeping its aspect with
+// bars. Input goes to the Director: the left mouse button is touch 0, Escape and AC_Back
+// are the back key, F1 and the Menu key the menu key.
+class SdlWindow {
+public:
+    // Null (and a log line) when there is no display.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int widthPixels, int heightPixels);
+    ~SdlWindow();
+
+    // Handles pending events; false once the window was asked to close.
+    bool pollEvents();
+    SdlRenderer* getRenderer() const;
+    // Writes the next frame drawn to a PNG, before it is shown.
+    void captureNextFrame(const std::string& pngPath);
+    bool isSoftwareRenderer() const { return m_software; }
+    // A window pixel (y down) to design points (y up), through the bars and the Director's
+    // frame-to-design mapping.
+    Vec2 windowToDesign(const Vec2& windowPoint) const;
+    // The largest size of the given aspect that fits the desktop's usable area.
+    static Size fitToDesktop(int widthPixels, int heightPixels);
+
+    class WindowRenderer;
+
+private:
+    SdlWindow() = default;
+    void handleEvent(const void* sdlEvent);
+    void updateOutputSize();
+
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<WindowRenderer> m_renderer;
+    bool m_software = false;
+    bool m_quit = false;
+    bool m_mouseDown = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/render/HeadlessRenderer.h"
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+std::unique_ptr<HeadlessRenderer> HeadlessRenderer::create(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        logLine("RENDER", "headless surface %dx%d cannot be made: %s", widthPixels, heightPixels, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        logLine("RENDER", "software renderer cannot start: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    std::unique_ptr<HeadlessRenderer> headless(new HeadlessRenderer());
+    headless->m_surface = surface;
+    headless->attach(renderer);
+    headless->setOutputSize(widthPixels, heightPixels);
+    return headless;
+}
+
+HeadlessRenderer::~HeadlessRenderer() {
+    // The SDL renderer draws into the surface, so it goes first.
+    shutdown();
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+Color4B HeadlessRenderer::readPixel(int x, int y) const {
+    if (!m_surface || x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h) return Color4B(0, 0, 0, 0);
+    const auto* p = static_cast<const unsigned char*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+bool HeadlessRenderer::saveLastFrame(const std::string& pngPath) const { return readPixels().saveToPNG(pngPath); }
+
+}  // namespace engine

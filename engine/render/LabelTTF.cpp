@@ -1,0 +1,142 @@
+#include "engine/render/LabelTTF.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/Autoreleased.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+// Open fonts by file and pixel size; kept for the life of the program.
+TTF_Font* openFont(const std::string& file, int pixelSize) {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    auto key = std::make_pair(file, pixelSize);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        logLine("FONT", "TrueType cannot start: %s", TTF_GetError());
+        return fonts[key] = nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font) logLine("FONT", "[%s] cannot be opened", file.c_str());
+    return fonts[key] = font;
+}
+
+Image imageFromSurface(SDL_Surface* surface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return Image();
+    Image image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.getData().data() + static_cast<size_t>(y) * rgba->w * 4,
+                    static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace
+
+std::string LabelTTF::fontFileForName(const std::string& fontName) {
+    std::string name = fontName;
+    const auto slash = name.find_last_of('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    const auto dot = name.rfind(".ttf");
+    if (dot != std::string::npos) name = name.substr(0, dot);
+    const std::string file = std::string(kFontFolder) + name + ".ttf";
+    if (!name.empty() && name.find("DejaVu") == 0) {
+        if (SDL_RWops* probe = SDL_RWFromFile(file.c_str(), "rb")) {
+            SDL_RWclose(probe);
+            return file;
+        }
+    }
+    return std::string(kFontFolder) + "DejaVuSans.ttf";
+}
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return makeAutoreleased<LabelTTF>(
+        [&](LabelTTF* label) { return label->initWithString(text, fontName, fontSize); });
+}
+
+bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_text = text;
+    m_fontName = fontName;
+    m_fontSize = fontSize;
+    renderText();
+    return true;
+}
+
+LabelTTF::~LabelTTF() {
+    if (m_texture) m_texture->release();
+}
+
+void LabelTTF::setString(const std::string& text) {
+    if (text == m_text) return;
+    m_text = text;
+    renderText();
+}
+
+void LabelTTF::setFontName(const std::string& fontName) {
+    if (fontName == m_fontName) return;
+    m_fontName = fontName;
+    renderText();
+}
+
+void LabelTTF::setFontSize(float fontSize) {
+    if (fontSize == m_fontSize) return;
+    m_fontSize = fontSize;
+    renderText();
+}
+
+void LabelTTF::renderText() {
+    if (m_texture) m_texture->release();
+    m_texture = nullptr;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(m_fontSize)));
+    TTF_Font* font = openFont(fontFileForName(m_fontName), pixelSize);
+    if (!font) {
+        setContentSize(Size());
+        return;
+    }
+    if (m_text.empty()) {
+        setContentSize(Size(0, static_cast<float>(TTF_FontHeight(font))));
+        return;
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, m_text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) {
+        setContentSize(Size(0, static_cast<float>(TTF_FontHeight(font))));
+        return;
+    }
+    m_texture = Texture2D::createWithImage(imageFromSurface(surface));
+    SDL_FreeSurface(surface);
+    if (m_texture) {
+        m_texture->retain();
+        setContentSize(m_texture->getContentSize());
+    }
+}
+
+void LabelTTF::draw(Renderer* renderer, const AffineTransform& nodeToWorld, float opacity) {
+    if (!renderer || !m_texture || opacity <= 0.0f) return;
+    const Color3B& c = getColor();
+    const Size size = m_texture->getContentSize();
+    renderer->drawTexture(m_texture, Rect(0, 0, size.width, size.height), nodeToWorld, getContentSize(),
+                          Color4B(c.r, c.g, c.b, static_cast<unsigned char>(opacity * 255.0f + 0.5f)));
+}
+
+}  // namespace engine

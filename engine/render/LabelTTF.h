@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Texture2D;
+
+// One line of TrueType text, rendered to a texture and re-rendered when the text, font or
+// size changes. Font names map to the DejaVu files: "DejaVuSans", "DejaVuSans-Bold",
+// "DejaVuSansMono", "DejaVuSerif"...; an unknown name uses DejaVuSans. The text is
+// rendered white and tinted by Node::setColor. Anchor (0.5, 0.5).
+class LabelTTF : public Node {
+public:
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize);
+    ~LabelTTF() override;
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_text; }
+    void setFontName(const std::string& fontName);
+    const std::string& getFontName() const { return m_fontName; }
+    void setFontSize(float fontSize);
+    float getFontSize() const { return m_fontSize; }
+    // Null while the text is empty or the font cannot be opened.
+    Texture2D* getTexture() const { return m_texture; }
+
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, float opacity) override;
+
+    // The font file a name stands for.
+    static std::string fontFileForName(const std::string& fontName);
+
+private:
+    void renderText();
+
+    std::string m_text;
+    std::string m_fontName;
+    float m_fontSize = 12.0f;
+    Texture2D* m_texture = nullptr;
+};
+
+}  // namespace engine

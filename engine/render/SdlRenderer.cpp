@@ -1,0 +1,163 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+Viewport Viewport::fit(const Size& visibleSize, float outputWidth, float outputHeight) {
+    Viewport v;
+    v.visibleSize = visibleSize;
+    if (visibleSize.width <= 0 || visibleSize.height <= 0 || outputWidth <= 0 || outputHeight <= 0) return v;
+    v.scale = std::min(outputWidth / visibleSize.width, outputHeight / visibleSize.height);
+    v.offsetX = (outputWidth - visibleSize.width * v.scale) * 0.5f;
+    v.offsetY = (outputHeight - visibleSize.height * v.scale) * 0.5f;
+    return v;
+}
+
+Vec2 Viewport::toPixels(const Vec2& p) const {
+    return Vec2(offsetX + p.x * scale, offsetY + (visibleSize.height - p.y) * scale);
+}
+
+Vec2 Viewport::toDesign(const Vec2& pixel) const {
+    return Vec2((pixel.x - offsetX) / scale, visibleSize.height - (pixel.y - offsetY) / scale);
+}
+
+SdlRenderer::~SdlRenderer() { shutdown(); }
+
+void SdlRenderer::shutdown() {
+    Texture2D::removeObserver(this);
+    releaseDeviceTextures();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+}
+
+void SdlRenderer::attach(SDL_Renderer* renderer) {
+    m_renderer = renderer;
+    Texture2D::addObserver(this);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::setOutputSize(int width, int height) {
+    m_outputWidth = width;
+    m_outputHeight = height;
+    const Size visible = m_requestedVisible.width > 0 ? m_requestedVisible
+                                                      : Size(static_cast<float>(width), static_cast<float>(height));
+    m_viewport = Viewport::fit(visible, static_cast<float>(width), static_cast<float>(height));
+}
+
+void SdlRenderer::setVisibleSize(const Size& visibleSize) {
+    m_requestedVisible = visibleSize;
+    setOutputSize(m_outputWidth, m_outputHeight);
+}
+
+void SdlRenderer::beginFrame(const Color4B& clearColor) {
+    if (!m_renderer) return;
+    // The bars outside the design area are black; the area itself gets the clear colour.
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    const Vec2 topLeft = m_viewport.toPixels(Vec2(0, m_viewport.visibleSize.height));
+    SDL_FRect area{topLeft.x, topLeft.y, m_viewport.visibleSize.width * m_viewport.scale,
+                   m_viewport.visibleSize.height * m_viewport.scale};
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(m_renderer, &area);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    // Nothing is drawn over the bars.
+    SDL_Rect clip{static_cast<int>(area.x + 0.5f), static_cast<int>(area.y + 0.5f), static_cast<int>(area.w + 0.5f),
+                  static_cast<int>(area.h + 0.5f)};
+    SDL_RenderSetClipRect(m_renderer, &clip);
+}
+
+void SdlRenderer::endFrame() {
+    if (!m_renderer) return;
+    SDL_RenderFlush(m_renderer);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    present();
+}
+
+void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) {
+    if (!m_renderer || color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m_viewport.toPixels(nodeToWorld.apply(corners[i]));
+        vertices[i].position = SDL_FPoint{p.x, p.y};
+        vertices[i].color = SDL_Color{color.r, color.g, color.b, color.a};
+        vertices[i].tex_coord = SDL_FPoint{0, 0};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, nullptr, vertices, 4, indices, 6);
+}
+
+void SdlRenderer::drawTexture(Texture2D* texture, const Rect& source, const AffineTransform& nodeToWorld,
+                              const Size& drawSize, const Color4B& tint) {
+    if (!m_renderer || !texture || tint.a == 0 || drawSize.width <= 0 || drawSize.height <= 0) return;
+    SDL_Texture* device = deviceTexture(texture);
+    if (!device) return;
+    const float w = static_cast<float>(texture->getPixelsWide());
+    const float h = static_cast<float>(texture->getPixelsHigh());
+    const float u0 = source.getMinX() / w, u1 = source.getMaxX() / w;
+    // Node y grows up, picture rows grow down: the node's bottom edge shows the rect's last row.
+    const float vBottom = source.getMaxY() / h, vTop = source.getMinY() / h;
+    const Vec2 corners[4] = {{0, 0}, {drawSize.width, 0}, {drawSize.width, drawSize.height}, {0, drawSize.height}};
+    const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m_viewport.toPixels(nodeToWorld.apply(corners[i]));
+        vertices[i].position = SDL_FPoint{p.x, p.y};
+        vertices[i].color = SDL_Color{tint.r, tint.g, tint.b, tint.a};
+        vertices[i].tex_coord = uv[i];
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, device, vertices, 4, indices, 6);
+}
+
+SDL_Texture* SdlRenderer::deviceTexture(Texture2D* texture) {
+    auto it = m_uploaded.find(texture);
+    if (it != m_uploaded.end()) return it->second;
+    const Image& image = texture->getImage();
+    SDL_Texture* device = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            image.getWidth(), image.getHeight());
+    if (!device) {
+        logLine("RENDER", "texture %dx%d cannot be uploaded: %s", image.getWidth(), image.getHeight(),
+                SDL_GetError());
+    } else {
+        SDL_UpdateTexture(device, nullptr, image.getData().data(), image.getWidth() * 4);
+        SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(device, SDL_ScaleModeLinear);
+    }
+    m_uploaded[texture] = device;
+    return device;
+}
+
+void SdlRenderer::textureDestroyed(const Texture2D* texture) {
+    auto it = m_uploaded.find(texture);
+    if (it == m_uploaded.end()) return;
+    if (it->second) SDL_DestroyTexture(it->second);
+    m_uploaded.erase(it);
+}
+
+void SdlRenderer::releaseDeviceTextures() {
+    for (auto& [texture, device] : m_uploaded) {
+        if (device) SDL_DestroyTexture(device);
+    }
+    m_uploaded.clear();
+}
+
+Image SdlRenderer::readPixels() const {
+    if (!m_renderer || m_outputWidth <= 0 || m_outputHeight <= 0) return Image();
+    Image image(m_outputWidth, m_outputHeight);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.getData().data(),
+                             m_outputWidth * 4) != 0) {
+        logLine("RENDER", "pixels cannot be read back: %s", SDL_GetError());
+        return Image();
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+// Where the visible design area lands in the output: a uniform scale and a centring
+// offset, so a window of another aspect gets bars (letterbox) instead of stretching.
+struct Viewport {
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    Size visibleSize;  // design points shown
+
+    static Viewport fit(const Size& visibleSize, float outputWidth, float outputHeight);
+    // Design point (y up) to output pixel (y down), and back.
+    Vec2 toPixels(const Vec2& designPoint) const;
+    Vec2 toDesign(const Vec2& pixel) const;
+};
+
+// Drawing with an SDL_Renderer: textured and solid quads through SDL_RenderGeometry with
+// full affine transforms, alpha blending, vertex colours for tint and opacity.
+class SdlRenderer : public Renderer, public Texture2D::Observer {
+public:
+    ~SdlRenderer() override;
+
+    void beginFrame(const Color4B& clearColor) override;
+    void endFrame() override;
+    void drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) override;
+    void drawTexture(Texture2D* texture, const Rect& sourcePixels, const AffineTransform& nodeToWorld,
+                     const Size& drawSize, const Color4B& tint) override;
+
+    // The design area (visible size) shown; by default the output size, one point a pixel.
+    void setVisibleSize(const Size& visibleSize);
+    const Viewport& getViewport() const { return m_viewport; }
+    int getOutputWidth() const { return m_outputWidth; }
+    int getOutputHeight() const { return m_outputHeight; }
+    // The pixels of the current render target (call before the frame is presented).
+    Image readPixels() const;
+    size_t getUploadedTextureCount() const { return m_uploaded.size(); }
+
+    void textureDestroyed(const Texture2D* texture) override;
+
+protected:
+    SdlRenderer() = default;
+    // Takes ownership of the SDL renderer.
+    void attach(SDL_Renderer* renderer);
+    // Frees the device textures and the SDL renderer; safe to call twice.
+    void shutdown();
+    void setOutputSize(int width, int height);
+    SDL_Renderer* sdlRenderer() const { return m_renderer; }
+    virtual void present() {}
+
+private:
+    SDL_Texture* deviceTexture(Texture2D* texture);
+    void releaseDeviceTextures();
+
+    SDL_Renderer* m_renderer = nullptr;
+    std::unordered_map<const Texture2D*, SDL_Texture*> m_uploaded;
+    Viewport m_viewport;
+    Size m_requestedVisible;
+    int m_outputWidth = 0;
+    int m_outputHeight = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/render/LabelAtlas.h"
+#include "engine/render/LabelTTF.h"
+
+#include "RenderFixture.h"
+
+using namespace engine;
+
+class LabelTest : public RenderFixture {};
+
+// glyphs_8x8.png: a 16 × 16 strip of 8 × 8 cells, '0' red, '1' green on the first row,
+// '2' blue, '3' yellow on the second.
+TEST_F(LabelTest, AtlasMapsCodesToCellsWrappingRowsAndSkipsCharactersOutsideTheMap) {
+    LabelAtlas* label = LabelAtlas::create("0123 4", "render/glyphs_8x8.png", 8, 8, '0');
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getContentSize(), Size(48, 8));
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0, 0));
+
+    Rect cell;
+    ASSERT_TRUE(label->glyphRect('3', cell));
+    EXPECT_EQ(cell.origin, Vec2(8, 8));
+    EXPECT_FALSE(label->glyphRect(' ', cell));  // before the first character
+    EXPECT_FALSE(label->glyphRect('4', cell));  // past the picture's last row
+
+    auto renderer = makeRenderer();
+    Node* root = Node::create();
+    root->addChild(label);
+    render(*renderer, root);
+    const Color4B expected[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
+                                {255, 255, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}};
+    for (int i = 0; i < 6; ++i) EXPECT_COLOR(pixelAtDesign(*renderer, 8.0f * i + 4, 4), expected[i]) << "cell " << i;
+}
+
+TEST_F(LabelTest, AtlasTextChangesAndRefusesAMissingMap) {
+    LabelAtlas* label = LabelAtlas::create("0", "render/glyphs_8x8.png", 8, 8, '0');
+    ASSERT_TRUE(label);
+    label->setString("1111");
+    EXPECT_EQ(label->getString(), "1111");
+    EXPECT_EQ(label->getContentSize(), Size(32, 8));
+    EXPECT_EQ(LabelAtlas::create("0", "render/no_such_font.png", 8, 8, '0'), nullptr);
+    EXPECT_EQ(LabelAtlas::create("0", "render/glyphs_8x8.png", 0, 8, '0'), nullptr);
+}
+
+TEST_F(LabelTest, TrueTypeRendersTintedTextAndRerendersOnChange) {
+    LabelTTF* label = LabelTTF::create("LV.1", "DejaVuSans-Bold", 20);
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(label->getTexture());
+    const float shortWidth = label->getContentSize().width;
+    EXPECT_GT(shortWidth, 10);
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
+
+    label->setString("LV.100");
+    EXPECT_GT(label->getContentSize().width, shortWidth);
+    const float height = label->getContentSize().height;
+    label->setFontSize(40);
+    EXPECT_GT(label->getContentSize().height, height * 1.5f);
+    label->setString("");
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getContentSize().width, 0);
+
+    // A block of glyphs drawn in green: its brightest pixel is pure green.
+    label->setString("@@@@");
+    label->setColor(Color3B(0, 255, 0));
+    label->setPosition(50, 50);
+    auto renderer = makeRenderer();
+    Node* root = Node::create();
+    root->addChild(label);
+    render(*renderer, root);
+    int greenPixels = 0, otherPixels = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const Color4B c = renderer->readPixel(x, y);
+            if (c.g > 200 && c.r < 20 && c.b < 20) ++greenPixels;
+            if (c.r > 20 || c.b > 20) ++otherPixels;
+        }
+    }
+    EXPECT_GT(greenPixels, 50);
+    EXPECT_EQ(otherPixels, 0);
+}
+
+TEST(LabelFontTest, FontNamesMapToDejaVuFiles) {
+    const std::string folder = "/usr/share/fonts/truetype/dejavu/";
+    EXPECT_EQ(LabelTTF::fontFileForName("DejaVuSans-Bold"), folder + "DejaVuSans-Bold.ttf");
+    EXPECT_EQ(LabelTTF::fontFileForName("DejaVuSans.ttf"), folder + "DejaVuSans.ttf");
+    EXPECT_EQ(LabelTTF::fontFileForName("Marker Felt"), folder + "DejaVuSans.ttf");
+    EXPECT_EQ(LabelTTF::fontFileForName(""), folder + "DejaVuSans.ttf");
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Scene;
+}
+
+// A still scene that exercises every drawable: colour layers, sprites with rotation,
+// non-uniform scale, flip, tint and opacity, an atlas label and a TrueType label. Pictures
+// come from the asset path "render/" (tests/fixtures/render).
+engine::Scene* buildRenderTestScene(const engine::Size& visibleSize);

@@ -1,0 +1,186 @@
+#include "engine/render/Sprite.h"
+
+#include <cstdio>
+
+#include "RenderFixture.h"
+
+using namespace engine;
+
+namespace {
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 255, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color4B kWhite(255, 255, 255, 255);
+const Color4B kYellow(255, 255, 0, 255);
+
+// A solid sprite covering [x0, x1] × [y0, y1] in its parent.
+Sprite* bar(const Color4B& color, float x0, float x1, float y0, float y1) {
+    Sprite* s = Sprite::createWithTexture(Texture2D::createWithImage(Image(1, 1, color)));
+    s->setAnchorPoint(Vec2(0, 0));
+    s->setPosition(x0, y0);
+    s->setScale(x1 - x0, y1 - y0);
+    return s;
+}
+}  // namespace
+
+class RendererTest : public RenderFixture {};
+
+TEST_F(RendererTest, SiblingsDrawByZThenArrivalAndNegativeZGoesBehindTheParent) {
+    auto renderer = makeRenderer();
+    Node* root = Node::create();
+    root->addChild(bar(kRed, 10, 60, 50, 60), 1);
+    root->addChild(bar(kGreen, 5, 70, 50, 60), 0);
+    root->addChild(bar(kBlue, 40, 90, 50, 60), 1);
+    Sprite* parent = Sprite::createWithTexture(solidTexture(100, 20, kWhite));
+    parent->setAnchorPoint(Vec2(0, 0));
+    parent->addChild(bar(kYellow, 0, 20, 0, 20), -1);
+    parent->addChild(bar(kYellow, 80, 100, 0, 20), 1);
+    root->addChild(parent);
+    render(*renderer, root);
+
+    EXPECT_COLOR(pixelAtDesign(*renderer, 7, 55), kGreen);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 25, 55), kRed);   // z 1 over z 0 though added earlier
+    EXPECT_COLOR(pixelAtDesign(*renderer, 45, 55), kBlue);  // same z: the later one on top
+    EXPECT_COLOR(pixelAtDesign(*renderer, 95, 55), kBlack);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 10, 10), kWhite);   // behind its parent
+    EXPECT_COLOR(pixelAtDesign(*renderer, 90, 10), kYellow);  // in front of it
+}
+
+TEST_F(RendererTest, RotatedAndScaledSpriteLandsWhereItsTransformSays) {
+    auto renderer = makeRenderer();
+    // 40 × 20, left half red, right half blue. Scaled to 60 × 10 and turned a quarter
+    // clockwise about its centre: the left (red) end points up.
+    Sprite* sprite = Sprite::create("render/bar_red_blue.png");
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(50, 50);
+    sprite->setScale(1.5f, 0.5f);
+    sprite->setRotation(90);
+    Node* root = Node::create();
+    root->addChild(sprite);
+    render(*renderer, root);
+
+    EXPECT_COLOR(pixelAtDesign(*renderer, 50, 75), kRed);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 47, 60), kRed);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 50, 25), kBlue);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 52, 40), kBlue);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 50, 85), kBlack);  // beyond the scaled length
+    EXPECT_COLOR(pixelAtDesign(*renderer, 58, 50), kBlack);  // beyond the squeezed width
+    EXPECT_COLOR(pixelAtDesign(*renderer, 42, 50), kBlack);
+}
+
+TEST_F(RendererTest, PictureRowsKeepTheirOrderAndAlphaBlends) {
+    auto renderer = makeRenderer();
+    Sprite* sprite = Sprite::create("render/top_white_bottom_green.png");  // bottom half is green at alpha 128
+    ASSERT_TRUE(sprite);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    Node* root = Node::create();
+    root->addChild(sprite);
+    render(*renderer, root);
+
+    EXPECT_COLOR(pixelAtDesign(*renderer, 8, 12), kWhite);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 8, 4), Color4B(0, 128, 0, 255));
+}
+
+TEST_F(RendererTest, TintOpacityFlipAndTextureRect) {
+    auto renderer = makeRenderer();
+    Node* root = Node::create();
+    Sprite* tinted = Sprite::createWithTexture(solidTexture(20, 20, kWhite));
+    tinted->setAnchorPoint(Vec2(0, 0));
+    tinted->setColor(Color3B(255, 0, 0));
+    tinted->setOpacity(128);
+    root->addChild(tinted);
+    Sprite* flipped = Sprite::create("render/bar_red_blue.png");
+    flipped->setAnchorPoint(Vec2(0, 0));
+    flipped->setPosition(0, 40);
+    flipped->setFlippedX(true);
+    root->addChild(flipped);
+    Sprite* cropped = Sprite::create("render/bar_red_blue.png");
+    cropped->setTextureRect(Rect(20, 0, 20, 20));
+    cropped->setAnchorPoint(Vec2(0, 0));
+    cropped->setPosition(50, 40);
+    root->addChild(cropped);
+    // Opacity cascades from the parent.
+    Node* faded = Node::create();
+    faded->setOpacity(0);
+    faded->addChild(bar(kWhite, 60, 80, 0, 20));
+    root->addChild(faded);
+    render(*renderer, root);
+
+    EXPECT_COLOR(pixelAtDesign(*renderer, 10, 10), Color4B(128, 0, 0, 255));
+    EXPECT_COLOR(pixelAtDesign(*renderer, 5, 50), kBlue);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 35, 50), kRed);
+    EXPECT_EQ(cropped->getContentSize(), Size(20, 20));
+    EXPECT_COLOR(pixelAtDesign(*renderer, 55, 50), kBlue);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 65, 50), kBlue);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 70, 10), kBlack);
+}
+
+TEST_F(RendererTest, VisibleAreaIsScaledIntoTheOutputWithBars) {
+    // 100 × 100 points into 200 × 100 pixels: scale 1, bars of 50 pixels each side.
+    auto renderer = makeRenderer(200, 100);
+    renderer->setVisibleSize(Size(100, 100));
+    Node* root = Node::create();
+    root->addChild(bar(kRed, 0, 10, 0, 10));
+    render(*renderer, root, Color4B(40, 40, 40, 255));
+
+    EXPECT_COLOR(renderer->readPixel(10, 50), kBlack);
+    EXPECT_COLOR(renderer->readPixel(190, 50), kBlack);
+    EXPECT_COLOR(renderer->readPixel(100, 50), Color4B(40, 40, 40, 255));
+    EXPECT_COLOR(renderer->readPixel(55, 95), kRed);  // design (5, 5), y flipped
+}
+
+TEST(ViewportTest, FitsByTheNarrowerSideAndMapsBothWays) {
+    struct Case {
+        Size visible;
+        float outW, outH;
+        float scale, offsetX, offsetY;
+    };
+    const Case cases[] = {
+        {{720, 1280}, 360, 640, 0.5f, 0, 0},
+        {{720, 1280}, 800, 1280, 1.0f, 40, 0},   // wider window: bars left and right
+        {{720, 1280}, 720, 1480, 1.0f, 0, 100},  // taller window: bars top and bottom
+        {{720, 960}, 405, 720, 0.5625f, 0, 90},
+    };
+    for (const Case& c : cases) {
+        const Viewport v = Viewport::fit(c.visible, c.outW, c.outH);
+        EXPECT_FLOAT_EQ(v.scale, c.scale);
+        EXPECT_FLOAT_EQ(v.offsetX, c.offsetX);
+        EXPECT_FLOAT_EQ(v.offsetY, c.offsetY);
+        const Vec2 topLeft = v.toPixels(Vec2(0, c.visible.height));
+        EXPECT_FLOAT_EQ(topLeft.x, c.offsetX);
+        EXPECT_FLOAT_EQ(topLeft.y, c.offsetY);
+        const Vec2 back = v.toDesign(v.toPixels(Vec2(123, 456)));
+        EXPECT_NEAR(back.x, 123, 1e-3);
+        EXPECT_NEAR(back.y, 456, 1e-3);
+    }
+}
+
+TEST_F(RendererTest, DeviceCopyGoesWhenTheTextureDies) {
+    auto renderer = makeRenderer();
+    {
+        Node* root = Node::create();
+        root->retain();
+        root->addChild(bar(kRed, 0, 10, 0, 10));
+        render(*renderer, root);
+        EXPECT_EQ(renderer->getUploadedTextureCount(), 1u);
+        AutoreleasePool::getInstance()->clear();
+        root->release();
+    }
+    EXPECT_EQ(renderer->getUploadedTextureCount(), 0u);
+}
+
+TEST_F(RendererTest, LastFrameIsSavedAsPng) {
+    auto renderer = makeRenderer(32, 16);
+    Node* root = Node::create();
+    root->addChild(bar(kBlue, 0, 16, 0, 16));
+    render(*renderer, root);
+    const std::string path = ::testing::TempDir() + "bj_last_frame.png";
+    ASSERT_TRUE(renderer->saveLastFrame(path));
+    Image saved;
+    ASSERT_TRUE(saved.initWithFile(path));
+    EXPECT_EQ(saved.getWidth(), 32);
+    EXPECT_COLOR(saved.getPixel(4, 4), kBlue);
+    EXPECT_COLOR(saved.getPixel(20, 4), kBlack);
+    std::remove(path.c_str());
+}

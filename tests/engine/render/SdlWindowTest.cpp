@@ -1,0 +1,32 @@
+#include "engine/platform/SdlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Director.h"
+
+using namespace engine;
+
+// With the dummy video driver a window opens on no display; the mouse mapping goes through
+// the bars and the Director's frame-to-design conversion.
+TEST(SdlWindowTest, WindowPointsMapToDesignPointsThroughTheBars) {
+    Director* director = Director::getInstance();
+    const Size savedFrame = director->getFrameSize();
+    director->setFrameSize(Size(720, 1280));
+    auto window = SdlWindow::open("Bubble Jars", 720, 1280);
+    if (!window) GTEST_SKIP() << "no video driver";
+    SdlRenderer* renderer = window->getRenderer();
+    const float w = static_cast<float>(renderer->getOutputWidth());
+    const float h = static_cast<float>(renderer->getOutputHeight());
+    EXPECT_NEAR(w / h, 720.0f / 1280.0f, 0.01f);
+    EXPECT_LE(h, 1280.0f);
+
+    const Vec2 centre = window->windowToDesign(Vec2(w / 2, h / 2));
+    EXPECT_NEAR(centre.x, 360, 2);
+    EXPECT_NEAR(centre.y, 640, 2);
+    const Vec2 topLeft = window->windowToDesign(Vec2(0, 0));
+    EXPECT_NEAR(topLeft.x, 0, 0.01);
+    EXPECT_NEAR(topLeft.y, 1280, 0.01);
+    EXPECT_TRUE(window->pollEvents());
+    window.reset();
+    director->setFrameSize(savedFrame);
+}
