@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+class HCSVFile;
+
+// One row of "config_CSV/PapawDown.csv".
+struct Down_Ddata {
+    std::string key;
+    std::string col1;
+    std::string armature;
+    std::string col3;
+    std::string col4;
+    std::string col5;
+    std::string animFile;
+    int animCount = 0;
+    int col8 = 0;
+};
+
+// The down-element table.
+class DownPapawData : public engine::Ref {
+public:
+    static DownPapawData* SharedDownDate();
+    static void destroyInstance();
+
+    // Reads the table once; later calls do nothing.
+    void initData();
+    const std::vector<Down_Ddata>& GetDownDate() const { return downData; }
+    // The row with that key; an unknown key gives the table's last row.
+    Down_Ddata GetDownDateByKey(const std::string& key);
+
+    static constexpr const char* kTablePath = "config_CSV/PapawDown.csv";
+
+    ~DownPapawData() override;
+
+private:
+    DownPapawData() = default;
+
+    std::vector<Down_Ddata> downData;
+    Down_Ddata scratch;
+    std::unique_ptr<HCSVFile> reader;
+};

@@ -1,0 +1,69 @@
+#include "data/MapGuankaData.h"
+
+#include "data/HCSVFile.h"
+
+namespace {
+
+MapGuankaData* g_instance = nullptr;
+
+std::string& tablePath() {
+    static std::string path = "config_CSV/Point.csv";
+    return path;
+}
+
+UserLevelData readRow(const HCSVFile& csv, unsigned row) {
+    UserLevelData r;
+    r.levelId = HCSVFile::toInt(csv.getData(row, 0));
+    r.posX = HCSVFile::toFloat(csv.getData(row, 1));
+    r.posY = HCSVFile::toFloat(csv.getData(row, 2));
+    r.col3 = HCSVFile::toInt(csv.getData(row, 3));
+    r.pageNum = HCSVFile::toInt(csv.getData(row, 4));
+    return r;
+}
+
+}  // namespace
+
+MapGuankaData* MapGuankaData::ShareLevelMapData() {
+    if (!g_instance) {
+        g_instance = new MapGuankaData();
+        g_instance->initData();
+    }
+    return g_instance;
+}
+
+void MapGuankaData::destroyInstance() {
+    if (g_instance) g_instance->release();
+    g_instance = nullptr;
+}
+
+void MapGuankaData::setTablePath(const std::string& path) { tablePath() = path; }
+
+const std::string& MapGuankaData::getTablePath() { return tablePath(); }
+
+MapGuankaData::~MapGuankaData() = default;
+
+void MapGuankaData::initData() {
+    if (reader) return;
+    reader = std::make_unique<HCSVFile>(",");
+    reader->openFile(tablePath().c_str());
+    for (unsigned row = 1; row < reader->getRowCount(); ++row) {
+        UserLevelData record = readRow(*reader, row);
+        // A page outside the map has no list; the level still counts once.
+        if (record.pageNum >= 1 && record.pageNum <= kPageCount) pageLevels[record.pageNum - 1].push_back(record);
+        userLevelData.push_back(record);
+    }
+}
+
+const std::vector<UserLevelData>& MapGuankaData::GetMapLevelData(int page) const {
+    static const std::vector<UserLevelData> none;
+    if (page < 1 || page > kPageCount) return none;
+    return pageLevels[page - 1];
+}
+
+UserLevelData MapGuankaData::GetUserLevelDataByID(int level) {
+    for (const UserLevelData& row : userLevelData) {
+        scratch = row;
+        if (row.levelId == level) break;
+    }
+    return scratch;
+}

@@ -1,0 +1,52 @@
+#include "platform/PlatformCallbacks.h"
+
+#include "engine/base/Director.h"
+#include "engine/scene/Scene.h"
+#include "platform/OpJni.h"
+#include "platform/RewardReceiver.h"
+#include "state/GlobalData.h"
+
+namespace {
+
+PlatformCallbacks::PopupFactory& popupFactory() {
+    static PlatformCallbacks::PopupFactory factory;
+    return factory;
+}
+
+RewardReceiver* findGameScreen(engine::Scene* scene) {
+    engine::Node* layer = scene ? scene->getChildByTag(PlatformCallbacks::kGameSceneLayerTag) : nullptr;
+    engine::Node* screen = layer ? layer->getChildByTag(PlatformCallbacks::kGameScreenTag) : nullptr;
+    return dynamic_cast<RewardReceiver*>(screen);
+}
+
+}  // namespace
+
+void PlatformCallbacks::paySucc(const std::string& productId) {
+    engine::Director::getInstance()->runOnMainThread([productId] { deliverPurchase(productId); });
+}
+
+void PlatformCallbacks::coinsReward(int amount) {
+    engine::Director::getInstance()->runOnMainThread([amount] { deliverCoinsReward(amount); });
+}
+
+void PlatformCallbacks::deliverPurchase(const std::string& productId) {
+    GlobalData::sharedGlobalData()->ShopSuccess(productId);
+}
+
+void PlatformCallbacks::deliverCoinsReward(int amount) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    GlobalData* global = GlobalData::sharedGlobalData();
+    if (global->getfreeFuhuo()) {
+        if (RewardReceiver* screen = findGameScreen(scene)) {
+            screen->lateGameResurrection();
+            global->setfreeFuhuo(false);
+        }
+        return;
+    }
+    if (amount <= 0) return;
+    OpJni::_coinsReward = amount;
+    if (!scene || !popupFactory()) return;
+    if (engine::Node* popup = popupFactory()()) scene->addChild(popup, kPopupZOrder);
+}
+
+void PlatformCallbacks::setFreeCoinsPopupFactory(PopupFactory factory) { popupFactory() = std::move(factory); }

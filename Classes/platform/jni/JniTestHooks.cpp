@@ -1,0 +1,184 @@
+// Test-only entry points for the JVM test of the bridge (tests/java). They belong to the
+// class com.zentrova.test.NativeHooks, which only that test defines: the shipped Java side
+// never reaches them. They let the test drive frames on its own main thread and read state.
+#include <jni.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "platform/MobClickCpp.h"
+#include "platform/OpJni.h"
+#include "platform/PlatformCallbacks.h"
+#include "platform/RewardReceiver.h"
+#include "state/GlobalData.h"
+#include "state/UserData.h"
+
+namespace {
+
+std::thread::id g_mainThread;
+std::atomic<int> g_postsOnMain{0};
+std::atomic<int> g_postsElsewhere{0};
+std::atomic<int> g_revives{0};
+engine::Scene* g_scene = nullptr;
+const int kObserver = 0;
+constexpr int kPopupTag = 5400;
+
+class HookGameScreen : public engine::Node, public RewardReceiver {
+public:
+    void lateGameResurrection() override { ++g_revives; }
+};
+
+// Credits the reward on entering, as the free-coins popup does.
+class HookCoinsPopup : public engine::Node {
+public:
+    void onEnter() override {
+        engine::Node::onEnter();
+        GlobalData* global = GlobalData::sharedGlobalData();
+        global->SetUserGold(global->GetUserGold() + OpJni::_coinsReward);
+    }
+};
+
+std::string text(JNIEnv* env, jstring value) {
+    if (!value) return "";
+    const char* chars = env->GetStringUTFChars(value, nullptr);
+    if (!chars) return "";
+    std::string out = chars;
+    env->ReleaseStringUTFChars(value, chars);
+    return out;
+}
+
+template <typename T>
+T* made() {
+    T* node = new T();
+    node->autorelease();
+    return node;
+}
+
+// Runs one wrapper and notes whether it left a Java exception pending.
+template <typename F>
+std::string probe(JNIEnv* env, const char* name, F call) {
+    std::string result = std::string(name) + "=" + call();
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        result += "!pending";
+    }
+    return result + ";";
+}
+
+std::string yes(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_setUp(JNIEnv* env, jclass, jstring assets, jstring store,
+                                                                 jstring analytics) {
+    g_mainThread = std::this_thread::get_id();
+    engine::FileUtils::getInstance()->setAssetRoot(text(env, assets));
+    engine::UserDefault::setStorePath(text(env, store));
+    engine::UserDefault::destroyInstance();
+    umeng::MobClickCpp::setLogPath(text(env, analytics));
+    engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    engine::NotificationCenter::getInstance()->addObserver(&kObserver, "shop_499_msg", [](engine::Ref*) {
+        if (std::this_thread::get_id() == g_mainThread) {
+            ++g_postsOnMain;
+        } else {
+            ++g_postsElsewhere;
+        }
+    });
+    GlobalData::sharedGlobalData();
+    g_scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(g_scene);
+    PlatformCallbacks::setFreeCoinsPopupFactory([]() -> engine::Node* {
+        engine::Node* popup = made<HookCoinsPopup>();
+        popup->setTag(kPopupTag);
+        return popup;
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_runFrame(JNIEnv*, jclass, jfloat dt) {
+    engine::Director::getInstance()->mainLoop(dt);
+}
+
+JNIEXPORT jint JNICALL Java_com_zentrova_test_NativeHooks_storedCoins(JNIEnv*, jclass) {
+    return UserData::sharedUserData()->GetUserGold();
+}
+
+JNIEXPORT jint JNICALL Java_com_zentrova_test_NativeHooks_shopPostsOnMainThread(JNIEnv*, jclass) {
+    return g_postsOnMain;
+}
+
+JNIEXPORT jint JNICALL Java_com_zentrova_test_NativeHooks_shopPostsElsewhere(JNIEnv*, jclass) {
+    return g_postsElsewhere;
+}
+
+JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_addGameScreen(JNIEnv*, jclass) {
+    engine::Node* layer = engine::Node::create();
+    g_scene->addChild(layer, 0, PlatformCallbacks::kGameSceneLayerTag);
+    layer->addChild(made<HookGameScreen>(), 0, PlatformCallbacks::kGameScreenTag);
+}
+
+JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_setFreeFuhuo(JNIEnv*, jclass, jboolean pending) {
+    GlobalData::sharedGlobalData()->setfreeFuhuo(pending == JNI_TRUE);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_zentrova_test_NativeHooks_freeFuhuo(JNIEnv*, jclass) {
+    return GlobalData::sharedGlobalData()->getfreeFuhuo() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_com_zentrova_test_NativeHooks_revives(JNIEnv*, jclass) { return g_revives; }
+
+JNIEXPORT jint JNICALL Java_com_zentrova_test_NativeHooks_popupZOrder(JNIEnv*, jclass) {
+    engine::Node* popup = g_scene ? g_scene->getChildByTag(kPopupTag) : nullptr;
+    return popup ? popup->getLocalZOrder() : -1;
+}
+
+JNIEXPORT jint JNICALL Java_com_zentrova_test_NativeHooks_coinsRewardValue(JNIEnv*, jclass) {
+    return OpJni::_coinsReward;
+}
+
+JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_callWrappers(JNIEnv* env, jclass) {
+    std::string out;
+    out += probe(env, "back", [] { return yes(OpJni::callOnBackPressed()); });
+    out += probe(env, "market", [] { OpJni::callToMarket(); return std::string(); });
+    out += probe(env, "share", [] { OpJni::callShare(); return std::string(); });
+    out += probe(env, "video", [] { return yes(OpJni::callIsVideoReady()); });
+    out += probe(env, "play", [] { OpJni::callVideoPlay(); return std::string(); });
+    out += probe(env, "native", [] { return yes(OpJni::isNativeAdsAvailable()); });
+    out += probe(env, "up", [] { OpJni::showNativeAdByUp(); return std::string(); });
+    out += probe(env, "posin", [] { OpJni::showNativeAdByPosin(0.25f); return std::string(); });
+    out += probe(env, "hide", [] { OpJni::hiddenNativeAd(); return std::string(); });
+    out += probe(env, "inter", [] { return std::to_string(OpJni::callShowInterstitial("PAGE_MIAN")); });
+    out += probe(env, "after", [] { return std::to_string(OpJni::callShowInterstitialByAfter("PAGE_PAUSE")); });
+    out += probe(env, "wall", [] { OpJni::callOfferWall(); return std::string(); });
+    out += probe(env, "offer", [] { return yes(OpJni::hasOffer()); });
+    out += probe(env, "icon", [] { return yes(OpJni::hasIcon()); });
+    out += probe(env, "show", [] { OpJni::showIcon(0.125f, 0.5f, 0.75f, 1.0f); return std::string(); });
+    out += probe(env, "hideicon", [] { OpJni::hiddenIcon(); return std::string(); });
+    out += probe(env, "click", [] { OpJni::iconClick(); return std::string(); });
+    out += probe(env, "waken", [] { OpJni::toaWakenCoin(); return std::string(); });
+    out += probe(env, "start", [] { OpJni::callStartRewardAwaken(); return std::string(); });
+    out += probe(env, "gift", [] { OpJni::showGiftAd(); return std::string(); });
+    out += probe(env, "event", [] { OpJni::onEvent("into_level", "level_id", 7); return std::string(); });
+    return env->NewStringUTF(out.c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_tearDown(JNIEnv*, jclass) {
+    PlatformCallbacks::setFreeCoinsPopupFactory(nullptr);
+    engine::NotificationCenter::getInstance()->removeAllObservers(&kObserver);
+    engine::Director::getInstance()->end();
+    g_scene = nullptr;
+    GlobalData::destroyInstance();
+    UserData::destroyInstance();
+    engine::UserDefault::destroyInstance();
+}
+
+}  // extern "C"

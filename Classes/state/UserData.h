@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+
+// The player's progress in the key-value store. Numbers are kept as Base64 texts of their
+// decimal writing, switches as plain bools.
+class UserData : public engine::Ref {
+public:
+    static UserData* sharedUserData();
+    static void destroyInstance();
+
+    // Stores the Base64 of `text` under `key` and flushes.
+    void SetValueByKey(const char* key, const char* text);
+    // The decoded number under `key`, or the number `defaultText` holds when nothing decodes.
+    int GetValueByKey(const char* key, const char* defaultText);
+
+    void SetUserGold(int coins);
+    int GetUserGold();
+    void SetXXSkillNum(int skill, int count);
+    int GetXXSkillNum(int skill);
+    void SetLevelStarNum(int level, int stars);
+    int GetLevelStarNum(int level);
+    // Also raises the high score when `score` is not below it.
+    void SetLevelScore(int level, int score);
+    int GetLevelScore(int level);
+    void SetLevelHighScore(int level, int score);
+    int GetLevelHighScore(int level);
+    // Stores the level, then reports it to analytics; the flag has no effect.
+    void SetUnlockLevel(int level, bool unused = false);
+    int GetUnlockLevel();
+    void SetDesignLevelNum(int count);
+    int GetDesignLevelNum();
+    void SetLevelDataInited(bool inited);
+    bool GetLevelDataInited();
+    // "SOUND_ON" is the background music switch, "MUSIC_ON" the effects switch.
+    void SetIsSoundOn(bool on);
+    bool GetIsSoundOn();
+    void SetIsMusicOn(bool on);
+    bool GetIsMusicOn();
+
+    bool getIsYingdaoEnd() const { return isYingdaoEnd; }
+    void setIsYingdaoEnd(bool end) { isYingdaoEnd = end; }
+
+    int currentLevel = 1;
+    bool isYingdaoEnd = false;
+
+private:
+    UserData() = default;
+    void setNumber(const std::string& key, int value);
+};
+
+// Base64 (standard alphabet, "=" padding) of `length` bytes.
+std::string encryptStr(const char* data, int length);
+// Decodes from the start up to the first "=" or character outside the alphabet ("_" reads as "/").
+std::string parseStr(const std::string& text);

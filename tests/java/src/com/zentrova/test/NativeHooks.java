@@ -1,0 +1,18 @@
+package com.zentrova.test;
+
+// Test-only natives of the bridge library: frames on this thread, and state to read back.
+public final class NativeHooks {
+    public static native void setUp(String assetRoot, String storeFile, String analyticsLog);
+    public static native void runFrame(float dt);
+    public static native int storedCoins();
+    public static native int shopPostsOnMainThread();
+    public static native int shopPostsElsewhere();
+    public static native void addGameScreen();
+    public static native void setFreeFuhuo(boolean pending);
+    public static native boolean freeFuhuo();
+    public static native int revives();
+    public static native int popupZOrder();
+    public static native int coinsRewardValue();
+    public static native String callWrappers();
+    public static native void tearDown();
+}

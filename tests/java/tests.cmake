@@ -1,0 +1,24 @@
+# The Java bridge in a real JVM: compile the Java test doubles, then run the test against
+# the bubblejars_jni library. Also the fuzz run of the data readers, under its own label.
+
+if(TARGET bubblejars_jni)
+  find_package(Java 17 COMPONENTS Runtime Development)
+  if(Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
+    set(BJ_JAVA_TEST_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/java_classes)
+    file(GLOB_RECURSE BJ_JAVA_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/src/*.java)
+    add_test(NAME jni_compile_java_doubles
+      COMMAND ${Java_JAVAC_EXECUTABLE} -d ${BJ_JAVA_TEST_CLASSES} ${BJ_JAVA_TEST_SOURCES})
+    set_tests_properties(jni_compile_java_doubles PROPERTIES FIXTURES_SETUP java_doubles LABELS jni)
+    add_test(NAME jni_bridge_in_jvm
+      COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -cp ${BJ_JAVA_TEST_CLASSES} com.zentrova.test.JniBridgeTest
+              $<TARGET_FILE:bubblejars_jni> ${BJ_TEST_FIXTURES}/data ${CMAKE_CURRENT_BINARY_DIR}/jni_scratch)
+    # -Xcheck:jni warns about a call made with an exception pending or a string not released.
+    set_tests_properties(jni_bridge_in_jvm PROPERTIES FIXTURES_REQUIRED java_doubles LABELS jni
+      FAIL_REGULAR_EXPRESSION "FAIL |WARNING in native method|FATAL ERROR")
+  endif()
+endif()
+
+if(TARGET game_tests)
+  add_test(NAME game_data_fuzz COMMAND game_tests --gtest_filter=DataFuzz*)
+  set_tests_properties(game_data_fuzz PROPERTIES LABELS fuzz ENVIRONMENT "BJ_RUN_FUZZ=1")
+endif()
