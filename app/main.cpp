@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "CommandLine.h"
+#include "LevelLaunch.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -29,6 +30,9 @@ void configureEngine(const CommandLine& cl) {
     director->setAnimationInterval(cl.dt);
 }
 
+// With --level the game scene of that level, otherwise an empty scene until the front end exists.
+Scene* firstScene(const CommandLine& cl) { return cl.level > 0 ? makeLevelScene(cl.level) : Scene::create(); }
+
 int runHeadless(const CommandLine& cl) {
     Director* director = Director::getInstance();
     // Only a screenshot needs pictures: the last frame is then drawn onto a software surface
@@ -39,7 +43,7 @@ int runHeadless(const CommandLine& cl) {
         renderer = HeadlessRenderer::create(cl.screenWidth, cl.screenHeight);
         if (renderer) renderer->setVisibleSize(director->getVisibleSize());
     }
-    director->runWithScene(Scene::create());
+    director->runWithScene(firstScene(cl));
     const int frames = cl.frames >= 0 ? cl.frames : 600;
     for (int i = 0; i < frames; ++i) {
         if (i == frames - 1) director->setRenderer(renderer.get());
@@ -65,7 +69,7 @@ int runWindow(const CommandLine& cl) {
     }
     Director* director = Director::getInstance();
     director->setRenderer(window->getRenderer());
-    director->runWithScene(Scene::create());
+    director->runWithScene(firstScene(cl));
 
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
     auto last = Clock::now();

@@ -1,0 +1,204 @@
+#include "board/ContactListener.h"
+
+#include <algorithm>
+
+#include "board/MapLayer.h"
+#include "board/Papaw.h"
+#include "engine/scene/Node.h"
+
+// The two sides of one contact as the rules see them.
+struct ContactListener::Pair {
+    Contact contact;
+    engine::Node* a = nullptr;
+    engine::Node* b = nullptr;
+    int ta = engine::Node::kInvalidTag;
+    int tb = engine::Node::kInvalidTag;
+    Papaw* pa = nullptr;
+    Papaw* pb = nullptr;
+
+    explicit Pair(b2Contact* c) {
+        contact = Contact{c->GetFixtureA(), c->GetFixtureB()};
+        a = nodeOf(contact.fixtureA);
+        b = nodeOf(contact.fixtureB);
+        if (a) ta = a->getTag();
+        if (b) tb = b->getTag();
+        pa = bubbleOf(a);
+        pb = bubbleOf(b);
+    }
+
+    Pair swapped() const {
+        Pair other = *this;
+        std::swap(other.a, other.b);
+        std::swap(other.ta, other.tb);
+        std::swap(other.pa, other.pb);
+        // The recorded pair keeps Box2D's order whichever side a rule looks at first.
+        return other;
+    }
+
+    bool bothBubbles() const { return ta == kBubbleTag && tb == kBubbleTag && pa && pb; }
+};
+
+namespace {
+
+bool inFlight(const Papaw* bubble) { return bubble && bubble->getRowIndex() == -1; }
+
+bool tagIn(int tag, int first, int last) { return tag >= first && tag <= last; }
+
+}  // namespace
+
+engine::Node* ContactListener::nodeOf(b2Fixture* fixture) {
+    if (!fixture) return nullptr;
+    if (uintptr_t own = fixture->GetUserData().pointer) return reinterpret_cast<engine::Node*>(own);
+    return reinterpret_cast<engine::Node*>(fixture->GetBody()->GetUserData().pointer);
+}
+
+Papaw* ContactListener::bubbleOf(engine::Node* node) {
+    if (!node || node->getTag() != kBubbleTag) return nullptr;
+    return dynamic_cast<Papaw*>(node->getParent());
+}
+
+void ContactListener::storeHitCell(engine::Node* bubbleNode) {
+    if (!m_MapLayer) return;
+    // Where the node was put at the last synchronisation, in board points.
+    const engine::Vec2 at = bubbleNode->getPosition();
+    m_MapLayer->m_HitCell = m_MapLayer->GetRowColByPos(static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
+bool ContactListener::recordTagged(const Pair& pair, int firstTag, int lastTag, std::list<Contact>& list) {
+    if (tagIn(pair.ta, firstTag, lastTag)) {
+        if (pair.tb == kBubbleTag) list.push_back(pair.contact);
+        return true;
+    }
+    if (tagIn(pair.tb, firstTag, lastTag)) {
+        if (pair.ta == kBubbleTag) list.push_back(pair.contact);
+        return true;
+    }
+    return false;
+}
+
+void ContactListener::recordGather(const Pair& pair) {
+    // Only the jar as fixture A: Box2D puts the polygon first against a round bubble.
+    if (!tagIn(pair.ta, kFirstGatherTag, kLastGatherTag)) return;
+    auto* bubble = dynamic_cast<Papaw*>(pair.b->getParent());
+    if (bubble && bubble->getIsfall()) gatherList.push_back(pair.contact);
+}
+
+bool ContactListener::skipped(const Pair& pair) const {
+    if (pair.ta == kBubbleTag && pair.pa && pair.pa->getIsSkip()) return true;
+    return pair.tb == kBubbleTag && pair.pb && pair.pb->getIsSkip();
+}
+
+bool ContactListener::fireball(const Pair& pair) {
+    for (const Pair& side : {pair, pair.swapped()}) {
+        if (side.ta == kBubbleTag && inFlight(side.pa) && side.pa->getIsHuoQiu()) {
+            if (side.tb == kBubbleTag) huoQiuList.push_back(pair.contact);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ContactListener::bomb(const Pair& pair) {
+    for (const Pair& side : {pair, pair.swapped()}) {
+        if (side.bothBubbles() && inFlight(side.pa) && side.pa->getIsZhaDan()) {
+            storeHitCell(side.a);
+            zhaDanList.push_back(pair.contact);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ContactListener::rainbow(const Pair& pair) {
+    for (const Pair& side : {pair, pair.swapped()}) {
+        if (side.bothBubbles() && inFlight(side.pa) && side.pa->getIsCaiQiu()) {
+            storeHitCell(side.a);
+            caiQiuList.push_back(pair.contact);
+            side.pa->setIsSkip(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ContactListener::specialTarget(const Pair& pair) {
+    for (const Pair& side : {pair, pair.swapped()}) {
+        if (!side.bothBubbles() || !inFlight(side.pa)) continue;
+        switch (side.pb->m_KindData.category) {
+            case kAirCategory:
+                kongqiList.push_back(pair.contact);
+                return true;
+            case kBlackHoleCategory:
+                storeHitCell(side.a);
+                heiDongList.push_back(pair.contact);
+                return true;
+            case kGemCategory:
+                storeHitCell(side.a);
+                gemList.push_back(pair.contact);
+                return true;
+            case kLightningCategory:
+                shanDianList.push_back(pair.contact);
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+bool ContactListener::land(const Pair& pair) {
+    for (const Pair& side : {pair, pair.swapped()}) {
+        if (side.ta != kBubbleTag || !inFlight(side.pa) || side.pa->getIsCollision()) continue;
+        side.pa->setIsShootBubble(false);
+        side.pa->setIsCollision(true);
+        side.a->setVisible(false);
+        side.pa->setIsReadyShow(false);
+        storeHitCell(side.a);
+        return true;
+    }
+    return false;
+}
+
+void ContactListener::BeginContact(b2Contact* contact) {
+    const Pair pair(contact);
+    if (!pair.a || !pair.b) return;
+    if (recordTagged(pair, kHairballTag, kHairballTag, maoQiuList)) return;
+    if (recordTagged(pair, kWallTag, kWallTag, wallList)) return;
+    if (recordTagged(pair, kFirstRimTag, kLastRimTag, bucketList)) return;
+    recordGather(pair);
+    if (skipped(pair)) return;
+    if (fireball(pair) || bomb(pair) || rainbow(pair) || specialTarget(pair)) return;
+    contactList.push_back(pair.contact);
+    land(pair);
+}
+
+void ContactListener::EndContact(b2Contact* contact) {
+    const Contact ended{contact->GetFixtureA(), contact->GetFixtureB()};
+    auto found = std::find(contactList.begin(), contactList.end(), ended);
+    if (found != contactList.end()) contactList.erase(found);
+}
+
+void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
+    const Pair pair(contact);
+    if (pair.bothBubbles()) {
+        // Shots pass through air bubbles, and falling bubbles through each other.
+        if (inFlight(pair.pa) && pair.pb->m_KindData.category == kAirCategory) contact->SetEnabled(false);
+        if (inFlight(pair.pb) && pair.pa->m_KindData.category == kAirCategory) contact->SetEnabled(false);
+        if (pair.pa->getIsfall() && pair.pb->getIsfall()) contact->SetEnabled(false);
+        // A shot stops dead at a black hole.
+        if (inFlight(pair.pa) && pair.pb->m_KindData.category == kBlackHoleCategory) {
+            pair.contact.fixtureA->GetBody()->SetLinearVelocity(b2Vec2_zero);
+        }
+        if (inFlight(pair.pb) && pair.pa->m_KindData.category == kBlackHoleCategory) {
+            pair.contact.fixtureB->GetBody()->SetLinearVelocity(b2Vec2_zero);
+        }
+    }
+    hideFlying(pair);
+}
+
+void ContactListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) { hideFlying(Pair(contact)); }
+
+void ContactListener::hideFlying(const Pair& pair) {
+    if (pair.ta == kBubbleTag && inFlight(pair.pa)) pair.a->setVisible(false);
+    if (pair.tb == kBubbleTag && inFlight(pair.pb)) pair.b->setVisible(false);
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "board/RowCol.h"
+#include "data/GuankaData.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Sprite;
+}
+class BoardHost;
+class BottomLayer;
+class ContactListener;
+class MoveLayer;
+class Papaw;
+class PapawDown;
+class PastimeScene;
+class RemoveLogicHooks;
+
+// True when the cell is on the grid: 200 rows, 11 cells on even rows and 10 on odd ones.
+bool IsValidPos(int row, int column);
+// Appends the valid neighbours: left, right, above, below, then the two on the other side.
+void GetAround(int row, int column, std::vector<RowCol>& out);
+
+// The board: the bubble grid, its geometry, the physics bodies of the field and the frame
+// step that drives bodies, scrolling and rules.
+class MapLayer : public engine::Layer {
+public:
+    static constexpr int kRows = 200;
+    static constexpr int kColumns = 11;
+    static constexpr double kRowFactor = 0.8657598394923444;
+    static constexpr double kRadius = 32.5;
+    static constexpr float kPointsPerMetre = 32.0f;
+    static constexpr float kFreeDistance = 51.5f;
+    static constexpr int kBubbleLayerZ = 5000;
+    static constexpr int kBubbleZ = 5000;
+    static constexpr int kTileZ = 800;
+    static constexpr int kMoveLayerZ = 2;
+    static constexpr int kCeilingTag = 9999;
+    static constexpr int kWallTag = 65824;
+    static constexpr int kPlaceActionTag = 999999;
+
+    static MapLayer* create(int level, PastimeScene* scene, b2World* world);
+    bool init(int level, PastimeScene* scene, b2World* world);
+    // Deletes the contact listener, then the world.
+    ~MapLayer() override;
+
+    static int cellsInRow(int row) { return kColumns - (row & 1); }
+
+    // Geometry, in board points (board offset included).
+    engine::Vec2 getPosByRowAndCol(int row, int column) const;
+    RowColF GetRowColByPos(int x, int y) const;
+    RowColF GetRowColByPos(int x, int y, const engine::Vec2& unused) const;
+    bool GetRowColIsNullByPos(int x, int y) const;
+    engine::Vec2 getReadyPos(int which) const;
+    bool IsMoving() const;
+
+    // Grid access; null outside the grid.
+    Papaw* bubbleAt(int row, int column) const;
+    PapawDown* tileAt(int row, int column) const;
+    // The first wholly empty row from the top; 0 when every row holds a bubble.
+    int getBoardRow() const;
+
+    // Places one record; a cell outside the grid or already taken is skipped (one log line).
+    Papaw* placeLevelBubble(const LEVELDATA& record);
+    PapawDown* placeLevelTile(const DOWNDATA& record);
+
+    void initBox2d();
+    void setBroundBox();
+    void initDownLayer();
+
+    void update(float dt) override;
+
+    // The launcher's first bubbles; the launcher itself comes with a later change.
+    void initReadyBubble();
+
+    void setHost(BoardHost* host) { m_Host = host; }
+    BoardHost* getHost() const { return m_Host; }
+    void setRemoveLogic(RemoveLogicHooks* rules) { m_RemoveLogic = rules; }
+    RemoveLogicHooks* getRemoveLogic() const { return m_RemoveLogic; }
+
+    // Grid tables
+    Papaw* m_BubbleGrid[kRows][kColumns] = {};
+    PapawDown* m_DownGrid[kRows][kColumns] = {};
+    std::list<Papaw*> m_BubbleList;
+    float m_BoardOffset = 0.0f;
+    engine::Layer* m_BubbleLayer = nullptr;
+    engine::Sprite* m_Launcher = nullptr;
+    int m_Level = 0;
+
+    // Physics
+    b2World* m_World = nullptr;
+    ContactListener* m_ContactListener = nullptr;
+    b2Body* m_AnchorBody = nullptr;
+    b2Body* m_CeilingBody = nullptr;
+    b2Body* m_BoundaryBody = nullptr;
+    RowColF m_HitCell;
+
+    // Launcher and frame state
+    Papaw* m_ReadyBubble = nullptr;
+    Papaw* m_NextBubble = nullptr;
+    bool m_Loading = false;
+    bool m_Exchanging = false;
+    bool m_Busy = false;
+    bool m_AnyMoving = false;
+    bool m_PlayReady = false;
+    bool m_OpeningDone = false;
+    bool m_EndSequence = false;
+
+    // Links
+    PastimeScene* m_Scene = nullptr;
+    BoardHost* m_Host = nullptr;
+    MoveLayer* m_MoveLayer = nullptr;
+    BottomLayer* m_BottomLayer = nullptr;
+    // Null until the rules engine exists; every call into it checks first.
+    RemoveLogicHooks* m_RemoveLogic = nullptr;
+
+private:
+    bool init() override { return false; }
+    void loadShapes();
+    void createLauncher();
+    void createAnchorBody();
+    void createCeiling();
+    void addWallEdge(const b2Vec2& from, const b2Vec2& to);
+    void syncNodesWithBodies();
+    void removeFireballAtTop(Papaw* fireball);
+    float wideScreenShift() const;
+};

@@ -1,0 +1,463 @@
+#include "board/Papaw.h"
+
+#include <cstdlib>
+
+#include "board/BoardHost.h"
+#include "board/GB2ShapeCache.h"
+#include "board/MapLayer.h"
+#include "board/PapawDown.h"
+#include "board/RemoveLogicHooks.h"
+#include "data/NumberPattern.h"
+#include "data/UpPapawData.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/armature/Armature.h"
+#include "state/SoundControl.h"
+
+using engine::Armature;
+using engine::MovementEventType;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kMetresPerPoint = 0.03125f;
+constexpr int kMaxNodeName = 63;
+constexpr const char* kRemoveLaterKey = "papaw_remove_later";
+// Far beyond any field, yet finite: Box2D scales the limit by 1/dt, and FLT_MAX would
+// overflow to infinity and turn the massless launcher bodies into NaN.
+constexpr float kSpringMaxLength = 1.0e6f;
+
+// A 31-bit random integer over 2^31: a fraction in [0, 1).
+float randomFraction() { return static_cast<float>(static_cast<double>(std::rand() & 0x7fffffff) / 2147483648.0); }
+
+std::string fillColour(const std::string& pattern, int colour) {
+    std::string name = NumberPattern::format(pattern, {colour});
+    if (name.size() > kMaxNodeName) name.resize(kMaxNodeName);
+    return name;
+}
+
+b2Vec2 toMetres(const Vec2& p) { return b2Vec2(p.x * kMetresPerPoint, p.y * kMetresPerPoint); }
+
+}  // namespace
+
+Papaw* Papaw::create(const LEVELDATA& record, MapLayer* board) { return engine::createWithInit<Papaw>(record, board); }
+
+Papaw* Papaw::create(const BUBBLE_DATA& kind, MapLayer* board) { return engine::createWithInit<Papaw>(kind, board); }
+
+Papaw* Papaw::createReadyBubble(MapLayer* board) {
+    Papaw* bubble = new Papaw();
+    if (bubble->initReadyBubble(board)) {
+        bubble->autorelease();
+        return bubble;
+    }
+    delete bubble;
+    return nullptr;
+}
+
+bool Papaw::init(const BUBBLE_DATA& kind, MapLayer* board) {
+    if (!Node::init()) return false;
+    m_KindData = kind;
+    setRowColIndex(-1, -1);
+    m_MapLayer = board;
+    return true;
+}
+
+bool Papaw::init(const LEVELDATA& record, MapLayer* board) {
+    if (!Node::init()) return false;
+    m_KindData = PapawData::SharedBubbleDate()->GetBubbleDateByKey(record.key);
+    m_KindData.I = record.I;
+    m_KindData.C = record.C;
+    m_LevelRecord = record;
+    setRowColIndex(-1, -1);
+    m_MapLayer = board;
+    return true;
+}
+
+bool Papaw::initReadyBubble(MapLayer* board) {
+    // The launcher's kind choice arrives with the launcher; until then the first kind.
+    const auto& kinds = PapawData::SharedBubbleDate()->GetBubbleDate();
+    return init(kinds.empty() ? BUBBLE_DATA() : kinds.front(), board);
+}
+
+void Papaw::setRowColIndex(int row, int column) {
+    RowIndex = row;
+    ColumnIndex = column;
+}
+
+int Papaw::getBoardRow() const { return m_MapLayer ? m_MapLayer->getBoardRow() : 0; }
+
+std::string Papaw::nodeName() const {
+    if (m_KindData.bodyKind == "1") return fillColour(m_KindData.armature, m_KindData.C);
+    return m_KindData.armature;
+}
+
+std::string Papaw::movementName(const char* suffix) const { return m_KindData.armature + "_" + suffix; }
+
+void Papaw::initBody(b2World* world, b2Body* anchor, RowCol cell, bool boardBody, int readyPosKind) {
+    m_BoardBody = boardBody;
+    m_AnchorBody = anchor;
+    m_World = world;
+    setRowColIndex(cell.row, cell.column);
+    m_ReadyPosKind = readyPosKind;
+
+    const bool plain = m_KindData.bodyKind == "0";
+    const bool gem = m_KindData.bodyKind == "1" && m_KindData.I == 0;
+    if (plain || gem) {
+        m_Armature = Armature::create(nodeName());
+        if (m_Armature) {
+            m_Armature->setTag(kArmatureTag);
+            addChild(m_Armature, 2);
+            m_Armature->getAnimation()->play(plain ? movementName("Static")
+                                                   : fillColour(m_KindData.armature + "_Static", m_KindData.C));
+            createBody();
+        }
+    }
+    if (m_LevelRecord.F != "N") addFunction();
+}
+
+void Papaw::addFunction() {
+    if (!m_Armature) return;
+    Up_Ddata row = UpPapawData::SharedUpDate()->GetUpDateByKey(m_LevelRecord.F);
+    m_Overlay = Armature::create(row.armature);
+    if (m_Overlay) {
+        m_Overlay->setTag(kOverlayTag);
+        m_Armature->addChild(m_Overlay, 6000);
+    }
+    IsFunction = true;
+}
+
+void Papaw::createBody() {
+    if (!m_Armature || !m_World || !m_MapLayer) return;
+    const Vec2 point =
+        isOnGrid() ? m_MapLayer->getPosByRowAndCol(RowIndex, ColumnIndex) : m_MapLayer->getReadyPos(m_ReadyPosKind);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = toMetres(point);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(m_Armature);
+    if (m_KindData.bodyKind == "1") {
+        m_Body = m_World->CreateBody(&def);
+        GB2ShapeCache* shapes = GB2ShapeCache::sharedGB2ShapeCache();
+        shapes->addFixturesToBody(m_Body, "gem");
+        m_Armature->setAnchorPoint(shapes->anchorPointForShape("gem"));
+    } else {
+        def.gravityScale = m_BoardBody ? 1.0f : 0.0f;
+        m_Body = m_World->CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = m_BoardBody ? 1.0f : 0.5625f;
+        b2FixtureDef fixture;
+        fixture.shape = &circle;
+        fixture.density = m_BoardBody ? 1.2f : 0.0f;
+        fixture.friction = 0.0f;
+        fixture.restitution = m_BoardBody ? 0.0f : 1.0f;
+        fixture.filter.categoryBits = 0x0002;
+        fixture.filter.maskBits = 0xFFFF;
+        fixture.filter.groupIndex = 0;
+        m_Body->CreateFixture(&fixture);
+    }
+    m_Armature->setPosition(isOnGrid() ? point - Vec2(0, m_MapLayer->m_BoardOffset) : point);
+    addJoint(point);
+}
+
+void Papaw::addJoint(const Vec2& point) {
+    if (!m_Body || !m_AnchorBody || !m_World) return;
+    m_Jointed = true;
+    const float a = point.x * kMetresPerPoint;
+    const float b = point.y * kMetresPerPoint;
+    const b2Vec2 c = m_Body->GetPosition();
+    const b2Vec2 anchorSide[4] = {{a - 0.2f, b - 0.2f}, {a + 0.2f, b + 0.2f}, {a - 0.2f, b + 0.2f}, {a + 0.2f, b - 0.2f}};
+    const b2Vec2 bubbleSide[4] = {
+        {c.x - 0.1f, c.y - 0.1f}, {c.x + 0.1f, c.y + 0.1f}, {c.x - 0.1f, c.y + 0.1f}, {c.x + 0.1f, c.y - 0.1f}};
+    for (int i = 0; i < 4; ++i) {
+        b2DistanceJointDef joint;
+        joint.Initialize(m_AnchorBody, m_Body, anchorSide[i], bubbleSide[i]);
+        joint.collideConnected = true;
+        b2LinearStiffness(joint.stiffness, joint.damping, 2.8f, 0.0f, m_AnchorBody, m_Body);
+        // A spring: free to stretch either way, pulled back towards its rest length.
+        joint.minLength = 0.0f;
+        joint.maxLength = kSpringMaxLength;
+        m_World->CreateJoint(&joint);
+    }
+}
+
+void Papaw::removeJoint() {
+    if (!m_Body || !m_World) return;
+    while (b2JointEdge* edge = m_Body->GetJointList()) m_World->DestroyJoint(edge->joint);
+}
+
+void Papaw::removeBody() {
+    if (!m_Body) return;
+    if (m_World) m_World->DestroyBody(m_Body);
+    m_Body = nullptr;
+}
+
+void Papaw::concealBody() {
+    if (!m_Body) return;
+    removeJoint();
+    removeBody();
+    IsShow = false;
+    if (m_Armature) m_Armature->setVisible(false);
+    if (m_Overlay) m_Overlay->setVisible(false);
+}
+
+void Papaw::showBody() {
+    if (m_Body) return;
+    IsShow = true;
+    if (m_Armature) m_Armature->setVisible(true);
+    if (m_Overlay) m_Overlay->setVisible(true);
+    m_BoardBody = true;
+    createBody();
+}
+
+void Papaw::showBody2() {
+    if (m_Body) return;
+    m_BoardBody = true;
+    createBody();
+}
+
+void Papaw::playThen(Armature* node, const std::string& movement, std::function<void()> then) {
+    if (!node) return;
+    engine::ArmatureAnimation* animation = node->getAnimation();
+    animation->play(movement);
+    animation->setMovementEventCallFunc([animation, then](Armature*, MovementEventType, const std::string&) {
+        animation->setMovementEventCallFunc(nullptr);
+        if (then) then();
+    });
+}
+
+void Papaw::playRound() {
+    if (!m_Armature || IsHuoQiuMoving) return;
+    m_Armature->getAnimation()->play(movementName("Round"));
+}
+
+void Papaw::playMoving() {
+    IsHuoQiuMoving = true;
+    IsMoving = true;
+    if (m_Armature) m_Armature->getAnimation()->play(movementName("Moving"));
+}
+
+void Papaw::playArmature(const char* name) {
+    if (!m_Armature || IsHuoQiuMoving) return;
+    playThen(m_Armature, movementName(name), [this] {
+        if (!IsHuoQiuMoving) m_Armature->getAnimation()->play(movementName("Static"));
+    });
+}
+
+void Papaw::playHit() {
+    Armature* node = m_Armature;
+    playThen(node, "heidong_Hit", [node] { node->getAnimation()->play("heidong_Static01"); });
+}
+
+void Papaw::playHit01() {
+    Armature* node = m_Armature;
+    playThen(node, "heidong_Hit01", [node] { node->getAnimation()->play("heidong_Static02"); });
+}
+
+bool Papaw::reduceLife() {
+    if (Lefe == 1) return false;
+    const int before = Lefe--;
+    if (before == 3) playHit();
+    if (Lefe == 1) playHit01();
+    return true;
+}
+
+void Papaw::placeArmatureAtCell() {
+    if (!m_Armature || !m_MapLayer || !isOnGrid()) return;
+    m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(RowIndex, ColumnIndex) -
+                            Vec2(0, m_MapLayer->m_BoardOffset));
+}
+
+void Papaw::removeBubble() {
+    if (IsWaitRemove) return;
+    BoardHost* host = m_MapLayer ? m_MapLayer->getHost() : nullptr;
+    if (host) host->sureRemoveBubble(this);
+    placeArmatureAtCell();
+    if (GuankaData::getInstance()->levelType == 0 && m_MapLayer && isOnGrid()) {
+        if (PapawDown* tile = m_MapLayer->tileAt(RowIndex, ColumnIndex)) tile->playHit();
+    }
+    IsWaitRemove = true;
+    runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(IRemoveIndex) * kRemoveStep),
+                                        engine::CallFunc::create([this] { removeCallback(); })}));
+}
+
+void Papaw::addScoreAtArmature(int points) {
+    BoardHost* host = m_MapLayer ? m_MapLayer->getHost() : nullptr;
+    if (host && m_Armature) {
+        host->addScore(points, m_Armature->getPosition() + Vec2(0, m_MapLayer->m_BoardOffset), this);
+    }
+}
+
+void Papaw::removeCallback() {
+    if (IsRemoveBack) return;
+    placeArmatureAtCell();
+    IsRemoveBack = true;
+    BoardHost* host = m_MapLayer ? m_MapLayer->getHost() : nullptr;
+    RemoveLogicHooks* rules = m_MapLayer ? m_MapLayer->getRemoveLogic() : nullptr;
+    if (rules) rules->checkRoundBall(this);
+
+    const int category = m_KindData.category;
+    if (m_Armature && host) {
+        switch (category) {
+        case 0: addScoreAtArmature(5); host->musicBubbleRemove(); break;
+        case 1: addScoreAtArmature(20); host->musicBubbleRemove(); break;
+        case 2: host->musicLightBubbleSpark(); break;
+        case 3: host->musicRockRemove(); break;
+        case 4: addScoreAtArmature(300); host->musicBlackHoleBlast(); break;
+        default: break;
+        }
+    }
+    if (host && IsZhaDan) host->musicBombExplode();
+    if (host && IsHuoQiu) host->musicFlameBubble();
+    if (m_Body && isOnGrid()) m_Body->SetTransform(toMetres(m_MapLayer->getPosByRowAndCol(RowIndex, ColumnIndex)), 0.0f);
+
+    IsWaitRemove = false;
+    IsRemoving = true;
+    if (category == 2) {
+        IsShanDianRemoving = true;
+    } else {
+        removeBody();
+    }
+    if (!m_Armature) {
+        removeFromParent();
+        return;
+    }
+    if (category == 2 && rules) {
+        rules->checkLightningBall(this);
+        rules->FallBubble(rules->checkFallBubble());
+    }
+    placeArmatureAtCell();
+    m_Armature->getAnimation()->play(nodeName() + "_Remove");
+    if (IsFunction && m_Overlay) m_Overlay->getAnimation()->play("fx_yunduo_Remove");
+    if (m_KindData.armature == "fx_cat") SoundControl::sharedSoundControl()->playEffect("catsave");
+    if (category == 6 && host) host->musicGemBreak();
+
+    engine::ArmatureAnimation* animation = m_Armature->getAnimation();
+    animation->setFrameEventCallFunc([this](engine::Bone*, const std::string&, int, int) {
+        if (BoardHost* h = m_MapLayer ? m_MapLayer->getHost() : nullptr) h->showRemoveBubble(this);
+    });
+    animation->setMovementEventCallFunc([this, animation](Armature*, MovementEventType, const std::string&) {
+        animation->setMovementEventCallFunc(nullptr);
+        if (m_KindData.category == 2) removeBody();
+        removeFromParent();
+    });
+    setTag(kRemovingTag);
+}
+
+void Papaw::removeBubble2() {
+    IsRemoving = true;
+    if (m_KindData.category == 2) IsShanDianRemoving = true;
+    removeBody();
+    removeFromParent();
+}
+
+void Papaw::guanziRemoveBubble() {
+    if (isScheduled(kRemoveLaterKey)) return;
+    scheduleOnce([this](float) { removeBubble2(); }, 0.1f, kRemoveLaterKey);
+}
+
+void Papaw::removeBubbleLater() { guanziRemoveBubble(); }
+
+void Papaw::specialRemoval(const char* movement, bool setRemoving) {
+    if (setRemoving) {
+        IsRemoving = true;
+    } else {
+        IsRemove = true;
+    }
+    removeBody();
+    if (BoardHost* host = m_MapLayer ? m_MapLayer->getHost() : nullptr) host->showRemoveBubble(this);
+    if (!m_Armature) return;
+    playThen(m_Armature, movement, [this] { removeFromParent(); });
+}
+
+void Papaw::removeHuoQiu() {
+    specialRemoval("fx_fireball_Remove", true);
+    if (BoardHost* host = m_MapLayer ? m_MapLayer->getHost() : nullptr) host->musicFlameBubble();
+}
+
+void Papaw::removeZhaDan() {
+    specialRemoval("fx_zhadan_Remove", true);
+    if (BoardHost* host = m_MapLayer ? m_MapLayer->getHost() : nullptr) host->musicBombExplode();
+}
+
+void Papaw::removeCaiQiu() { specialRemoval("fx_caiqiu_Remove", false); }
+
+void Papaw::removeYunduo() {
+    if (!IsFunction) return;
+    IsFunction = false;
+    if (m_Overlay) m_Overlay->getAnimation()->play("fx_yunduo_Remove");
+}
+
+void Papaw::prepareToFall(float density, float friction, float restitution) {
+    Isfall = true;
+    IsRemoving = true;
+    removeJoint();
+    removeYunduo();
+    if (!m_Body) return;
+    for (b2Fixture* f = m_Body->GetFixtureList(); f; f = f->GetNext()) {
+        b2Filter filter;
+        filter.categoryBits = 0x0004;
+        filter.maskBits = 0xFFFF & ~0x0002;
+        filter.groupIndex = 0;
+        f->SetFilterData(filter);
+        f->SetDensity(density);
+        f->SetFriction(friction);
+        f->SetRestitution(restitution);
+    }
+}
+
+void Papaw::fallBubble() {
+    prepareToFall(100.0f, 10.8f, 0.6f);
+    if (!m_Body) return;
+    const float r1 = randomFraction(), r2 = randomFraction(), r3 = randomFraction(), r4 = randomFraction();
+    const b2Vec2 centre = m_Body->GetWorldCenter();
+    m_Body->ApplyLinearImpulse(b2Vec2(-20.0f * r1, 0.0f), centre, true);
+    m_Body->ApplyLinearImpulse(b2Vec2(20.0f * r2, 0.0f), centre, true);
+    m_Body->ApplyLinearImpulse(b2Vec2(0.0f, -30.0f - 20.0f * r3), centre, true);
+    m_Body->SetAngularVelocity(5.0f * r4);
+}
+
+void Papaw::fallBubble2() { prepareToFall(1000.0f, 5.8f, 0.6f); }
+
+bool Papaw::replaceArmature(const std::string& name, int zOrder) {
+    Armature* fresh = Armature::create(name);
+    if (!fresh) return false;
+    fresh->setTag(kArmatureTag);
+    if (m_Armature) {
+        fresh->setPosition(m_Armature->getPosition());
+        fresh->setAnchorPoint(m_Armature->getAnchorPoint());
+        // The overlay belongs to the bubble, not to one picture of it.
+        if (m_Overlay) {
+            engine::RefGuard<Armature> keep(m_Overlay);
+            m_Overlay->removeFromParentAndCleanup(false);
+            fresh->addChild(m_Overlay, 6000);
+        }
+        m_Armature->removeFromParent();
+    }
+    m_Armature = fresh;
+    addChild(m_Armature, zOrder);
+    if (m_Body) m_Body->GetUserData().pointer = reinterpret_cast<uintptr_t>(m_Armature);
+    return true;
+}
+
+void Papaw::convertToSkill(const std::string& name, bool fireball, bool bomb, bool rainbow) {
+    replaceArmature(name, 2);
+    m_KindData.armature = name;
+    IsHuoQiu = fireball;
+    IsZhaDan = bomb;
+    IsCaiQiu = rainbow;
+    // A fireball passes through bubbles; bombs and rainbows hit them.
+    if (b2Fixture* first = m_Body ? m_Body->GetFixtureList() : nullptr) first->SetSensor(fireball);
+    if (m_Armature) m_Armature->getAnimation()->play(name + "_Round");
+    IsSkill = true;
+    if ((fireball || bomb) && getParent()) getParent()->reorderChild(this, 5001);
+}
+
+void Papaw::changeToHuoQiu() { convertToSkill("fx_fireball", true, false, false); }
+
+void Papaw::changeToZhaDan() { convertToSkill("fx_zhadan", false, true, false); }
+
+void Papaw::changeToCaiQiu() { convertToSkill("fx_caiqiu", false, false, true); }
+
+void Papaw::changeBaoshiColor(int colour) {
+    m_KindData.C = colour;
+    replaceArmature(fillColour(m_KindData.armature, colour), 2);
+}

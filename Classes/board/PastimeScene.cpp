@@ -1,0 +1,138 @@
+#include "board/PastimeScene.h"
+
+#include <string>
+
+#include "engine/base/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "platform/MobClickCpp.h"
+#include "platform/OpJni.h"
+#include "state/GlobalData.h"
+#include "state/SoundControl.h"
+#include "state/UserData.h"
+
+namespace {
+
+PastimeScene::ScreenFactory& screenFactorySlot() {
+    static PastimeScene::ScreenFactory factory;
+    return factory;
+}
+
+int currentLevel() { return UserData::sharedUserData()->currentLevel; }
+
+}  // namespace
+
+void PastimeScene::setScreenFactory(ScreenFactory factory) { screenFactorySlot() = std::move(factory); }
+
+const PastimeScene::ScreenFactory& PastimeScene::getScreenFactory() { return screenFactorySlot(); }
+
+engine::Scene* PastimeScene::scene() {
+    umeng::MobClickCpp::startLevel(std::to_string(currentLevel()).c_str());
+    engine::Scene* holder = engine::Scene::create();
+    if (PastimeScene* layer = PastimeScene::create()) holder->addChild(layer);
+    return holder;
+}
+
+PastimeScene* PastimeScene::create() {
+    auto* layer = new PastimeScene();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+b2World* PastimeScene::createWorld() {
+    auto* world = new b2World(b2Vec2(0.0f, kGravityY));
+    world->SetAllowSleeping(true);
+    world->SetContinuousPhysics(true);
+    return world;
+}
+
+PastimeScene::~PastimeScene() {
+    // Once a screen took the world, the board deletes it with itself.
+    if (m_OwnsWorld) delete m_World;
+}
+
+bool PastimeScene::init() {
+    if (!engine::Layer::init()) return false;
+    OpJni::onEvent("into_level", "level_id", currentLevel());
+    m_World = createWorld();
+    addBackground();
+    addSideStrips();
+    m_EffectHolder = engine::Sprite::create();
+    m_EffectHolder->setPosition(0.0f, 0.0f);
+    m_EffectHolder->setScale(1.0f);
+    addChild(m_EffectHolder);
+    addGameScreen();
+    enableInput();
+    setTag(kTag);
+    return true;
+}
+
+void PastimeScene::addBackground() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Sprite* background = engine::Sprite::create("other/bg_game.jpg");
+    if (!background) return;
+    const engine::Size size = background->getContentSize();
+    background->setPosition(visible.width / 2.0f, visible.height / 2.0f);
+    if (size.width > 0.0f && size.height > 0.0f) {
+        background->setScaleX(visible.width / size.width);
+        background->setScaleY(visible.height / size.height);
+    }
+    addChild(background);
+}
+
+void PastimeScene::addSideStrips() {
+    GlobalData* global = GlobalData::sharedGlobalData();
+    if (!global->wideScreen) return;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float stripWidth = visible.width / 2.0f - global->contentWidth / 2.0f;
+    const engine::Color4B dim(0, 0, 0, kSideStripOpacity);
+    for (float x : {0.0f, visible.width - stripWidth}) {
+        engine::LayerColor* strip = engine::LayerColor::create(dim, stripWidth, visible.height);
+        strip->setPosition(x, 0.0f);
+        addChild(strip, 1);
+    }
+}
+
+void PastimeScene::addGameScreen() {
+    const ScreenFactory& factory = getScreenFactory();
+    if (!factory) return;
+    m_GameScreen = factory(currentLevel(), this, m_World);
+    if (!m_GameScreen) return;
+    m_OwnsWorld = false;
+    addChild(m_GameScreen);
+}
+
+void PastimeScene::enableInput() {
+    scheduleUpdate();
+    setTouchPriority(0);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+}
+
+void PastimeScene::update(float dt) {
+    if (m_GameScreen) m_GameScreen->update(dt);
+    SoundControl::sharedSoundControl()->upPlayEffect();
+}
+
+bool PastimeScene::ccTouchBegan(engine::Touch* touch, engine::Event* event) {
+    return m_GameScreen ? m_GameScreen->ccTouchBegan(touch, event) : false;
+}
+
+void PastimeScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
+    if (m_GameScreen) m_GameScreen->ccTouchMoved(touch, event);
+}
+
+void PastimeScene::ccTouchEnded(engine::Touch* touch, engine::Event* event) {
+    if (m_GameScreen) m_GameScreen->ccTouchEnded(touch, event);
+}
+
+void PastimeScene::keyBackClicked() {
+    SoundControl::sharedSoundControl()->playEffect("btn");
+    if (m_GameScreen) m_GameScreen->keyBackClicked();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+
+#include <box2d/box2d.h>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Scene;
+class Sprite;
+}  // namespace engine
+
+// The game scene layer: owns the physics world until the board takes it over, holds the
+// game screen and drives the frame (the screen's update, then the sound queue).
+class PastimeScene : public engine::Layer {
+public:
+    static constexpr int kTag = 41;
+    static constexpr float kPointsPerMetre = 32.0f;
+    static constexpr float kGravityY = -15.0f;
+    static constexpr int kVelocityIterations = 12;
+    static constexpr int kPositionIterations = 1;
+    static constexpr unsigned char kSideStripOpacity = 60;
+
+    // Makes the game screen (tag 39) for a level. The screen lives above the board folder,
+    // so the program (or the screen's own code) installs the maker; the screen's update,
+    // touch handlers and keyBackClicked are the ones PastimeScene forwards to. Without a
+    // maker the scene runs with no screen.
+    using ScreenFactory = std::function<engine::Layer*(int level, PastimeScene* scene, b2World* world)>;
+    static void setScreenFactory(ScreenFactory factory);
+    static const ScreenFactory& getScreenFactory();
+
+    static engine::Scene* scene();
+    static PastimeScene* create();
+    bool init() override;
+    ~PastimeScene() override;
+
+    void update(float dt) override;
+
+    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+    bool handlesKeyBack() const override { return true; }
+    void keyBackClicked() override;
+
+    b2World* getWorld() const { return m_World; }
+    engine::Layer* getGameScreen() const { return m_GameScreen; }
+    engine::Sprite* getEffectHolder() const { return m_EffectHolder; }
+
+    // The world as the game scene makes it: gravity (0, -15), sleeping and continuous
+    // collision on.
+    static b2World* createWorld();
+
+    b2World* m_World = nullptr;
+    engine::Layer* m_GameScreen = nullptr;
+    engine::Sprite* m_EffectHolder = nullptr;
+
+private:
+    void addBackground();
+    void addSideStrips();
+    void addGameScreen();
+    void enableInput();
+
+    // True while no game screen has taken the world; the board deletes it otherwise.
+    bool m_OwnsWorld = true;
+};

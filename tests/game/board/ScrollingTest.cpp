@@ -1,0 +1,166 @@
+#include "board/BottomLayer.h"
+#include "board/PapawDown.h"
+#include "engine/armature/Armature.h"
+#include "game/board/BoardSandbox.h"
+
+namespace {
+
+class ScrollingTest : public BoardSandbox {
+protected:
+    int bottomLayers() const {
+        int n = 0;
+        for (engine::Node* child : board->getChildren()) n += dynamic_cast<BottomLayer*>(child) != nullptr;
+        return n;
+    }
+    // Frames until the opening ends; -1 when it does not within `limit`.
+    int openingFrames(int limit) {
+        for (int f = 0; f < limit; ++f) {
+            if (scrolling()->m_Opened) return f;
+            frame();
+        }
+        return -1;
+    }
+    void takeRowsFrom(int firstRow) {
+        for (int r = firstRow; r < MapLayer::kRows; ++r)
+            for (int c = 0; c < MapLayer::cellsInRow(r); ++c) takeAway(r, c);
+    }
+};
+
+TEST(ScrollBand, SixtyPointsAroundTheScreensBandHeight) {
+    EXPECT_EQ(MoveLayer::upLimitFor(720, 1280), 674);
+    EXPECT_EQ(MoveLayer::downLimitFor(720, 1280), 734);
+    EXPECT_EQ(MoveLayer::upLimitFor(720, 960), 594);
+    EXPECT_EQ(MoveLayer::downLimitFor(720, 960), 654);
+}
+
+TEST_F(ScrollingTest, BoardTakesTheBandOfItsVisibleSize) {
+    useScreen(720, 960);
+    makeBoard(1);
+    EXPECT_EQ(scrolling()->m_UpLimit, 594);
+    EXPECT_EQ(scrolling()->m_DownLimit, 654);
+}
+
+TEST_F(ScrollingTest, OpeningScrollEndsOnceAndBuildsWallsAndJarsOnce) {
+    makeBoard(3);
+    EXPECT_TRUE(scrolling()->m_Scrolling);
+    EXPECT_FLOAT_EQ(scrolling()->m_Speed, 0.3f);
+    for (Papaw* bubble : gridBubbles()) ASSERT_EQ(bubble->GetBody(), nullptr);
+    frames(5);
+    EXPECT_EQ(childrenTagged(MapLayer::kWallTag), 0);
+    EXPECT_EQ(bottomLayers(), 0);
+    const int opened = openingFrames(400);
+    ASSERT_GT(opened, 5);
+    EXPECT_GE(utility()->getLowestY(), 674.0f);
+    EXPECT_EQ(childrenTagged(MapLayer::kWallTag), 2);
+    EXPECT_EQ(bottomLayers(), 1);
+    EXPECT_FLOAT_EQ(scrolling()->m_Speed, 0.1f);
+    EXPECT_FALSE(board->m_OpeningDone);
+    frames(32);
+    EXPECT_TRUE(board->m_OpeningDone);
+    EXPECT_TRUE(board->m_PlayReady);
+    // Later scrolls, down after clearing the lower rows, never build again.
+    takeRowsFrom(20);
+    frames(200);
+    EXPECT_EQ(childrenTagged(MapLayer::kWallTag), 2);
+    EXPECT_EQ(bottomLayers(), 1);
+}
+
+TEST_F(ScrollingTest, OnlyRowsNearTheLowestBubbleHaveBodies) {
+    makeBoard(3);
+    ASSERT_GE(openingFrames(400), 0);
+    frames(2);
+    ASSERT_EQ(utility()->m_LowestRow, 29);
+    for (Papaw* bubble : gridBubbles()) {
+        const bool near = bubble->getRowIndex() >= 29 - 12;
+        EXPECT_EQ(bubble->GetBody() != nullptr, near) << bubble->getRowIndex();
+        EXPECT_EQ(bubble->m_Armature->isVisible(), near) << bubble->getRowIndex();
+        EXPECT_EQ(bubble->getIsSleep(), !near);
+    }
+    takeRowsFrom(18);
+    frames(2);
+    EXPECT_EQ(utility()->m_LowestRow, 17);
+    for (Papaw* bubble : gridBubbles()) EXPECT_EQ(bubble->GetBody() != nullptr, bubble->getRowIndex() >= 5);
+}
+
+TEST_F(ScrollingTest, HungBubblesFollowTheAnchorWhenTheFieldScrolls) {
+    makeBoard(3);
+    ASSERT_GE(openingFrames(400), 0);
+    frames(300);  // long enough for anything that may sleep to fall asleep
+    const float before = board->m_BoardOffset;
+    takeRowsFrom(22);
+    for (int f = 0; f < 600 && !scrolling()->m_GoingDown; ++f) frame();
+    ASSERT_TRUE(scrolling()->m_GoingDown);
+    for (int f = 0; f < 600 && scrolling()->m_Scrolling; ++f) frame();
+    frames(180);
+    ASSERT_LT(board->m_BoardOffset, before - 100.0f) << "the field came down";
+    for (Papaw* bubble : gridBubbles()) {
+        if (!bubble->GetBody()) continue;
+        const engine::Vec2 cell = board->getPosByRowAndCol(bubble->getRowIndex(), bubble->getColumnIndex());
+        const b2Vec2 at = bubble->GetBody()->GetPosition();
+        EXPECT_NEAR(at.x * 32, cell.x, 2.0f);
+        EXPECT_NEAR(at.y * 32, cell.y, 4.0f) << "row " << bubble->getRowIndex();
+    }
+}
+
+TEST_F(ScrollingTest, NoScrollingDecisionWhileARemovalIsPending) {
+    for (bool lightning : {false, true}) {
+        makeBoard(3);
+        ASSERT_GE(openingFrames(400), 0);
+        frames(40);
+        Papaw* pending = board->m_BubbleGrid[21][0];
+        if (lightning) {
+            pending->setIsShanDianRemoving(true);
+        } else {
+            pending->setIsWaitRemove(true);
+        }
+        takeRowsFrom(22);
+        const float anchorY = board->m_AnchorBody->GetPosition().y;
+        frames(20);
+        EXPECT_FALSE(scrolling()->m_GoingDown) << lightning;
+        EXPECT_FLOAT_EQ(board->m_AnchorBody->GetPosition().y, anchorY);
+        pending->setIsShanDianRemoving(false);
+        pending->setIsWaitRemove(false);
+        frames(2);
+        EXPECT_TRUE(scrolling()->m_GoingDown) << lightning;
+    }
+}
+
+TEST_F(ScrollingTest, NoScrollingWhileABubbleMovesAndTheLauncherIsBusy) {
+    makeBoard(3);
+    ASSERT_GE(openingFrames(400), 0);
+    frames(40);
+    takeRowsFrom(22);
+    board->m_BubbleGrid[21][0]->setIsMoving(true);
+    board->m_Busy = true;
+    frames(10);
+    EXPECT_FALSE(scrolling()->m_GoingDown);
+    board->m_Busy = false;
+    frames(2);
+    EXPECT_TRUE(scrolling()->m_GoingDown);
+}
+
+TEST_F(ScrollingTest, AnEmptiedFieldComesDownToBelowTheTopPanelAndStops) {
+    host.panelHeight = 100.0f;
+    makeBoard(1);
+    frames(40);
+    ASSERT_TRUE(scrolling()->m_Opened);
+    takeRowsFrom(0);
+    EXPECT_EQ(utility()->getLowestY(), 9999.0f);
+    for (int f = 0; f < 200; ++f) frame();
+    const float stoppedAt = board->m_BoardOffset;
+    EXPECT_LE(stoppedAt + 130.0f, 0.0f);
+    EXPECT_GT(stoppedAt + 130.0f, -3.3f) << "one step past the limit at most";
+    frames(120);
+    EXPECT_FLOAT_EQ(board->m_BoardOffset, stoppedAt);
+    EXPECT_FALSE(scrolling()->m_Scrolling);
+}
+
+TEST_F(ScrollingTest, TilesFollowTheBoardOffset) {
+    makeBoard(1);
+    frames(40);
+    board->m_AnchorBody->SetTransform(board->m_AnchorBody->GetPosition() + b2Vec2(0, 1.0f), 0);
+    frame();
+    EXPECT_EQ(board->m_DownGrid[1][1]->getPosition(), board->getPosByRowAndCol(1, 1));
+}
+
+}  // namespace
