@@ -30,7 +30,7 @@ Texture2D* bubbleTexture() {
     return Texture2D::createWithImage(image);
 }
 
-Scene* spriteScene(int count) {
+Scene* spriteScene(int count, bool rotated) {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(20, 30, 60, 255), 720, 1280));
     Texture2D* texture = bubbleTexture();
@@ -38,16 +38,17 @@ Scene* spriteScene(int count) {
     for (int i = 0; i < count; ++i) {
         Sprite* sprite = Sprite::createWithTexture(texture);
         sprite->setPosition(static_cast<float>(std::rand() % 720), static_cast<float>(std::rand() % 1280));
-        sprite->setRotation(static_cast<float>(std::rand() % 360));
+        const int angle = std::rand() % 360;
+        if (rotated) sprite->setRotation(static_cast<float>(angle));
         sprite->setScale(0.6f + (std::rand() % 100) / 100.0f);
         scene->addChild(sprite);
     }
     return scene;
 }
 
-void BM_HeadlessFrame500Sprites(benchmark::State& state) {
+void drawFrames(benchmark::State& state, bool rotated) {
     auto renderer = HeadlessRenderer::create(720, 1280);
-    Scene* scene = spriteScene(static_cast<int>(state.range(0)));
+    Scene* scene = spriteScene(static_cast<int>(state.range(0)), rotated);
     scene->retain();
     AutoreleasePool::getInstance()->clear();
     for (auto _ : state) {
@@ -58,6 +59,11 @@ void BM_HeadlessFrame500Sprites(benchmark::State& state) {
     }
     scene->release();
 }
+// Rotated sprites go through the triangle path; upright ones are copied as rectangles.
+void BM_HeadlessFrame500Sprites(benchmark::State& state) { drawFrames(state, true); }
+void BM_HeadlessFrame500UprightSprites(benchmark::State& state) { drawFrames(state, false); }
+
+BENCHMARK(BM_HeadlessFrame500UprightSprites)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessFrame500Sprites)->Arg(500)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

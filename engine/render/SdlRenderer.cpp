@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -99,6 +100,7 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& source, const Affi
     if (!m_renderer || !texture || tint.a == 0 || drawSize.width <= 0 || drawSize.height <= 0) return;
     SDL_Texture* device = deviceTexture(texture);
     if (!device) return;
+    if (drawAxisAligned(device, source, nodeToWorld, drawSize, tint)) return;
     const float w = static_cast<float>(texture->getPixelsWide());
     const float h = static_cast<float>(texture->getPixelsHigh());
     const float u0 = source.getMinX() / w, u1 = source.getMaxX() / w;
@@ -115,6 +117,30 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& source, const Affi
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_renderer, device, vertices, 4, indices, 6);
+}
+
+bool SdlRenderer::drawAxisAligned(SDL_Texture* device, const Rect& source, const AffineTransform& nodeToWorld,
+                                   const Size& drawSize, const Color4B& tint) {
+    // Unrotated quads are copied as rectangles: exact, and much faster than the software
+    // renderer's triangles, whose texture stepping drifts across a large quad.
+    constexpr float kEpsilon = 1e-6f;
+    if (std::fabs(nodeToWorld.b) > kEpsilon || std::fabs(nodeToWorld.c) > kEpsilon) return false;
+    const Vec2 p0 = m_viewport.toPixels(nodeToWorld.apply(Vec2(0, 0)));
+    const Vec2 p1 = m_viewport.toPixels(nodeToWorld.apply(Vec2(drawSize.width, drawSize.height)));
+    const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    const SDL_Rect src{static_cast<int>(std::lround(source.getMinX())), static_cast<int>(std::lround(source.getMinY())),
+                       static_cast<int>(std::lround(source.size.width)),
+                       static_cast<int>(std::lround(source.size.height))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    int flip = SDL_FLIP_NONE;
+    if (nodeToWorld.a < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (nodeToWorld.d < 0) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(device, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(device, tint.a);
+    SDL_RenderCopyExF(m_renderer, device, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(device, 255, 255, 255);
+    SDL_SetTextureAlphaMod(device, 255);
+    return true;
 }
 
 SDL_Texture* SdlRenderer::deviceTexture(Texture2D* texture) {

@@ -61,6 +61,8 @@ protected:
 
 private:
     SDL_Texture* deviceTexture(Texture2D* texture);
+    bool drawAxisAligned(SDL_Texture* device, const Rect& source, const AffineTransform& nodeToWorld,
+                         const Size& drawSize, const Color4B& tint);
     void releaseDeviceTextures();
 
     SDL_Renderer* m_renderer = nullptr;
