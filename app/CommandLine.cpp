@@ -70,6 +70,15 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v) return c.error = "--screenshot needs a file", c;
             c.screenshot = v;
+        } else if (!std::strcmp(arg, "--dump")) {
+            const char* v = value();
+            if (!v) return c.error = "--dump needs a file", c;
+            c.dump = v;
+        } else if (!std::strcmp(arg, "--fake-reward")) {
+            const char* v = value();
+            if (!v || !parseInt(v, 1, 1000000, n)) return c.error = "--fake-reward needs a coin amount", c;
+            c.fakeReward = static_cast<int>(n);
+            c.fakePlatform = true;
         } else if (!std::strcmp(arg, "--screen")) {
             const char* v = value();
             if (!v || !parseScreen(v, c.screenWidth, c.screenHeight))
@@ -92,7 +101,9 @@ const char* CommandLine::usage() {
            "  --save FILE          key-value store file (progress)\n"
            "  --screen WxH         visible size in pixels (default 720x1280)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
-           "  --level N            play level N directly\n"
+           "  --dump FILE          write the game state as JSON after the last frame\n"
+           "  --level N            play level N directly (default 1)\n"
            "  --fake-platform      rewarded videos are always ready and pay out\n"
+           "  --fake-reward N      ... paying N coins (default 50)\n"
            "  --autoplay           the built-in player plays\n";
 }

@@ -14,6 +14,8 @@ struct CommandLine {
     int screenWidth = 720;
     int screenHeight = 1280;
     std::string screenshot;
+    std::string dump;
+    int fakeReward = 50;
     int level = 0;
     bool fakePlatform = false;
     bool help = false;

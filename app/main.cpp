@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "LevelLaunch.h"
+#include "StateDump.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/Scene.h"
+#include "platform/DesktopPlatformBridge.h"
 
 using namespace engine;
 
@@ -28,10 +30,19 @@ void configureEngine(const CommandLine& cl) {
     director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));
     director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
     director->setAnimationInterval(cl.dt);
+    if (cl.fakePlatform) DesktopPlatformBridge::configureFakeRewards(cl.fakeReward);
 }
 
-// With --level the game scene of that level, otherwise an empty scene until the front end exists.
-Scene* firstScene(const CommandLine& cl) { return cl.level > 0 ? makeLevelScene(cl.level) : Scene::create(); }
+bool writeDump(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    const std::string json = StateDump::toJson();
+    const bool ok = std::fwrite(json.data(), 1, json.size(), f) == json.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// The game scene of --level; level 1 until the front end (welcome page, level map) exists.
+Scene* firstScene(const CommandLine& cl) { return makeLevelScene(cl.level > 0 ? cl.level : 1); }
 
 int runHeadless(const CommandLine& cl) {
     Director* director = Director::getInstance();
@@ -45,11 +56,22 @@ int runHeadless(const CommandLine& cl) {
     }
     director->runWithScene(firstScene(cl));
     const int frames = cl.frames >= 0 ? cl.frames : 600;
+    const int progressEvery = static_cast<int>(1.0 / cl.dt + 0.5);
     for (int i = 0; i < frames; ++i) {
         if (i == frames - 1) director->setRenderer(renderer.get());
         director->mainLoop(static_cast<float>(cl.dt));
+        if (cl.autoplay && (i + 1) % progressEvery == 0) std::printf("%s\n", StateDump::progressLine().c_str());
     }
     int status = 0;
+    if (!cl.dump.empty() && !writeDump(cl.dump)) {
+        std::fprintf(stderr, "bubblejars: no state dump written to %s\n", cl.dump.c_str());
+        status = 1;
+    }
+    if (cl.autoplay) {
+        // Shooting and the built-in player come with the rules of play; until then the
+        // headless game loads the level, scrolls it in and reports what stands on the board.
+        std::printf("bubblejars: the built-in player is not built yet; %s\n", StateDump::progressLine().c_str());
+    }
     if (!cl.screenshot.empty() && !(renderer && frames > 0 && renderer->saveLastFrame(cl.screenshot))) {
         std::fprintf(stderr, "bubblejars: no screenshot written to %s\n", cl.screenshot.c_str());
         status = 1;

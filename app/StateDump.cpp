@@ -1,0 +1,92 @@
+#include "StateDump.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdio>
+
+#include "BoardOnlyScreen.h"
+#include "board/MapLayer.h"
+#include "board/Papaw.h"
+#include "board/PastimeScene.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Scene.h"
+
+MapLayer* StateDump::runningBoard() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    auto* game = scene ? dynamic_cast<PastimeScene*>(scene->getChildByTag(PastimeScene::kTag)) : nullptr;
+    auto* screen = game ? dynamic_cast<BoardOnlyScreen*>(game->getGameScreen()) : nullptr;
+    return screen ? screen->getBoard() : nullptr;
+}
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writeBubble(Writer& w, const Papaw* bubble) {
+    w.StartObject();
+    w.Key("row");
+    w.Int(bubble->getRowIndex());
+    w.Key("col");
+    w.Int(bubble->getColumnIndex());
+    w.Key("key");
+    w.String(bubble->m_KindData.key.c_str());
+    w.Key("category");
+    w.Int(bubble->m_KindData.category);
+    w.Key("hasBody");
+    w.Bool(bubble->GetBody() != nullptr);
+    w.EndObject();
+}
+
+void writeBoard(Writer& w, const MapLayer* board) {
+    w.StartObject();
+    w.Key("level");
+    w.Int(board->m_Level);
+    w.Key("openingDone");
+    w.Bool(board->m_OpeningDone);
+    w.Key("boardOffset");
+    w.Double(board->m_BoardOffset);
+    w.Key("lowestRow");
+    int lowest = -1;
+    for (const Papaw* b : board->m_BubbleList) lowest = std::max(lowest, b->getRowIndex());
+    w.Int(lowest);
+    w.Key("bodies");
+    w.Int(board->m_World ? board->m_World->GetBodyCount() : 0);
+    w.Key("bubbles");
+    w.StartArray();
+    for (const Papaw* b : board->m_BubbleList) writeBubble(w, b);
+    w.EndArray();
+    w.EndObject();
+}
+
+}  // namespace
+
+std::string StateDump::toJson() {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartObject();
+    w.Key("frame");
+    w.Uint64(engine::Director::getInstance()->getTotalFrames());
+    w.Key("board");
+    if (const MapLayer* board = runningBoard()) {
+        writeBoard(w, board);
+    } else {
+        w.Null();
+    }
+    w.EndObject();
+    return buffer.GetString();
+}
+
+std::string StateDump::progressLine() {
+    char line[160];
+    const MapLayer* board = runningBoard();
+    const auto frame = static_cast<unsigned long long>(engine::Director::getInstance()->getTotalFrames());
+    if (!board) {
+        std::snprintf(line, sizeof line, "frame %llu: no game scene", frame);
+    } else {
+        std::snprintf(line, sizeof line, "frame %llu: level %d, %zu bubbles, opening scroll %s, offset %.1f", frame,
+                      board->m_Level, board->m_BubbleList.size(), board->m_OpeningDone ? "done" : "running",
+                      board->m_BoardOffset);
+    }
+    return line;
+}

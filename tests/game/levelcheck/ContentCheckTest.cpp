@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "CommandLine.h"
+#include "ContentCheck.h"
+#include "ContentTables.h"
+#include "ReportWriter.h"
+#include "game/data/AssetSandbox.h"
+
+namespace levelcheck {
+namespace {
+
+std::string fixtureRoot() { return std::string(BJ_TEST_FIXTURES) + "/levelcheck"; }
+
+// A copy of the fixture content that a test may break.
+class ContentCheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::copy(fixtureRoot(), scratch.path(),
+                              std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override {
+        PapawData::destroyInstance();
+        UpPapawData::destroyInstance();
+        DownPapawData::destroyInstance();
+        UiConfig::destroyInstance();
+    }
+
+    void setLevelCount(int count) {
+        std::string text =
+            "{\"levelCount\": " + std::to_string(count) +
+            ", \"goalmaps\": [{\"key\": \"star\"}, {\"key\": \"cat\"}, {\"key\": \"gem\"}]}";
+        writeFile("UI/ui_cfg.json", text);
+    }
+    void useBrokenLevel(int level, const std::string& fixture) {
+        std::filesystem::copy_file(scratch.file("broken/" + fixture + ".json"),
+                                   scratch.file("Level/Level_" + std::to_string(level) + ".json"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    void writeFile(const std::string& name, const std::string& text) {
+        std::ofstream(scratch.file(name), std::ios::trunc) << text;
+    }
+
+    AssetRootGuard root{fixtureRoot()};
+    ScratchFolder scratch;
+};
+
+TEST_F(ContentCheckTest, FixtureContentIsValid) {
+    ContentReport report = checkContent(scratch.path(), {});
+    EXPECT_TRUE(report.valid()) << writeTextReport(report);
+    EXPECT_EQ(report.levels.size(), 3u);
+}
+
+TEST_F(ContentCheckTest, LevelCountAboveTheFilesFaultsAndChecksTheMissingLevels) {
+    setLevelCount(4);
+    ContentReport report = checkContent(scratch.path(), {});
+    ASSERT_EQ(report.faults.size(), 1u);
+    EXPECT_EQ(report.faults[0].rule, Rule::LevelCount);
+    EXPECT_NE(report.faults[0].fix.find("set \"levelCount\" to 3"), std::string::npos);
+    ASSERT_EQ(report.levels.size(), 4u);
+    EXPECT_EQ(report.levels[3].faults.at(0).rule, Rule::Parse);
+    EXPECT_EQ(report.invalidLevels(), 1);
+}
+
+TEST_F(ContentCheckTest, LevelCountBelowTheFilesStillChecksEveryFile) {
+    setLevelCount(2);
+    ContentReport report = checkContent(scratch.path(), {});
+    ASSERT_EQ(report.faults.size(), 1u);
+    EXPECT_EQ(report.faults[0].rule, Rule::LevelCount);
+    EXPECT_EQ(report.levels.size(), 3u);
+    EXPECT_FALSE(report.valid());
+}
+
+TEST_F(ContentCheckTest, UnreadableTableIsAContentFault) {
+    std::filesystem::remove(scratch.file("config_CSV/PapawUp.csv"));
+    ContentReport report = checkContent(scratch.path(), {2, 2});
+    ASSERT_FALSE(report.faults.empty());
+    EXPECT_EQ(report.faults[0].rule, Rule::Table);
+    EXPECT_NE(report.faults[0].what.find("PapawUp.csv"), std::string::npos);
+}
+
+TEST_F(ContentCheckTest, RangeLimitsTheLevelsChecked) {
+    useBrokenLevel(1, "zero_shots");
+    ContentReport report = checkContent(scratch.path(), {2, 3});
+    ASSERT_EQ(report.levels.size(), 2u);
+    EXPECT_EQ(report.levels[0].level, 2);
+    EXPECT_TRUE(report.valid());
+}
+
+TEST_F(ContentCheckTest, ReportsNameTheInvalidLevelItsFaultAndTheFix) {
+    useBrokenLevel(2, "zero_shots");
+    ContentReport report = checkContent(scratch.path(), {});
+
+    std::string text = writeTextReport(report);
+    EXPECT_NE(text.find("INVALID"), std::string::npos);
+    EXPECT_NE(text.find("fix: give the level at least one shot"), std::string::npos);
+    EXPECT_NE(text.find("3 levels checked: 2 valid, 1 invalid; 1 faults"), std::string::npos);
+
+    rapidjson::Document json;
+    json.Parse(writeJsonReport(report).c_str());
+    ASSERT_TRUE(json.IsObject());
+    EXPECT_FALSE(json["summary"]["valid"].GetBool());
+    EXPECT_EQ(json["summary"]["invalid"].GetInt(), 1);
+    const rapidjson::Value& levels = json["levels"];
+    ASSERT_EQ(levels.Size(), 3u);
+    EXPECT_EQ(levels[0]["bubbles"]["plain"].GetInt(), 14);
+    EXPECT_EQ(levels[0]["goal"]["available"].GetInt(), 3);
+    EXPECT_EQ(levels[1]["valid"].GetBool(), false);
+    EXPECT_STREQ(levels[1]["faults"][0]["rule"].GetString(), "shots");
+    EXPECT_EQ(levels[2]["bubbles"]["covered"].GetInt(), 6);
+}
+
+struct RangeCase {
+    const char* text;
+    int first;  // 0: refused
+    int last;
+};
+
+TEST(LevelRangeTest, AcceptsALevelOrAnAscendingRangeOnly) {
+    const RangeCase cases[] = {{"7", 7, 7},   {"1-60", 1, 60}, {"5-5", 5, 5},  {"0", 0, 0},
+                               {"0-3", 0, 0}, {"5-3", 0, 0},   {"1-", 0, 0},   {"-3", 0, 0},
+                               {"a-b", 0, 0}, {"", 0, 0},      {"1-2-3", 0, 0}};
+    for (const RangeCase& c : cases) {
+        std::optional<LevelRange> range = parseLevelRange(c.text);
+        if (c.first == 0) {
+            EXPECT_FALSE(range) << c.text;
+        } else {
+            ASSERT_TRUE(range) << c.text;
+            EXPECT_EQ(range->first, c.first) << c.text;
+            EXPECT_EQ(range->last, c.last) << c.text;
+        }
+    }
+}
+
+TEST(CommandLineTest, ReadsTheOptionsAndRefusesStrayOnes) {
+    std::string error;
+    std::optional<Options> options =
+        parseOptions({"--assets", "/a", "--levels", "3-9", "--json"}, "/d", error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->assets, "/a");
+    EXPECT_EQ(options->levels.first, 3);
+    EXPECT_EQ(options->levels.last, 9);
+    EXPECT_TRUE(options->json);
+    EXPECT_EQ(parseOptions({}, "/d", error)->assets, "/d");
+    EXPECT_FALSE(parseOptions({"--levels"}, "/d", error));
+    EXPECT_NE(error.find("needs a value"), std::string::npos);
+    EXPECT_FALSE(parseOptions({"--levels", "9-3"}, "/d", error));
+    EXPECT_FALSE(parseOptions({"--level", "3"}, "/d", error));
+    EXPECT_NE(error.find("unknown argument --level"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace levelcheck

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ContentCheck.h"
+
+namespace levelcheck {
+
+struct Options {
+    std::string assets;
+    LevelRange levels;
+    bool json = false;
+    bool help = false;
+};
+
+// "7" or "1-60"; nothing for anything else (zero, reversed, stray text).
+std::optional<LevelRange> parseLevelRange(const std::string& text);
+
+// Nothing, with the reason in `error`, when the arguments make no sense.
+std::optional<Options> parseOptions(const std::vector<std::string>& args,
+                                    const std::string& defaultAssets, std::string& error);
+
+const char* usageText();
+
+}  // namespace levelcheck

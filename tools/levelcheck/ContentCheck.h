@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "LevelReport.h"
+
+namespace levelcheck {
+
+// Which levels to check; first 0 means 1 up to the larger of "levelCount" and the number
+// of level files.
+struct LevelRange {
+    int first = 0;
+    int last = 0;
+};
+
+// Checks the content under the asset folder: the tables, the level count and each level of
+// the range. Points the engine's asset root at the folder.
+ContentReport checkContent(const std::string& assetFolder, LevelRange range);
+
+}  // namespace levelcheck

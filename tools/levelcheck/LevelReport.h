@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace levelcheck {
+
+// What a fault is about; tests and the JSON report use the names of ruleName().
+enum class Rule {
+    Parse,          // the file is missing, unreadable or not a JSON object
+    Cell,           // a bubble or tile names a cell outside the grid
+    DuplicateCell,  // two bubbles, or two tiles, name the same cell
+    UnknownKey,     // a key that its table does not have
+    Chance,         // the launcher's kind list
+    Goal,           // goal type, target, reachability, goal picture
+    Shots,
+    Stars,
+    Board,       // empty board, loose bubbles, tiles with nothing over them
+    Gem,         // a covering kind and its covered cells
+    LevelCount,  // "levelCount" against the level files
+    Table,       // an element table or the UI configuration cannot be read
+};
+
+const char* ruleName(Rule rule);
+
+// One fault: what is wrong and what to do about it.
+struct Fault {
+    Rule rule = Rule::Parse;
+    std::string what;
+    std::string fix;
+};
+
+// What the goal asks for and what the board offers.
+struct GoalSummary {
+    int type = 0;
+    std::string key;
+    int target = 0;
+    int available = 0;
+};
+
+struct LevelReport {
+    int level = 0;
+    bool parsed = false;
+    int rows = 0;
+    int bubbles = 0;
+    // Bubble counts by category name ("plain", "air", ..., "covered" for a gem's covered
+    // cells, "unknown" for keys that no table row has).
+    std::map<std::string, int> byCategory;
+    int overlays = 0;
+    int tiles = 0;
+    GoalSummary goal;
+    int shots = 0;
+    int stars[3] = {0, 0, 0};
+    std::vector<Fault> faults;
+
+    bool valid() const { return parsed && faults.empty(); }
+};
+
+// Faults of the content as a whole (tables, configuration, level count).
+struct ContentReport {
+    std::vector<LevelReport> levels;
+    std::vector<Fault> faults;
+    int levelFiles = 0;
+    int levelCount = 0;
+
+    int faultCount() const;
+    int invalidLevels() const;
+    bool valid() const { return faultCount() == 0; }
+};
+
+}  // namespace levelcheck

@@ -1,0 +1,178 @@
+#include "ReportWriter.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace levelcheck {
+
+namespace {
+
+// The categories that get a column of their own, in table order.
+const char* const kCategoryColumns[] = {"plain",     "air", "lightning", "rock",
+                                        "blackhole", "gem", "covered"};
+
+int countOf(const LevelReport& level, const std::string& name) {
+    auto found = level.byCategory.find(name);
+    return found == level.byCategory.end() ? 0 : found->second;
+}
+
+// Bubbles whose category has no column (unknown keys, unusual categories).
+int otherCount(const LevelReport& level) {
+    int other = level.bubbles;
+    for (const char* name : kCategoryColumns) other -= countOf(level, name);
+    return other;
+}
+
+std::string goalVerb(int type) {
+    switch (type) {
+        case 0:
+            return "uncover";
+        case 1:
+            return "free";
+        case 2:
+            return "break";
+        default:
+            return "type " + std::to_string(type);
+    }
+}
+
+std::string goalText(const GoalSummary& goal) {
+    return goalVerb(goal.type) + " " + std::to_string(goal.target) + " " + goal.key;
+}
+
+std::string starsText(const LevelReport& level) {
+    return std::to_string(level.stars[0]) + "/" + std::to_string(level.stars[1]) + "/" +
+           std::to_string(level.stars[2]);
+}
+
+std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string printed(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
+}
+
+std::string levelLine(const LevelReport& level) {
+    if (!level.parsed) return printed("%5d  %s\n", level.level, "not read");
+    return printed("%5d %4d %7d %5d %3d %5d %4d %4d %3d %5d %5d %4d %4d  %-16s %5d %5d  %-20s %s\n",
+                   level.level, level.rows, level.bubbles, countOf(level, "plain"),
+                   countOf(level, "air"), countOf(level, "lightning"), countOf(level, "rock"),
+                   countOf(level, "blackhole"), countOf(level, "gem"), countOf(level, "covered"),
+                   otherCount(level), level.overlays, level.tiles, goalText(level.goal).c_str(),
+                   level.goal.available, level.shots, starsText(level).c_str(),
+                   level.valid() ? "ok" : "INVALID");
+}
+
+std::string faultLines(const Fault& fault) {
+    return std::string("      ") + ruleName(fault.rule) + ": " + fault.what +
+           "\n        fix: " + fault.fix + "\n";
+}
+
+using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void writeKey(JsonWriter& json, const char* key, int value) {
+    json.Key(key);
+    json.Int(value);
+}
+
+void writeKey(JsonWriter& json, const char* key, const std::string& value) {
+    json.Key(key);
+    json.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+void writeFaults(JsonWriter& json, const std::vector<Fault>& faults) {
+    json.Key("faults");
+    json.StartArray();
+    for (const Fault& fault : faults) {
+        json.StartObject();
+        writeKey(json, "rule", ruleName(fault.rule));
+        writeKey(json, "what", fault.what);
+        writeKey(json, "fix", fault.fix);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+void writeLevel(JsonWriter& json, const LevelReport& level) {
+    json.StartObject();
+    writeKey(json, "level", level.level);
+    json.Key("valid");
+    json.Bool(level.valid());
+    writeKey(json, "rows", level.rows);
+    json.Key("bubbles");
+    json.StartObject();
+    writeKey(json, "total", level.bubbles);
+    for (const auto& [name, count] : level.byCategory) writeKey(json, name.c_str(), count);
+    json.EndObject();
+    writeKey(json, "overlays", level.overlays);
+    writeKey(json, "tiles", level.tiles);
+    json.Key("goal");
+    json.StartObject();
+    writeKey(json, "type", level.goal.type);
+    writeKey(json, "key", level.goal.key);
+    writeKey(json, "target", level.goal.target);
+    writeKey(json, "available", level.goal.available);
+    json.EndObject();
+    writeKey(json, "shots", level.shots);
+    json.Key("stars");
+    json.StartArray();
+    for (int star : level.stars) json.Int(star);
+    json.EndArray();
+    writeFaults(json, level.faults);
+    json.EndObject();
+}
+
+}  // namespace
+
+std::string summaryLine(const ContentReport& report) {
+    int checked = static_cast<int>(report.levels.size());
+    return printed("%d levels checked: %d valid, %d invalid; %d faults", checked,
+                   checked - report.invalidLevels(), report.invalidLevels(), report.faultCount());
+}
+
+std::string writeTextReport(const ContentReport& report) {
+    std::string text =
+        printed("%d level files, \"levelCount\" %d\n", report.levelFiles, report.levelCount);
+    for (const Fault& fault : report.faults) text += faultLines(fault);
+    text +=
+        printed("%5s %4s %7s %5s %3s %5s %4s %4s %3s %5s %5s %4s %4s  %-16s %5s %5s  %-20s %s\n",
+                "level", "rows", "bubbles", "plain", "air", "light", "rock", "hole", "gem", "cover",
+                "other", "over", "tile", "goal", "items", "shots", "stars (1/2/3)", "result");
+    for (const LevelReport& level : report.levels) {
+        text += levelLine(level);
+        for (const Fault& fault : level.faults) text += faultLines(fault);
+    }
+    return text + summaryLine(report) + "\n";
+}
+
+std::string writeJsonReport(const ContentReport& report) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter json(buffer);
+    json.SetIndent(' ', 2);
+    json.StartObject();
+    json.Key("levels");
+    json.StartArray();
+    for (const LevelReport& level : report.levels) writeLevel(json, level);
+    json.EndArray();
+    writeFaults(json, report.faults);
+    json.Key("summary");
+    json.StartObject();
+    writeKey(json, "levelFiles", report.levelFiles);
+    writeKey(json, "levelCount", report.levelCount);
+    writeKey(json, "checked", static_cast<int>(report.levels.size()));
+    writeKey(json, "invalid", report.invalidLevels());
+    writeKey(json, "faults", report.faultCount());
+    json.Key("valid");
+    json.Bool(report.valid());
+    json.EndObject();
+    json.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+}  // namespace levelcheck
