@@ -122,8 +122,15 @@ void Papaw::addFunction() {
     if (m_Overlay) {
         m_Overlay->setTag(kOverlayTag);
         m_Armature->addChild(m_Overlay, 6000);
+        centreOverlay();
     }
     IsFunction = true;
+}
+
+// A child of an animation node sits in the node's own space, whose origin is the lower-left
+// corner of its pictures: the overlay goes to the bubble's centre.
+void Papaw::centreOverlay() {
+    if (m_Overlay && m_Armature) m_Overlay->setPosition(m_Armature->getAnchorPointInPoints());
 }
 
 void Papaw::createBody() {
@@ -434,6 +441,7 @@ bool Papaw::replaceArmature(const std::string& name, int zOrder) {
     }
     m_Armature = fresh;
     addChild(m_Armature, zOrder);
+    centreOverlay();
     if (m_Body) m_Body->GetUserData().pointer = reinterpret_cast<uintptr_t>(m_Armature);
     return true;
 }

@@ -159,6 +159,7 @@ private:
     std::string nodeName() const;
     std::string movementName(const char* suffix) const;
     void addFunction();
+    void centreOverlay();
     // Replaces the picture with a new animation node; the overlay moves along.
     bool replaceArmature(const std::string& name, int zOrder);
     void convertToSkill(const std::string& name, bool fireball, bool bomb, bool rainbow);

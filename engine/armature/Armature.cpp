@@ -40,7 +40,7 @@ void Armature::buildBones() {
         Node* parent = m_skeleton;
         if (!data.parent.empty()) parent = m_bones.at(data.parent);
         parent->addChild(bone, data.z);
-        bone->applyPose(BonePose{});
+        bone->applyPose(BonePose::rest(data.opacity));
         m_bones[data.name] = bone;
     }
 }

@@ -125,7 +125,7 @@ void ArmatureAnimation::applyPose() {
     const TweenEasing* easing = m_hasEasingOverride ? &m_easingOverride : nullptr;
     float weight = m_blendFrames > 0.0f ? std::min(1.0f, m_blendElapsed / m_blendFrames) : 1.0f;
     for (const auto& [name, bone] : m_armature->getBoneDic()) {
-        BonePose pose = m_movement->poseAt(name, m_frame, easing);
+        BonePose pose = m_movement->poseAt(name, m_frame, easing, bone->getBoneData().opacity);
         if (weight < 1.0f) pose = mix(m_blendFrom[name], pose, weight);
         bone->applyPose(pose);
     }

@@ -35,9 +35,10 @@ float applyEasing(TweenEasing easing, float t) {
     return t;
 }
 
-BonePose MovementData::poseAt(const std::string& bone, float frame, const TweenEasing* easingOverride) const {
+BonePose MovementData::poseAt(const std::string& bone, float frame, const TweenEasing* easingOverride,
+                               float restOpacity) const {
     auto it = bones.find(bone);
-    if (it == bones.end() || it->second.empty()) return BonePose{};
+    if (it == bones.end() || it->second.empty()) return BonePose::rest(restOpacity);
     const auto& keys = it->second;
     if (frame <= keys.front().frame) return poseOf(keys.front());
     if (frame >= keys.back().frame) return poseOf(keys.back());

@@ -46,11 +46,18 @@ struct BoneKeyframe {
     TweenEasing easing = TweenEasing::Linear;
 };
 
+// Offset, scale and rotation are relative to the rest pose; opacity is absolute.
 struct BonePose {
     Vec2 offset;
     Vec2 scale{1.0f, 1.0f};
     float rotation = 0.0f;
     float opacity = 255.0f;
+
+    static BonePose rest(float restOpacity) {
+        BonePose p;
+        p.opacity = restOpacity;
+        return p;
+    }
 };
 
 struct FrameEventData {
@@ -70,9 +77,10 @@ struct MovementData {
     // Sorted by frame.
     std::vector<FrameEventData> events;
 
-    // The pose of a bone at a frame; the rest pose (identity) for a bone without keyframes.
+    // The pose of a bone at a frame; the rest pose for a bone without keyframes.
     // easingOverride replaces every keyframe's own easing when set.
-    BonePose poseAt(const std::string& bone, float frame, const TweenEasing* easingOverride = nullptr) const;
+    BonePose poseAt(const std::string& bone, float frame, const TweenEasing* easingOverride = nullptr,
+                    float restOpacity = 255.0f) const;
 };
 
 struct ArmatureData {

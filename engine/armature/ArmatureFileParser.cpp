@@ -56,7 +56,8 @@ float movementFrames(const Value& v, float fps) {
     return json::getFloat(v, "duration", 0.0f) * fps;
 }
 
-BoneKeyframe readKeyframe(const Value& v, float durationFrames, TweenEasing movementEasing) {
+// A keyframe that leaves out its opacity keeps the bone's rest opacity.
+BoneKeyframe readKeyframe(const Value& v, float durationFrames, TweenEasing movementEasing, unsigned char restOpacity) {
     if (!v.IsObject() || !json::member(v, "frame") || !json::member(v, "frame")->IsNumber()) {
         throw Failure{"a keyframe without a frame number"};
     }
@@ -66,7 +67,7 @@ BoneKeyframe readKeyframe(const Value& v, float durationFrames, TweenEasing move
     k.offset = json::getVec2(v, "position", k.offset);
     k.scale = json::getScale(v, "scale", k.scale);
     k.rotation = json::getFloat(v, "rotation", 0.0f);
-    k.opacity = json::getOpacity(v, "opacity", 255);
+    k.opacity = json::getOpacity(v, "opacity", restOpacity);
     k.easing = easingFromName(json::getString(v, "easing"), movementEasing);
     return k;
 }
@@ -92,7 +93,8 @@ void readMovementBones(const Value& v, const ArmatureData& armature, MovementDat
         if (!armature.findBone(boneName)) throw Failure{"movement \"" + m.name + "\" names unknown bone \"" + boneName + "\""};
         if (!it->value.IsArray()) throw Failure{"keyframes of \"" + boneName + "\" are not a list"};
         auto& keys = m.bones[boneName];
-        for (const Value& k : it->value.GetArray()) keys.push_back(readKeyframe(k, m.durationFrames, easing));
+        const unsigned char restOpacity = armature.findBone(boneName)->opacity;
+        for (const Value& k : it->value.GetArray()) keys.push_back(readKeyframe(k, m.durationFrames, easing, restOpacity));
         std::stable_sort(keys.begin(), keys.end(),
                          [](const BoneKeyframe& a, const BoneKeyframe& b) { return a.frame < b.frame; });
     }

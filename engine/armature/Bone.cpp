@@ -31,7 +31,7 @@ bool Bone::initWithData(const BoneData& data, Armature* armature) {
             changeDisplayByIndex(0);
         }
     }
-    applyPose(BonePose{});
+    applyPose(BonePose::rest(m_data.opacity));
     return true;
 }
 
@@ -84,7 +84,7 @@ void Bone::applyPose(const BonePose& pose) {
     setScaleX(m_data.scale.x * pose.scale.x);
     setScaleY(m_data.scale.y * pose.scale.y);
     setRotation(m_data.rotation + pose.rotation);
-    float opacity = pose.opacity * (static_cast<float>(m_data.opacity) / 255.0f);
+    const float opacity = pose.opacity;
     setOpacity(static_cast<unsigned char>(opacity < 0.0f ? 0.0f : (opacity > 255.0f ? 255.0f : opacity + 0.5f)));
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes every generated picture and sound of the game.
+"""Writes every generated picture, sound and animation file of the game.
 
-    python3 tools/gen_assets/gen_assets.py [--out assets] [--only pictures|sounds]
+    python3 tools/gen_assets/gen_assets.py [--out assets] [--only pictures|sounds|animations]
                                            [--sheet /tmp/sheet.png] [--check assets]
 
 The output is byte-for-byte reproducible: seeds are fixed and no file carries a
@@ -15,7 +15,9 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import anims  # noqa: E402
 import pics_bubbles  # noqa: E402
+import pics_fx  # noqa: E402
 import pics_ui  # noqa: E402
 import sounds  # noqa: E402
 
@@ -33,6 +35,7 @@ def save_picture(img, path):
 def pictures():
     yield from pics_bubbles.build()
     yield from pics_ui.build()
+    yield from pics_fx.build()
 
 
 def contact_sheet(items, path):
@@ -59,7 +62,7 @@ def contact_sheet(items, path):
 
 def generate(out, only=None, sheet=None):
     written = []
-    if only != "sounds":
+    if only in (None, "pictures"):
         items = []
         for rel, img in pictures():
             save_picture(img, os.path.join(out, rel))
@@ -67,8 +70,10 @@ def generate(out, only=None, sheet=None):
             items.append((rel, img))
         if sheet:
             contact_sheet(items, sheet)
-    if only != "pictures":
+    if only in (None, "sounds"):
         written.extend(sounds.build(out))
+    if only in (None, "animations"):
+        written.extend(anims.build(out))
     return written
 
 
@@ -89,7 +94,7 @@ def check(committed):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default="assets")
-    ap.add_argument("--only", choices=("pictures", "sounds"))
+    ap.add_argument("--only", choices=("pictures", "sounds", "animations"))
     ap.add_argument("--sheet", help="also write a contact sheet of the pictures here")
     ap.add_argument("--check", metavar="DIR",
                     help="regenerate into a temporary folder and compare with DIR")

@@ -256,3 +256,18 @@ TEST_F(ArmatureTest, BrokenFileRegistersNothing) {
 }
 
 }  // namespace
+
+TEST_F(ArmatureTest, KeyframeOpacityIsAbsoluteAndLeftOutOpacityIsTheRestOpacity) {
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/hidden.ExportJson"));
+    Armature* a = Armature::create("hidden");
+    scene()->addChild(a);
+    Bone* flash = a->getBone("flash");
+    EXPECT_EQ(flash->getOpacity(), 0) << "hidden at rest";
+    a->getAnimation()->play("show");
+    run(10);
+    EXPECT_EQ(flash->getOpacity(), 255) << "a bone hidden at rest can be shown by a keyframe";
+    EXPECT_EQ(a->getBone("base")->getOpacity(), 255);
+    a->getAnimation()->play("grow");
+    run(5);
+    EXPECT_EQ(flash->getOpacity(), 0) << "keyframes without opacity keep the rest opacity";
+}

@@ -1,10 +1,14 @@
 #include "RenderTestScene.h"
 
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/GUIReader.h"
+#include "engine/ui/Widget.h"
 
 using namespace engine;
 
@@ -50,5 +54,19 @@ Scene* buildRenderTestScene(const Size& visible) {
     turnedText->setRotation(90);
     turnedText->setPosition(visible.width * 0.9f, visible.height * 0.35f);
     scene->addChild(turnedText, 5);
+
+    // Half-way through its movement: a turned, scaled parent bone and a fading child bone.
+    ArmatureDataManager::getInstance()->addArmatureFileInfo("render/scene_armature.ExportJson");
+    if (Armature* armature = Armature::create("scene_probe")) {
+        armature->setPosition(visible.width * 0.2f, visible.height * 0.33f);
+        armature->getAnimation()->play("swing");
+        armature->update(0.5f);
+        scene->addChild(armature, 6);
+    }
+
+    if (ui::Widget* layout = ui::GUIReader::getInstance()->widgetFromJsonFile("render/scene_layout.json")) {
+        layout->setPosition(Vec2(visible.width - 320, 20));
+        scene->addChild(layout, 7);
+    }
     return scene;
 }
