@@ -1,7 +1,8 @@
 # The Java bridge in a real JVM: compile the Java test doubles, then run the test against
 # the bubblejars_jni library. Also the fuzz run of the data readers, under its own label.
 
-if(TARGET bubblejars_jni)
+# A sanitizer build's library cannot load into an uninstrumented JVM.
+if(TARGET bubblejars_jni AND NOT BJ_SANITIZE)
   find_package(Java 17 COMPONENTS Runtime Development)
   if(Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
     set(BJ_JAVA_TEST_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/java_classes)

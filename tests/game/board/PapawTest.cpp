@@ -239,6 +239,7 @@ TEST_F(PapawTest, BubblesWithoutAPictureIgnoreAnimationCalls) {
     record.key = "gem";
     record.I = 1;
     Papaw* bare = Papaw::create(record, board);
+    engine::RefGuard<Papaw> keep(bare);  // outlives its removal, so the test can look at it
     bare->initBody(board->m_World, board->m_AnchorBody, RowCol(-1, -1), false, 1);
     board->addChild(bare);
     bare->playRound();
