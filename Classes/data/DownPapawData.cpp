@@ -6,15 +6,6 @@ namespace {
 
 DownPapawData* g_instance = nullptr;
 
-Down_Ddata readRow(const HCSVFile& csv, unsigned row) {
-    Down_Ddata r;
-    std::string* texts[] = {&r.key, &r.col1, &r.armature, &r.col3, &r.col4, &r.col5, &r.animFile};
-    for (unsigned col = 0; col < 7; ++col) *texts[col] = csv.getData(row, col);
-    r.animCount = HCSVFile::toInt(csv.getData(row, 7));
-    r.col8 = HCSVFile::toInt(csv.getData(row, 8));
-    return r;
-}
-
 }  // namespace
 
 DownPapawData* DownPapawData::SharedDownDate() {
@@ -33,13 +24,7 @@ void DownPapawData::initData() {
     if (reader) return;
     reader = std::make_unique<HCSVFile>(",");
     reader->openFile(kTablePath);
-    for (unsigned row = 1; row < reader->getRowCount(); ++row) downData.push_back(readRow(*reader, row));
+    for (unsigned row = 1; row < reader->getRowCount(); ++row) downData.push_back(ElementRow::read(*reader, row));
 }
 
-Down_Ddata DownPapawData::GetDownDateByKey(const std::string& key) {
-    for (const Down_Ddata& row : downData) {
-        scratch = row;
-        if (row.key == key) break;
-    }
-    return scratch;
-}
+Down_Ddata DownPapawData::GetDownDateByKey(const std::string& key) { return findRowByKey(downData, key, scratch); }

@@ -4,22 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "data/ElementRow.h"
 #include "engine/base/Ref.h"
 
 class HCSVFile;
 
 // One row of "config_CSV/PapawDown.csv".
-struct Down_Ddata {
-    std::string key;
-    std::string col1;
-    std::string armature;
-    std::string col3;
-    std::string col4;
-    std::string col5;
-    std::string animFile;
-    int animCount = 0;
-    int col8 = 0;
-};
+using Down_Ddata = ElementRow;
 
 // The down-element table.
 class DownPapawData : public engine::Ref {

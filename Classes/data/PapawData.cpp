@@ -1,5 +1,6 @@
 #include "data/PapawData.h"
 
+#include "data/ElementRow.h"
 #include "data/HCSVFile.h"
 #include "data/NumberPattern.h"
 
@@ -39,13 +40,7 @@ void PapawData::initData() {
     for (unsigned row = 1; row < reader->getRowCount(); ++row) bubbleData.push_back(readRow(*reader, row));
 }
 
-BUBBLE_DATA PapawData::GetBubbleDateByKey(const std::string& key) {
-    for (const BUBBLE_DATA& row : bubbleData) {
-        scratch = row;
-        if (row.key == key) break;
-    }
-    return scratch;
-}
+BUBBLE_DATA PapawData::GetBubbleDateByKey(const std::string& key) { return findRowByKey(bubbleData, key, scratch); }
 
 std::vector<std::string> PapawData::animationFiles(const std::string& animFile, int animCount) {
     if (animCount <= 0) return {animFile};

@@ -4,22 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "data/ElementRow.h"
 #include "engine/base/Ref.h"
 
 class HCSVFile;
 
 // One row of "config_CSV/PapawUp.csv".
-struct Up_Ddata {
-    std::string key;
-    std::string col1;
-    std::string armature;
-    std::string col3;
-    std::string col4;
-    std::string col5;
-    std::string animFile;
-    int animCount = 0;
-    int col8 = 0;
-};
+using Up_Ddata = ElementRow;
 
 // The up-element table.
 class UpPapawData : public engine::Ref {
