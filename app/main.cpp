@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "AutoPlayer.h"
 #include "CommandLine.h"
 #include "LevelLaunch.h"
 #include "StateDump.h"
@@ -57,8 +58,10 @@ int runHeadless(const CommandLine& cl) {
     director->runWithScene(firstScene(cl));
     const int frames = cl.frames >= 0 ? cl.frames : 600;
     const int progressEvery = static_cast<int>(1.0 / cl.dt + 0.5);
+    AutoPlayer player;
     for (int i = 0; i < frames; ++i) {
         if (i == frames - 1) director->setRenderer(renderer.get());
+        if (cl.autoplay) player.update(StateDump::runningBoard());
         director->mainLoop(static_cast<float>(cl.dt));
         if (cl.autoplay && (i + 1) % progressEvery == 0) std::printf("%s\n", StateDump::progressLine().c_str());
     }
@@ -68,9 +71,8 @@ int runHeadless(const CommandLine& cl) {
         status = 1;
     }
     if (cl.autoplay) {
-        // Shooting and the built-in player come with the rules of play; until then the
-        // headless game loads the level, scrolls it in and reports what stands on the board.
-        std::printf("bubblejars: the built-in player is not built yet; %s\n", StateDump::progressLine().c_str());
+        std::printf("bubblejars: the built-in player fired %d shots; %s\n", player.shotsFired(),
+                    StateDump::progressLine().c_str());
     }
     if (!cl.screenshot.empty() && !(renderer && frames > 0 && renderer->saveLastFrame(cl.screenshot))) {
         std::fprintf(stderr, "bubblejars: no screenshot written to %s\n", cl.screenshot.c_str());
@@ -93,6 +95,7 @@ int runWindow(const CommandLine& cl) {
     director->setRenderer(window->getRenderer());
     director->runWithScene(firstScene(cl));
 
+    AutoPlayer player;
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
     auto last = Clock::now();
     auto nextFrame = last;
@@ -103,6 +106,7 @@ int runWindow(const CommandLine& cl) {
         // A stall (a dragged window, a debugger) must not throw the game a huge step.
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
+        if (cl.autoplay) player.update(StateDump::runningBoard());
         director->mainLoop(static_cast<float>(dt));
         nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
         if (nextFrame > Clock::now()) {
