@@ -17,3 +17,11 @@ bool BoardOnlyScreen::init(int level, PastimeScene* scene, b2World* world) {
 }
 
 void BoardOnlyScreen::update(float dt) { m_Board->update(dt); }
+
+bool BoardOnlyScreen::ccTouchBegan(engine::Touch* touch, engine::Event* event) {
+    return m_Board->ccTouchBegan(touch, event);
+}
+
+void BoardOnlyScreen::ccTouchMoved(engine::Touch* touch, engine::Event* event) { m_Board->ccTouchMoved(touch, event); }
+
+void BoardOnlyScreen::ccTouchEnded(engine::Touch* touch, engine::Event* event) { m_Board->ccTouchEnded(touch, event); }

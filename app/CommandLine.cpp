@@ -74,6 +74,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v) return c.error = "--dump needs a file", c;
             c.dump = v;
+        } else if (!std::strcmp(arg, "--script")) {
+            const char* v = value();
+            if (!v) return c.error = "--script needs a file", c;
+            c.script = v;
         } else if (!std::strcmp(arg, "--fake-reward")) {
             const char* v = value();
             if (!v || !parseInt(v, 1, 1000000, n)) return c.error = "--fake-reward needs a coin amount", c;
@@ -103,6 +107,7 @@ const char* CommandLine::usage() {
            "  --screenshot FILE    write a PNG of the last frame\n"
            "  --dump FILE          write the game state as JSON after the last frame\n"
            "  --level N            play level N directly (default 1)\n"
+           "  --script FILE        feed touches and keys at given frames (FRAME down X Y, ...)\n"
            "  --fake-platform      rewarded videos are always ready and pay out\n"
            "  --fake-reward N      ... paying N coins (default 50)\n"
            "  --autoplay           the built-in player plays\n";

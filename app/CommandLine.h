@@ -15,6 +15,7 @@ struct CommandLine {
     int screenHeight = 1280;
     std::string screenshot;
     std::string dump;
+    std::string script;
     int fakeReward = 50;
     int level = 0;
     bool fakePlatform = false;

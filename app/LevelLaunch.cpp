@@ -1,11 +1,11 @@
 #include "LevelLaunch.h"
 
-#include "BoardOnlyScreen.h"
 #include "board/PastimeScene.h"
 #include "data/DownPapawData.h"
 #include "data/PapawData.h"
 #include "data/UpPapawData.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
 #include "state/UserData.h"
 
@@ -42,8 +42,6 @@ engine::Scene* makeLevelScene(int level) {
     GlobalData::sharedGlobalData();
     UserData::sharedUserData()->currentLevel = level;
     loadElementsAndAnimations();
-    PastimeScene::setScreenFactory([](int lv, PastimeScene* scene, b2World* world) -> engine::Layer* {
-        return BoardOnlyScreen::create(lv, scene, world);
-    });
+    PastimeLayer::installAsGameScreen();
     return PastimeScene::scene();
 }

@@ -15,8 +15,13 @@
 MapLayer* StateDump::runningBoard() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     auto* game = scene ? dynamic_cast<PastimeScene*>(scene->getChildByTag(PastimeScene::kTag)) : nullptr;
-    auto* screen = game ? dynamic_cast<BoardOnlyScreen*>(game->getGameScreen()) : nullptr;
-    return screen ? screen->getBoard() : nullptr;
+    engine::Layer* screen = game ? game->getGameScreen() : nullptr;
+    if (!screen) return nullptr;
+    // Whichever screen holds it, the board is one of its children.
+    for (engine::Node* child : screen->getChildren()) {
+        if (auto* board = dynamic_cast<MapLayer*>(child)) return board;
+    }
+    return nullptr;
 }
 
 namespace {
@@ -38,6 +43,29 @@ void writeBubble(Writer& w, const Papaw* bubble) {
     w.EndObject();
 }
 
+void writeKind(Writer& w, const Papaw* bubble) {
+    if (bubble) {
+        w.String(bubble->m_KindData.key.c_str());
+    } else {
+        w.Null();
+    }
+}
+
+void writeLauncher(Writer& w, const MapLayer* board) {
+    w.StartObject();
+    w.Key("ready");
+    writeKind(w, board->m_ReadyBubble);
+    w.Key("next");
+    writeKind(w, board->m_NextBubble);
+    w.Key("busy");
+    w.Bool(board->m_Busy);
+    w.Key("shotsFired");
+    w.Int(board->m_ShotsFired);
+    w.Key("shotInFlight");
+    w.Bool(board->getShotInFlight() != nullptr);
+    w.EndObject();
+}
+
 void writeBoard(Writer& w, const MapLayer* board) {
     w.StartObject();
     w.Key("level");
@@ -52,6 +80,8 @@ void writeBoard(Writer& w, const MapLayer* board) {
     w.Int(lowest);
     w.Key("bodies");
     w.Int(board->m_World ? board->m_World->GetBodyCount() : 0);
+    w.Key("launcher");
+    writeLauncher(w, board);
     w.Key("bubbles");
     w.StartArray();
     for (const Papaw* b : board->m_BubbleList) writeBubble(w, b);

@@ -7,7 +7,8 @@
 
 #include "AutoPlayer.h"
 #include "CommandLine.h"
-#include "LevelLaunch.h"
+#include "FrontendLaunch.h"
+#include "ScriptPlayer.h"
 #include "StateDump.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/Scene.h"
+#include "frontend/GameApplication.h"
 #include "platform/DesktopPlatformBridge.h"
 
 using namespace engine;
@@ -30,6 +32,8 @@ void configureEngine(const CommandLine& cl) {
     Director* director = Director::getInstance();
     director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));
     director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    // The start-up picks the policy by the frame's shape; the renderer is sized after it.
+    if (cl.level <= 0) GameApplication::applyDesignResolution();
     director->setAnimationInterval(cl.dt);
     if (cl.fakePlatform) DesktopPlatformBridge::configureFakeRewards(cl.fakeReward);
 }
@@ -42,10 +46,8 @@ bool writeDump(const std::string& path) {
     return std::fclose(f) == 0 && ok;
 }
 
-// The game scene of --level; level 1 until the front end (welcome page, level map) exists.
-Scene* firstScene(const CommandLine& cl) { return makeLevelScene(cl.level > 0 ? cl.level : 1); }
 
-int runHeadless(const CommandLine& cl) {
+int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
     Director* director = Director::getInstance();
     // Only a screenshot needs pictures: the last frame is then drawn onto a software surface
     // of the --screen size, as a window would show it. Other frames skip drawing (it is
@@ -55,13 +57,14 @@ int runHeadless(const CommandLine& cl) {
         renderer = HeadlessRenderer::create(cl.screenWidth, cl.screenHeight);
         if (renderer) renderer->setVisibleSize(director->getVisibleSize());
     }
-    director->runWithScene(firstScene(cl));
+    startProgram(cl);
     const int frames = cl.frames >= 0 ? cl.frames : 600;
     const int progressEvery = static_cast<int>(1.0 / cl.dt + 0.5);
     AutoPlayer player;
     for (int i = 0; i < frames; ++i) {
         if (i == frames - 1) director->setRenderer(renderer.get());
         if (cl.autoplay) player.update(StateDump::runningBoard());
+        script.feed(static_cast<unsigned long>(i));
         director->mainLoop(static_cast<float>(cl.dt));
         if (cl.autoplay && (i + 1) % progressEvery == 0) std::printf("%s\n", StateDump::progressLine().c_str());
     }
@@ -81,10 +84,11 @@ int runHeadless(const CommandLine& cl) {
     std::printf("bubblejars: ran %d frames headless\n", frames);
     director->end();
     director->setRenderer(nullptr);
+    endProgram();
     return status;
 }
 
-int runWindow(const CommandLine& cl) {
+int runWindow(const CommandLine& cl, ScriptPlayer& script) {
     using Clock = std::chrono::steady_clock;
     auto window = SdlWindow::open("Bubble Jars", cl.screenWidth, cl.screenHeight);
     if (!window) {
@@ -93,7 +97,7 @@ int runWindow(const CommandLine& cl) {
     }
     Director* director = Director::getInstance();
     director->setRenderer(window->getRenderer());
-    director->runWithScene(firstScene(cl));
+    startProgram(cl);
 
     AutoPlayer player;
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
@@ -107,6 +111,7 @@ int runWindow(const CommandLine& cl) {
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
         if (cl.autoplay) player.update(StateDump::runningBoard());
+        script.feed(static_cast<unsigned long>(frame));
         director->mainLoop(static_cast<float>(dt));
         nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
         if (nextFrame > Clock::now()) {
@@ -117,6 +122,7 @@ int runWindow(const CommandLine& cl) {
     }
     director->end();
     director->setRenderer(nullptr);
+    endProgram();
     return 0;
 }
 
@@ -132,6 +138,11 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
+    ScriptPlayer script;
+    if (!cl.script.empty() && !script.load(cl.script)) {
+        std::fprintf(stderr, "bubblejars: %s\n", script.error().c_str());
+        return 2;
+    }
     configureEngine(cl);
-    return cl.headless ? runHeadless(cl) : runWindow(cl);
+    return cl.headless ? runHeadless(cl, script) : runWindow(cl, script);
 }

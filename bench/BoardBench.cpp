@@ -41,10 +41,21 @@ public:
     void musicCollodeBucket() override {}
     void musicBubbleDownToBucket() override {}
     void musicSwitchBubble() override {}
+    void musicCollideMao(Obstacle*) override {}
+    void musicMaoRemove() override {}
+    void musicShotNotRemove() override {}
+    void musicShotLaveBubble() override {}
+    void musicBubbleDropInBlackHole() override {}
+    void musicComplete() override {}
+    void musicFireEndBubbleSpark() override {}
+    void gameComb(int) override {}
+    void popStarNumber() override {}
+    void gameOver() override {}
     engine::Size getUpPannelSize() override { return engine::Size(720, 120); }
     void reduceBubble(int) override {}
     int getLaveBubbleNum() override { return 10; }
     bool isGameWin() override { return false; }
+    bool isStillPlaying() override { return true; }
 };
 
 // The game's assets with one level of 200 full rows as level 1.

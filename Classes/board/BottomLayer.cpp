@@ -1,9 +1,12 @@
 #include "board/BottomLayer.h"
 
+#include <cstdlib>
+
 #include "board/BoardHost.h"
 #include "board/ContactListener.h"
 #include "board/GB2ShapeCache.h"
 #include "board/MapLayer.h"
+#include "board/Obstacle.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Director.h"
@@ -60,6 +63,17 @@ engine::Vec2 jarCentre(BottomLayer::TubeSlot slot, float cx, float y, float gold
 }
 
 b2Vec2 toMetres(const engine::Vec2& points) { return b2Vec2(points.x / kPointsPerMetre, points.y / kPointsPerMetre); }
+
+constexpr int kRareRollPercent = 10;
+
+// lrand48 over 2^31 as a float, so the product can round up to n; that index means 0.
+int randomIndex(size_t n) {
+    const float u = static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0);
+    const int index = static_cast<int>(u * static_cast<float>(n));
+    return index >= static_cast<int>(n) ? 0 : index;
+}
+
+int percentRoll() { return static_cast<int>(static_cast<double>(lrand48()) / 2147483648.0 * 100.0); }
 
 }  // namespace
 
@@ -169,10 +183,69 @@ void BottomLayer::playTubeBall(int jarTag) {
     if (host) host->addBigScore(jar->points, at);
 }
 
-// Hairballs arrive with their own change; until then every place stays empty.
-void BottomLayer::addMaoQiu() {}
+std::vector<int> BottomLayer::freePlaces() const {
+    std::vector<int> places;
+    for (int i = 0; i < kMaoQiuCount; ++i) {
+        if (!m_MaoQiu[i]) places.push_back(i);
+    }
+    return places;
+}
 
-void BottomLayer::deleteMaoQiu() {}
+std::vector<int> BottomLayer::placesAtLevel(int level) const {
+    std::vector<int> places;
+    for (int i = 0; i < kMaoQiuCount; ++i) {
+        if (m_MaoQiu[i] && m_MaoQiu[i]->getlevel() == level) places.push_back(i);
+    }
+    return places;
+}
+
+void BottomLayer::addMaoQiu() {
+    const std::vector<int> free = freePlaces();
+    if (free.empty()) {
+        raiseStandingHairball();
+        return;
+    }
+    const int place = free[randomIndex(free.size())];
+    Obstacle* hairball = Obstacle::create(place, m_Board);
+    if (!hairball) return;
+    addChild(hairball, 0);
+    m_MaoQiu[place] = hairball;
+}
+
+// All six places taken: a blue one grows (now and then straight to red), else a yellow one
+// reddens on a rare roll.
+void BottomLayer::raiseStandingHairball() {
+    const std::vector<int> blue = placesAtLevel(Obstacle::kBlue);
+    if (!blue.empty()) {
+        Obstacle* chosen = m_MaoQiu[blue[randomIndex(blue.size())]];
+        if (percentRoll() <= kRareRollPercent) {
+            chosen->changeToHong();
+        } else {
+            chosen->addLevel();
+        }
+        return;
+    }
+    const std::vector<int> yellow = placesAtLevel(Obstacle::kYellow);
+    if (yellow.empty()) return;
+    Obstacle* chosen = m_MaoQiu[yellow[randomIndex(yellow.size())]];
+    if (percentRoll() <= kRareRollPercent) chosen->addLevel();
+}
+
+void BottomLayer::deleteMaoQiu() {
+    std::vector<int> candidates = placesAtLevel(Obstacle::kRed);
+    if (!candidates.empty()) {
+        BoardHost* host = m_Board ? m_Board->getHost() : nullptr;
+        if (host) host->musicMaoRemove();
+    }
+    if (candidates.empty()) candidates = placesAtLevel(Obstacle::kYellow);
+    if (candidates.empty()) candidates = placesAtLevel(Obstacle::kBlue);
+    if (candidates.empty()) return;
+    const int place = candidates[randomIndex(candidates.size())];
+    Obstacle* chosen = m_MaoQiu[place];
+    removeMaoQiuCheck(chosen);
+    chosen->removeMaoQiu();
+    m_MaoQiu[place] = nullptr;
+}
 
 // Pending hairball contacts hold the hairball fixtures, so they go before any hairball body
 // does; every entry is a bubble-hairball pair, whichever hairball it touched.

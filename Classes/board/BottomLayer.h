@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -51,10 +52,11 @@ public:
     // A falling bubble entered the jar whose gather node has this tag.
     void playTubeBall(int jarTag);
 
-    // Hairball places; the hairballs themselves come with a later change, so these keep the
-    // six places empty for now.
+    // A shot that cleared a group: a new hairball at a free place, else one grows.
     void addMaoQiu();
+    // A shot that cleared nothing: one hairball goes, the highest level first.
     void deleteMaoQiu();
+    // Empties the pending hairball contacts before a hairball body is destroyed.
     void removeMaoQiuCheck(Obstacle* hairball);
 
     // The jar with this gather tag, or null.
@@ -74,6 +76,10 @@ private:
     void buildGather(Jar& jar);
     void buildRim(Jar& jar);
     b2Body* createStaticBody(const engine::Vec2& centre, engine::Node* node, const std::string& shape);
+    // Places in place order: the empty ones, or those holding a hairball of `level`.
+    std::vector<int> freePlaces() const;
+    std::vector<int> placesAtLevel(int level) const;
+    void raiseStandingHairball();
 
     std::array<Jar, kJarCount> m_Jars{};
 };

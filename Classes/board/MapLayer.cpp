@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
+#include "board/BoardHost.h"
 #include "board/BottomLayer.h"
 #include "board/ContactListener.h"
 #include "board/GB2ShapeCache.h"
 #include "board/MoveLayer.h"
 #include "board/Papaw.h"
 #include "board/PapawDown.h"
-#include "board/RemoveLogicHooks.h"
+#include "board/RemoveLogic.h"
+#include "board/spotContainer.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -70,13 +75,20 @@ bool MapLayer::init(int level, PastimeScene* scene, b2World* world) {
     loadShapes();
     initBox2d();
     createLauncher();
+    createLauncherAnchor();
 
     for (auto& row : m_BubbleGrid) std::fill(std::begin(row), std::end(row), nullptr);
     for (auto& row : m_DownGrid) std::fill(std::begin(row), std::end(row), nullptr);
 
     m_MoveLayer = MoveLayer::create(this);
     if (m_MoveLayer) addChild(m_MoveLayer, kMoveLayerZ);
-    // The rules engine and the aim line join the board with the shooting rules.
+    if (RemoveLogic* rules = RemoveLogic::create(this)) {
+        addChild(rules);
+        m_RemoveLogic = rules;
+    }
+    m_AimLine = spotContainer::create();
+    addChild(m_AimLine);
+    m_AimLine->SetMapLayer(this);
 
     if (wideScreen()) setPosition(getPosition() + Vec2(wideScreenShift(), 0));
     return true;
@@ -316,17 +328,15 @@ void MapLayer::initDownLayer() {
     if (m_BottomLayer) addChild(m_BottomLayer);
 }
 
-void MapLayer::initReadyBubble() {
-    // The launcher's bubbles arrive with the shooting rules; nothing to load yet.
-}
-
 void MapLayer::update(float dt) {
     if (!m_World) return;
     m_World->Step(dt, 12, 1);
     syncNodesWithBodies();
     if (m_MoveLayer) m_MoveLayer->update(dt);
     if (m_RemoveLogic) m_RemoveLogic->update(dt);
-    // The aim line and the launcher's reload and swap join here with the shooting rules.
+    if (m_AimLine) m_AimLine->upLine();
+    upExchangeReadyBubble(dt);
+    if (m_Loading && m_ReadyBubble) upReadyBubble(dt);
 }
 
 void MapLayer::syncNodesWithBodies() {
@@ -374,4 +384,337 @@ void MapLayer::removeFireballAtTop(Papaw* fireball) {
     if (entry != m_BubbleList.end()) m_BubbleList.erase(entry);
     fireball->removeHuoQiu();
     if (m_ContactListener) m_ContactListener->huoQiuList.clear();
+}
+
+namespace {
+
+constexpr float kReloadMoveTime = 0.2f;
+constexpr float kReloadScaleTime = 0.3f;
+constexpr float kSettleDelay = 0.2f;
+constexpr float kFirstLoadDelay = 0.5f;
+constexpr float kSwapMoveTime = 0.2f;
+constexpr float kOpeningTouchBoost = 5.5f;
+constexpr float kSteepestSideways = 0.97f;
+constexpr float kAimMinRise = 30.0f;
+constexpr float kShotMinRise = 50.0f;
+
+Papaw* bubbleOfPicture(Node* picture) { return picture ? dynamic_cast<Papaw*>(picture->getParent()) : nullptr; }
+
+engine::Action* tagged(engine::Action* action) {
+    action->setTag(MapLayer::kPlaceActionTag);
+    return action;
+}
+
+}  // namespace
+
+void MapLayer::createLauncherAnchor() {
+    if (!m_World) return;
+    b2BodyDef def;
+    m_LauncherAnchor = m_World->CreateBody(&def);
+}
+
+Papaw* MapLayer::makeLauncherBubble(int readyPos) {
+    Papaw* bubble = Papaw::createReadyBubble(this);
+    if (!bubble) return nullptr;
+    bubble->initBody(m_World, m_LauncherAnchor, RowCol(-1, -1), false, readyPos);
+    addChild(bubble, kLauncherZ);
+    return bubble;
+}
+
+// Bubbles still waiting in the launcher go when it is loaded afresh (extra shots bought in
+// the middle of play), so they neither stay behind as ghosts nor leave a reload half done.
+void MapLayer::dropLauncherBubbles() {
+    for (Papaw* bubble : {m_ReadyBubble, m_NextBubble}) {
+        if (!bubble) continue;
+        if (bubble->m_Armature) bubble->m_Armature->stopAllActions();
+        bubble->stopAllActions();
+        bubble->removeBubble2();
+    }
+    m_ReadyBubble = nullptr;
+    m_NextBubble = nullptr;
+    m_Loading = false;
+    m_Exchanging = false;
+    m_Busy = false;
+}
+
+void MapLayer::initReadyBubble() {
+    dropLauncherBubbles();
+    m_ReadyBubble = makeLauncherBubble(1);
+    if (m_ReadyBubble) m_ReadyBubble->playRound();
+    if (m_AimLine) m_AimLine->changeColor(m_ReadyBubble);
+    m_NextBubble = makeLauncherBubble(2);
+    if (m_NextBubble) {
+        m_NextBubble->playArmature("Add");
+        if (m_NextBubble->m_Armature) m_NextBubble->m_Armature->setScale(kNextScale);
+    }
+    if (!m_ReadyBubble) return;
+    if (engine::Armature* picture = m_ReadyBubble->m_Armature) {
+        picture->runAction(engine::MoveTo::create(kReloadMoveTime, getReadyPos(1)));
+    }
+    m_ReadyBubble->runAction(tagged(engine::DelayTime::create(kFirstLoadDelay)));
+}
+
+void MapLayer::createReadyBubble() {
+    if (m_Busy) return;
+    if (!m_NextBubble || m_Loading) {
+        m_ReadyBubble = nullptr;
+        return;
+    }
+    m_Busy = true;
+    m_Loading = true;
+    m_ReadyBubble = m_NextBubble;
+    m_NextBubble = nullptr;
+    m_ReadyBubble->removeJoint();
+    if (engine::Armature* picture = m_ReadyBubble->m_Armature) {
+        picture->runAction(tagged(engine::Sequence::create(
+            {engine::MoveTo::create(kReloadMoveTime, getReadyPos(1)),
+             engine::CallFuncN::create([this](Node* node) { movecallBack(node); }),
+             engine::ScaleTo::create(kReloadScaleTime, 1.0f),
+             engine::CallFuncN::create([this](Node* node) { moveEndcallBack(node); })})));
+        m_ReadyBubble->IsReadyMove = true;
+    }
+    if (m_AimLine) m_AimLine->changeColor(m_ReadyBubble);
+}
+
+void MapLayer::movecallBack(Node* node) {
+    if (Papaw* bubble = bubbleOfPicture(node)) bubble->playRound();
+}
+
+void MapLayer::moveEndcallBack(Node* node) {
+    Papaw* bubble = bubbleOfPicture(node);
+    if (!bubble) return;
+    bubble->IsReadyMove = false;
+    bubble->runAction(tagged(engine::DelayTime::create(kSettleDelay)));
+}
+
+void MapLayer::holdBodyAtPicture(Papaw* bubble) {
+    b2Body* body = bubble->GetBody();
+    if (!body || !bubble->m_Armature) return;
+    const Vec2 at = bubble->m_Armature->getPosition();
+    body->SetTransform(b2Vec2(at.x * kMetresPerPoint, at.y * kMetresPerPoint), 0.0f);
+}
+
+void MapLayer::hangAt(Papaw* bubble, const Vec2& point) {
+    bubble->removeJoint();
+    if (b2Body* body = bubble->GetBody()) {
+        body->SetTransform(b2Vec2(point.x * kMetresPerPoint, point.y * kMetresPerPoint), 0.0f);
+        body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        body->SetAngularVelocity(0.0f);
+    }
+    bubble->addJoint(point);
+}
+
+bool MapLayer::readyKindStillWanted() const {
+    for (const ObjChance& entry : Papaw::readyCandidates(this)) {
+        if (entry.Key == m_ReadyBubble->m_KindData.key) return true;
+    }
+    return false;
+}
+
+void MapLayer::upReadyBubble(float) {
+    if (!m_ReadyBubble) return;
+    if (m_ReadyBubble->IsReadyMove) {
+        holdBodyAtPicture(m_ReadyBubble);
+        return;
+    }
+    m_Loading = false;
+    if (!readyKindStillWanted()) {
+        m_ReadyBubble->removeBubble2();
+        m_ReadyBubble = makeLauncherBubble(1);
+        if (m_ReadyBubble) m_ReadyBubble->playRound();
+        if (m_AimLine) m_AimLine->changeColor(m_ReadyBubble);
+    }
+    if (m_ReadyBubble) hangAt(m_ReadyBubble, getReadyPos(1));
+    if (m_Host && m_Host->getLaveBubbleNum() == 1) {
+        m_NextBubble = nullptr;
+    } else {
+        m_NextBubble = makeLauncherBubble(2);
+        if (m_NextBubble) {
+            m_NextBubble->playArmature("Add");
+            if (m_NextBubble->m_Armature) m_NextBubble->m_Armature->setScale(kNextScale);
+        }
+    }
+    m_Busy = false;
+}
+
+void MapLayer::setLauncherSensors(bool sensor) {
+    for (Papaw* bubble : {m_ReadyBubble, m_NextBubble}) {
+        if (!bubble || !bubble->GetBody()) continue;
+        for (b2Fixture* f = bubble->GetBody()->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(sensor);
+    }
+}
+
+void MapLayer::exchangeReadyBubble() {
+    if (m_Busy || !m_ReadyBubble || !m_NextBubble || m_Loading) return;
+    if (m_ReadyBubble->getActionByTag(kPlaceActionTag) || m_NextBubble->isOnGrid()) return;
+    auto moveTo = [this](Papaw* bubble, const Vec2& spot) {
+        if (bubble->m_Armature) {
+            bubble->m_Armature->runAction(tagged(engine::Sequence::create(
+                {engine::MoveTo::create(kSwapMoveTime, spot),
+                 engine::CallFuncN::create([this](Node* node) { moveEndcallBack(node); })})));
+            bubble->IsReadyMove = true;
+        }
+        bubble->removeJoint();
+    };
+    moveTo(m_ReadyBubble, getReadyPos(2));
+    if (m_Host) m_Host->musicSwitchBubble();
+    moveTo(m_NextBubble, getReadyPos(1));
+    if (m_AimLine) m_AimLine->changeColor(m_ReadyBubble);
+    m_ReadyBubble->IsReadyShow = true;
+    m_NextBubble->IsReadyShow = true;
+    setLauncherSensors(true);
+    m_Exchanging = true;
+    m_Busy = true;
+}
+
+void MapLayer::finishSwap(Papaw* oldReady, Papaw* oldNext) {
+    m_Exchanging = false;
+    const Vec2 spot1 = getReadyPos(1);
+    const Vec2 spot2 = getReadyPos(2);
+    for (Papaw* bubble : {oldReady, oldNext}) {
+        if (bubble->m_Armature) bubble->m_Armature->stopAllActions();
+    }
+    if (oldReady->m_Armature) oldReady->m_Armature->setPosition(spot2);
+    if (oldNext->m_Armature) oldNext->m_Armature->setPosition(spot1);
+    hangAt(oldReady, spot2);
+    hangAt(oldNext, spot1);
+    m_ReadyBubble = oldNext;
+    m_NextBubble = oldReady;
+    if (m_AimLine) m_AimLine->changeColor(m_ReadyBubble);
+    oldReady->IsCollision = false;
+    oldNext->IsCollision = false;
+    setLauncherSensors(false);
+    m_Busy = false;
+    oldReady->IsReadyShow = true;
+    oldNext->IsReadyShow = true;
+    m_ReadyBubble->playRound();
+    m_NextBubble->playArmature("Static");
+    if (m_ReadyBubble->m_Armature) m_ReadyBubble->m_Armature->setScale(1.0f);
+    if (m_NextBubble->m_Armature) m_NextBubble->m_Armature->setScale(kNextScale);
+}
+
+void MapLayer::upExchangeReadyBubble(float) {
+    if (m_Exchanging && m_NextBubble && m_ReadyBubble) {
+        m_Busy = true;
+        if (m_ReadyBubble->isOnGrid() || m_NextBubble->isOnGrid()) return;
+        if (!m_ReadyBubble->IsReadyMove && !m_NextBubble->IsReadyMove) {
+            finishSwap(m_ReadyBubble, m_NextBubble);
+        } else {
+            for (Papaw* bubble : {m_ReadyBubble, m_NextBubble}) {
+                holdBodyAtPicture(bubble);
+                if (bubble->m_Armature) bubble->m_Armature->setVisible(true);
+            }
+        }
+    }
+    if (m_Exchanging && !m_NextBubble) m_Exchanging = false;
+    const bool endStarted = m_RemoveLogic && m_RemoveLogic->getEndStarted();
+    if (m_Exchanging || endStarted || m_Loading) return;
+    if (m_ReadyBubble && m_ReadyBubble->m_Armature) m_ReadyBubble->m_Armature->setPosition(getReadyPos(1));
+    if (m_NextBubble && m_NextBubble->m_Armature) m_NextBubble->m_Armature->setPosition(getReadyPos(2));
+}
+
+Vec2 MapLayer::boardPoint(const engine::Touch* touch) const {
+    Vec2 point = touch->getLocation();
+    if (wideScreen()) point.x -= wideScreenShift();
+    return point;
+}
+
+bool MapLayer::isScrolling() const { return m_MoveLayer && m_MoveLayer->m_Scrolling; }
+
+// From the ready bubble's body: the line must rise at least about 14 degrees.
+bool MapLayer::isAimValid(const Vec2& target) const {
+    if (!m_ReadyBubble) return false;
+    const b2Body* body = m_ReadyBubble->GetBody();
+    const Vec2 from = body ? Vec2(body->GetPosition().x * kPointsPerMetre, body->GetPosition().y * kPointsPerMetre)
+                           : getReadyPos(1);
+    const float dx = from.x - target.x;
+    const float dy = from.y - target.y;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    return d > 0.0f && std::fabs(dx) / d <= kSteepestSideways && dy < 0.0f;
+}
+
+bool MapLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (!touch || touch->getID() != 0) return false;
+    if (m_MoveLayer && !m_MoveLayer->m_Opened) m_MoveLayer->m_Speed *= kOpeningTouchBoost;
+    if (!m_PlayReady || m_Busy || !m_ReadyBubble || !m_AimLine) return true;
+    if (isScrolling() && m_AnyMoving) return true;
+    const Vec2 target = boardPoint(touch);
+    m_AimLine->setCuePoint(target);
+    m_AimLine->setDrawing(true);
+    if (!isAimValid(target)) m_AimLine->setDrawing(false);
+    return true;
+}
+
+void MapLayer::ccTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (!touch || touch->getID() != 0) return;
+    if (!m_PlayReady || m_Busy || !m_ReadyBubble || !m_AimLine) return;
+    const Vec2 target = boardPoint(touch);
+    if (target.y < getReadyPos(1).y + kAimMinRise) return;
+    m_AimLine->setCuePoint(target);
+    m_AimLine->setDrawing(true);
+    if (!isAimValid(target)) m_AimLine->setDrawing(false);
+}
+
+bool MapLayer::canShootAt(const Vec2& target) const {
+    const b2Body* body = m_ReadyBubble->GetBody();
+    if (!body) return false;
+    const float dx = body->GetPosition().x * kPointsPerMetre - target.x;
+    const float dy = body->GetPosition().y * kPointsPerMetre - target.y;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (!(d > 0.0f) || std::fabs(dx) / d >= kSteepestSideways || dy >= 0.0f) return false;
+    if (m_ReadyBubble->IsMoving || target.y <= getReadyPos(1).y + kShotMinRise) return false;
+    return m_PlayReady && !m_EndSequence && !(m_Host && m_Host->isGameWin());
+}
+
+void MapLayer::shootAt(const Vec2& target) {
+    Papaw* shot = m_ReadyBubble;
+    b2Body* body = shot->GetBody();
+    const float dx = body->GetPosition().x * kPointsPerMetre - target.x;
+    const float dy = body->GetPosition().y * kPointsPerMetre - target.y;
+    const float angle = std::atan2(dy, dx);
+    shot->playArmature("Static");
+    shot->removeJoint();
+    shot->playMoving();
+    shot->IsMoving = true;
+    body->SetAwake(true);
+    body->SetLinearVelocity(b2Vec2(-std::cos(angle) * kShotSpeed, -std::sin(angle) * kShotSpeed));
+    shot->IsShootBubble = true;
+    ++m_ShotsFired;
+    if (m_Host) {
+        m_Host->reduceBubble(1);
+        if (m_Host->getLaveBubbleNum() == 0 && m_RemoveLogic) m_RemoveLogic->checkGameOver();
+    }
+    createReadyBubble();
+}
+
+bool MapLayer::launcherTapped(const Vec2& point) const {
+    if (!m_Launcher) return false;
+    const Vec2 l = m_Launcher->getPosition();
+    const engine::Size size = m_Launcher->getContentSize();
+    return point.x > l.x - size.width / 2 && point.x < l.x + size.width / 2 && point.y > l.y - size.height / 2 &&
+           point.y < l.y + size.height / 2;
+}
+
+void MapLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (!touch || touch->getID() != 0) return;
+    if (m_MoveLayer) m_MoveLayer->m_Speed = MoveLayer::kSpeed;
+    if (m_AimLine) m_AimLine->setDrawing(false);
+    if (!m_ReadyBubble || !m_PlayReady || m_Busy) return;
+    const Vec2 target = boardPoint(touch);
+    if (isScrolling()) return;
+    if (canShootAt(target)) shootAt(target);
+    Papaw* ready = m_ReadyBubble;
+    if (!ready || !launcherTapped(target)) return;
+    const bool booster = ready->IsCaiQiu || ready->IsHuoQiu || ready->IsZhaDan;
+    const bool inPlay = !m_Host || m_Host->isStillPlaying();
+    if (!booster && m_PlayReady && !m_EndSequence && inPlay && !ready->isOnGrid()) exchangeReadyBubble();
+}
+
+Papaw* MapLayer::getShotInFlight() const {
+    if (!m_World) return nullptr;
+    for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
+        Papaw* bubble = ContactListener::bubbleOf(nodeOfBody(body));
+        if (bubble && !bubble->isOnGrid() && bubble->IsShootBubble) return bubble;
+    }
+    return nullptr;
 }

@@ -20,6 +20,7 @@ class Papaw;
 class PapawDown;
 class PastimeScene;
 class RemoveLogicHooks;
+class spotContainer;
 
 // True when the cell is on the grid: 200 rows, 11 cells on even rows and 10 on odd ones.
 bool IsValidPos(int row, int column);
@@ -75,8 +76,26 @@ public:
 
     void update(float dt) override;
 
-    // The launcher's first bubbles; the launcher itself comes with a later change.
+    // Launcher: a fresh ready and next bubble (replacing any still waiting), a reload after
+    // each shot, a swap when the launcher is tapped, and their per-frame settling.
+    static constexpr int kLauncherZ = 4999;
+    static constexpr float kNextScale = 0.8f;
     void initReadyBubble();
+    void createReadyBubble();
+    void exchangeReadyBubble();
+    void upExchangeReadyBubble(float dt);
+    void upReadyBubble(float dt);
+    void movecallBack(engine::Node* node);
+    void moveEndcallBack(engine::Node* node);
+
+    // Touches, in board points after the wide-screen shift; only touch 0 aims and shoots.
+    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    // The aim from the ready bubble to `target` is steep enough and points upwards.
+    bool isAimValid(const engine::Vec2& target) const;
+    // The bubble that was shot and is still flying, or null.
+    Papaw* getShotInFlight() const;
 
     void setHost(BoardHost* host) { m_Host = host; }
     BoardHost* getHost() const { return m_Host; }
@@ -99,6 +118,8 @@ public:
     b2Body* m_CeilingBody = nullptr;
     b2Body* m_BoundaryBody = nullptr;
     RowColF m_HitCell;
+    // Static: the launcher's bubbles hang here, so they stay put while the field scrolls.
+    b2Body* m_LauncherAnchor = nullptr;
 
     // Launcher and frame state
     Papaw* m_ReadyBubble = nullptr;
@@ -110,6 +131,9 @@ public:
     bool m_PlayReady = false;
     bool m_OpeningDone = false;
     bool m_EndSequence = false;
+    spotContainer* m_AimLine = nullptr;
+    // Shots that left the launcher since the board was built (state dump, tools).
+    int m_ShotsFired = 0;
 
     // Links
     PastimeScene* m_Scene = nullptr;
@@ -129,4 +153,17 @@ private:
     void syncNodesWithBodies();
     void removeFireballAtTop(Papaw* fireball);
     float wideScreenShift() const;
+    void createLauncherAnchor();
+    Papaw* makeLauncherBubble(int readyPos);
+    void dropLauncherBubbles();
+    void finishSwap(Papaw* oldReady, Papaw* oldNext);
+    void hangAt(Papaw* bubble, const engine::Vec2& point);
+    void holdBodyAtPicture(Papaw* bubble);
+    void setLauncherSensors(bool sensor);
+    bool readyKindStillWanted() const;
+    engine::Vec2 boardPoint(const engine::Touch* touch) const;
+    bool isScrolling() const;
+    bool launcherTapped(const engine::Vec2& point) const;
+    bool canShootAt(const engine::Vec2& point) const;
+    void shootAt(const engine::Vec2& point);
 };

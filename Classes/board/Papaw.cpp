@@ -73,10 +73,38 @@ bool Papaw::init(const LEVELDATA& record, MapLayer* board) {
     return true;
 }
 
+std::vector<ObjChance> Papaw::readyCandidates(const MapLayer* board) {
+    std::vector<ObjChance> chances = GuankaData::getInstance()->objChances;
+    for (ObjChance& entry : chances) entry.picked = false;
+    std::vector<ObjChance> candidates;
+    const int depth = board ? board->getBoardRow() : 0;
+    for (ObjChance& entry : chances) {
+        for (int row = depth - 1; row >= depth - 8 && row >= 0 && !entry.picked; --row) {
+            for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
+                const Papaw* bubble = board->bubbleAt(row, column);
+                if (bubble && bubble->m_KindData.key == entry.Key) {
+                    entry.picked = true;
+                    candidates.push_back(entry);
+                    break;
+                }
+            }
+        }
+    }
+    return candidates.empty() ? chances : candidates;
+}
+
+size_t Papaw::pickCandidate(float r, size_t n) {
+    const auto index = static_cast<size_t>(r * static_cast<float>(n));
+    return index >= n ? 0 : index;
+}
+
 bool Papaw::initReadyBubble(MapLayer* board) {
-    // The launcher's kind choice arrives with the launcher; until then the first kind.
-    const auto& kinds = PapawData::SharedBubbleDate()->GetBubbleDate();
-    return init(kinds.empty() ? BUBBLE_DATA() : kinds.front(), board);
+    const std::vector<ObjChance> candidates = readyCandidates(board);
+    // A level without a chance list loads nothing rather than reading past the list.
+    if (candidates.empty()) return false;
+    const float r = static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0);
+    const ObjChance& chosen = candidates[pickCandidate(r, candidates.size())];
+    return init(PapawData::SharedBubbleDate()->GetBubbleDateByKey(chosen.Key), board);
 }
 
 void Papaw::setRowColIndex(int row, int column) {
@@ -160,6 +188,16 @@ void Papaw::createBody() {
         fixture.filter.maskBits = 0xFFFF;
         fixture.filter.groupIndex = 0;
         m_Body->CreateFixture(&fixture);
+        // Box2D 2.4 leaves a body without density massless, and a massless body meets the
+        // walls like a static one: the shot would fly through them. One kilogram, no spin,
+        // as older Box2D gave it.
+        if (!m_BoardBody) {
+            b2MassData mass;
+            mass.mass = 1.0f;
+            mass.center.SetZero();
+            mass.I = 0.0f;
+            m_Body->SetMassData(&mass);
+        }
     }
     m_Armature->setPosition(isOnGrid() ? point - Vec2(0, m_MapLayer->m_BoardOffset) : point);
     addJoint(point);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -28,8 +29,13 @@ public:
 
     static Papaw* create(const LEVELDATA& record, MapLayer* board);
     static Papaw* create(const BUBBLE_DATA& kind, MapLayer* board);
-    // The launcher's choice of kind belongs to the launcher; a later change fills it in.
+    // A launcher bubble of a kind drawn from readyCandidates; null when there is none.
     static Papaw* createReadyBubble(MapLayer* board);
+    // The level's chance entries whose kind still hangs in the eight rows above the board's
+    // first empty row, in list order; the whole list when none does.
+    static std::vector<ObjChance> readyCandidates(const MapLayer* board);
+    // Index into n candidates for a fraction r in [0, 1]; r rounded up to 1 gives 0.
+    static size_t pickCandidate(float r, size_t n);
 
     virtual bool init(const BUBBLE_DATA& kind, MapLayer* board);
     virtual bool init(const LEVELDATA& record, MapLayer* board);

@@ -6,8 +6,9 @@
 
 class Papaw;
 
-// The calls that the board and its bubbles make into the rules engine. The rules engine
-// implements them; until it exists the board holds none and skips the calls.
+// The calls that the board, its bubbles, the launcher and the hairballs make into the rules
+// engine (`RemoveLogic`). The board holds the rules through this interface so that tests
+// can run a board without them; every caller checks for null.
 class RemoveLogicHooks {
 public:
     virtual ~RemoveLogicHooks() = default;
@@ -21,4 +22,12 @@ public:
     // The cells of the bubbles that no longer hang from the top row.
     virtual std::list<RowCol> checkFallBubble() = 0;
     virtual void FallBubble(const std::list<RowCol>& cells) = 0;
+    // Consecutive shots that cleared a group; the hairballs score by it.
+    virtual int getComboCount() const { return 0; }
+    // The last shot has gone: wait until the board is still, then let the screen decide.
+    virtual void checkGameOver() {}
+    // The goal is met: drop the field and throw the shots left into the jars.
+    virtual void completiong() {}
+    // The level-complete sequence has started (the launcher stops pinning its bubbles).
+    virtual bool getEndStarted() const { return false; }
 };

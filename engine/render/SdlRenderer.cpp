@@ -108,15 +108,22 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& source, const Affi
     const float vBottom = source.getMaxY() / h, vTop = source.getMinY() / h;
     const Vec2 corners[4] = {{0, 0}, {drawSize.width, 0}, {drawSize.width, drawSize.height}, {0, drawSize.height}};
     const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-    SDL_Vertex vertices[4];
+    // Four triangles around the centre, not two: SDL's software renderer turns a pair of
+    // triangles that forms an upright rectangle into a plain copy and loses a quarter or
+    // three-quarter turn of the texture.
+    SDL_Vertex vertices[5];
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = m_viewport.toPixels(nodeToWorld.apply(corners[i]));
         vertices[i].position = SDL_FPoint{p.x, p.y};
         vertices[i].color = SDL_Color{tint.r, tint.g, tint.b, tint.a};
         vertices[i].tex_coord = uv[i];
     }
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(m_renderer, device, vertices, 4, indices, 6);
+    const Vec2 centre = m_viewport.toPixels(nodeToWorld.apply(Vec2(drawSize.width * 0.5f, drawSize.height * 0.5f)));
+    vertices[4].position = SDL_FPoint{centre.x, centre.y};
+    vertices[4].color = vertices[0].color;
+    vertices[4].tex_coord = SDL_FPoint{(u0 + u1) * 0.5f, (vBottom + vTop) * 0.5f};
+    static const int indices[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+    SDL_RenderGeometry(m_renderer, device, vertices, 5, indices, 12);
 }
 
 bool SdlRenderer::drawAxisAligned(SDL_Texture* device, const Rect& source, const AffineTransform& nodeToWorld,

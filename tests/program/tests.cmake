@@ -11,3 +11,20 @@ set_tests_properties(program_level_scrolls_in PROPERTIES
 
 add_test(NAME program_rejects_a_bad_option COMMAND bubblejars --headless --frames many)
 set_tests_properties(program_rejects_a_bad_option PROPERTIES WILL_FAIL TRUE)
+
+# The script door: three shots on level 6 (no tutorial overlay) leave the launcher.
+add_test(NAME program_script_plays_three_shots
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars>
+          -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/three_shots.script
+          -DSAVE=${CMAKE_BINARY_DIR}/program_script_store.db
+          -DDUMP=${CMAKE_BINARY_DIR}/program_script_dump.json
+          "-DEXPECT=\"launcher\":{[^}]*\"shotsFired\":3,"
+          -P ${CMAKE_CURRENT_LIST_DIR}/check_dump.cmake)
+set_tests_properties(program_script_plays_three_shots PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+add_test(NAME program_rejects_a_bad_script
+  COMMAND bubblejars --headless --frames 1 --script ${CMAKE_CURRENT_LIST_DIR}/bad.script)
+set_tests_properties(program_rejects_a_bad_script PROPERTIES
+  PASS_REGULAR_EXPRESSION "bad.script:1: expected"
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes every generated picture, sound and animation file of the game.
 
-    python3 tools/gen_assets/gen_assets.py [--out assets] [--only pictures|sounds|animations]
+    python3 tools/gen_assets/gen_assets.py [--out assets] [--only pictures|sounds|animations|layouts]
                                            [--sheet /tmp/sheet.png] [--check assets]
 
 The output is byte-for-byte reproducible: seeds are fixed and no file carries a
@@ -16,7 +16,12 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import anims  # noqa: E402
+import layouts  # noqa: E402
+import layouts_dialogs  # noqa: E402
+import layouts_front  # noqa: E402
+import layouts_reward  # noqa: E402
 import pics_bubbles  # noqa: E402
+import pics_dialogs  # noqa: E402
 import pics_fx  # noqa: E402
 import pics_ui  # noqa: E402
 import sounds  # noqa: E402
@@ -36,6 +41,7 @@ def pictures():
     yield from pics_bubbles.build()
     yield from pics_ui.build()
     yield from pics_fx.build()
+    yield from pics_dialogs.build()
 
 
 def contact_sheet(items, path):
@@ -74,6 +80,11 @@ def generate(out, only=None, sheet=None):
         written.extend(sounds.build(out))
     if only in (None, "animations"):
         written.extend(anims.build(out))
+        written.extend(layouts_reward.build(out))
+        written.extend(layouts_front.build(out))
+    if only in (None, "layouts"):
+        written.extend(layouts.build(out))
+        written.extend(layouts_dialogs.build(out))
     return written
 
 
@@ -94,7 +105,7 @@ def check(committed):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default="assets")
-    ap.add_argument("--only", choices=("pictures", "sounds", "animations"))
+    ap.add_argument("--only", choices=("pictures", "sounds", "animations", "layouts"))
     ap.add_argument("--sheet", help="also write a contact sheet of the pictures here")
     ap.add_argument("--check", metavar="DIR",
                     help="regenerate into a temporary folder and compare with DIR")

@@ -464,8 +464,10 @@ def build():
     yield "other/level_unlock.png", level_unlock()
     yield "other/level_star1.png", star_picture(40, True)
     yield "other/level_star2.png", star_picture(40, False)
-    yield "other/loading.png", spinner()
-    yield "other/load_imge.png", title_picture()
+    # The loading screen shows "other/loading.png" still and turns "other/load_imge.png".
+    yield "other/loading.png", title_picture()
+    yield "other/load_imge.png", spinner()
+    yield "UI/UI/common/title.png", title_picture()
     yield "other/level_role.png", role_marker()
     yield "other/coins_reward/coins_reward_bottom.png", reward_bottom()
     yield "other/coins_reward/coins.png", coin_pile()

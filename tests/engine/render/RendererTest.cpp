@@ -69,6 +69,29 @@ TEST_F(RendererTest, RotatedAndScaledSpriteLandsWhereItsTransformSays) {
     EXPECT_COLOR(pixelAtDesign(*renderer, 42, 50), kBlack);
 }
 
+TEST_F(RendererTest, QuarterTurnsKeepTheTextureTurned) {
+    // An upright rectangle made of turned texture: the software renderer must not draw it
+    // as a plain copy. The red (left) end ends up where the turn sends it.
+    struct Case {
+        float degrees;
+        float redX, redY, blueX, blueY;
+    };
+    const Case cases[] = {{90, 50, 62, 50, 38}, {270, 50, 38, 50, 62}, {180, 62, 50, 38, 50}, {-90, 50, 38, 50, 62}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        auto renderer = makeRenderer();
+        Sprite* sprite = Sprite::create("render/bar_red_blue.png");
+        ASSERT_TRUE(sprite);
+        sprite->setPosition(50, 50);
+        sprite->setRotation(c.degrees);
+        Node* root = Node::create();
+        root->addChild(sprite);
+        render(*renderer, root);
+        EXPECT_COLOR(pixelAtDesign(*renderer, c.redX, c.redY), kRed);
+        EXPECT_COLOR(pixelAtDesign(*renderer, c.blueX, c.blueY), kBlue);
+    }
+}
+
 TEST_F(RendererTest, PictureRowsKeepTheirOrderAndAlphaBlends) {
     auto renderer = makeRenderer();
     Sprite* sprite = Sprite::create("render/top_white_bottom_green.png");  // bottom half is green at alpha 128

@@ -40,15 +40,29 @@ public:
     void musicCollodeBucket() override { sounds.push_back("bucket"); }
     void musicBubbleDownToBucket() override { sounds.push_back("drop"); }
     void musicSwitchBubble() override { sounds.push_back("switch"); }
+    void musicCollideMao(Obstacle*) override { sounds.push_back("maoqiu"); }
+    void musicMaoRemove() override { sounds.push_back("maoqiu_remove"); }
+    void musicShotNotRemove() override { sounds.push_back("miss"); }
+    void musicShotLaveBubble() override { sounds.push_back("bonus"); }
+    void musicBubbleDropInBlackHole() override { sounds.push_back("into_blackhole"); }
+    void musicComplete() override { sounds.push_back("complete"); }
+    void musicFireEndBubbleSpark() override { sounds.push_back("fire_end"); }
+    void gameComb(int count) override { combos.push_back(count); }
+    void popStarNumber() override { ++tilesCovered; }
+    void gameOver() override { ++gameOvers; }
     engine::Size getUpPannelSize() override { return engine::Size(720, panelHeight); }
     void reduceBubble(int) override {}
     int getLaveBubbleNum() override { return 10; }
     bool isGameWin() override { return false; }
+    bool isStillPlaying() override { return true; }
 
     int sureRemoves = 0;
     int showRemoves = 0;
     std::vector<int> scores;
     std::vector<std::string> sounds;
+    std::vector<int> combos;
+    int tilesCovered = 0;
+    int gameOvers = 0;
     float panelHeight = 100.0f;
 };
 

@@ -108,6 +108,8 @@ TEST_F(PapawTest, BlackHoleTakesTwoHitsAndGoesOnTheThird) {
 
 TEST_F(PapawTest, DelayedRemovalsStartByTheirIndexAndRunOnce) {
     makeBoard(1);
+    // The bubbles alone: without the rules nothing around the top row falls.
+    board->setRemoveLogic(nullptr);
     Papaw* group[] = {board->m_BubbleGrid[0][3], board->m_BubbleGrid[0][4], board->m_BubbleGrid[0][5],
                       board->m_BubbleGrid[0][6]};
     int started[4] = {-1, -1, -1, -1};

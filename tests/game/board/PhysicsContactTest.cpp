@@ -8,6 +8,8 @@ protected:
         PhysicsSceneSandbox::SetUp();
         std::srand(7);
         startLevel(4);  // an empty field: the opening ends at once with walls and jars
+        // The listener on its own: without the rules nothing drains its lists.
+        board->setRemoveLogic(nullptr);
     }
 
     // Plays frames until `done` holds or `limit` frames have passed; true when it held.

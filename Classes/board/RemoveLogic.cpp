@@ -1,0 +1,781 @@
+#include "board/RemoveLogic.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "board/BoardHost.h"
+#include "board/BottomLayer.h"
+#include "board/ContactListener.h"
+#include "board/MapLayer.h"
+#include "board/MoveLayer.h"
+#include "board/Obstacle.h"
+#include "board/Papaw.h"
+#include "board/PapawDown.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/armature/Armature.h"
+#include "engine/base/Log.h"
+#include "state/GlobalData.h"
+
+using engine::Armature;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kAir = 1;
+constexpr int kLightning = 2;
+constexpr int kRock = 3;
+constexpr int kBlackHole = 4;
+constexpr int kGem = 6;
+constexpr float kDesignWidth = 720.0f;
+constexpr const char* kGameOverKey = "rules_game_over";
+constexpr const char* kThrowStartKey = "rules_throw_start";
+constexpr const char* kThrowKey = "rules_throw";
+
+int categoryOf(const Papaw* bubble) { return bubble->m_KindData.category; }
+
+// Air bubbles, rocks, black holes, gems and category 5 go in place instead of dropping.
+bool removedInPlace(int category) { return category == 1 || (category >= 3 && category <= 6); }
+
+// The kind's colour text as a decimal number: leading blanks, a sign, digits; 0 without any.
+int colourOf(const Papaw* bubble) {
+    const long value = std::strtol(bubble->m_KindData.color.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+bool inFlight(const Papaw* bubble) { return bubble->RowIndex == -1; }
+
+// Boosters in flight are off the grid in both coordinates.
+bool boosterInFlight(const Papaw* bubble) { return bubble->RowIndex == -1 && bubble->ColumnIndex == -1; }
+
+float randomFraction48() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
+
+std::vector<RowCol> around(int row, int column) {
+    std::vector<RowCol> cells;
+    GetAround(row, column, cells);
+    return cells;
+}
+
+// Cells already taken into a flood fill.
+class CellSet {
+public:
+    bool contains(RowCol cell) const { return IsValidPos(cell.row, cell.column) && m_cells[cell.row][cell.column]; }
+    void insert(RowCol cell) {
+        if (IsValidPos(cell.row, cell.column)) m_cells[cell.row][cell.column] = true;
+    }
+
+private:
+    bool m_cells[MapLayer::kRows][MapLayer::kColumns] = {};
+};
+
+}  // namespace
+
+RemoveLogic* RemoveLogic::create(MapLayer* board) {
+    auto* rules = new RemoveLogic();
+    if (rules->Init(board)) {
+        rules->autorelease();
+        return rules;
+    }
+    delete rules;
+    return nullptr;
+}
+
+bool RemoveLogic::Init(MapLayer* board) {
+    if (!Node::init() || !board) return false;
+    m_MapLayer = board;
+    m_World = board->m_World;
+    m_ContactListener = board->m_ContactListener;
+    m_ComboCount = 0;
+    return true;
+}
+
+void RemoveLogic::update(float) {
+    if (!m_ContactListener || !m_MapLayer) return;
+    if (!m_MapLayer->m_EndSequence) {
+        disposeKongqiBall();
+        disposeGemBall();
+        disposeShanDianBall();
+        if (!disposeHeiDongBall()) disposeContactBall();
+        disposeHuoQiuBall();
+        disposeZhaDanBall();
+        disposeCaiQiuBall();
+    }
+    disposeGatherBall();
+    disposeMaoQiuBall();
+    disposeMusic();
+}
+
+bool RemoveLogic::isLive(b2Fixture* fixture) const {
+    if (!fixture || !m_World) return false;
+    for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (f == fixture) return true;
+        }
+    }
+    return false;
+}
+
+engine::Node* RemoveLogic::liveNodeOf(b2Fixture* fixture) const {
+    return isLive(fixture) ? ContactListener::nodeOf(fixture) : nullptr;
+}
+
+Papaw* RemoveLogic::getBubbleByFixture(b2Fixture* fixture) {
+    m_ContactBubble = nullptr;
+    if (!isLive(fixture)) return nullptr;
+    auto* node = reinterpret_cast<engine::Node*>(fixture->GetBody()->GetUserData().pointer);
+    m_ContactBubble = ContactListener::bubbleOf(node);
+    return m_ContactBubble;
+}
+
+RemoveLogic::ShotPair RemoveLogic::shotAndTarget(const Contact& contact) {
+    Papaw* a = getBubbleByFixture(contact.fixtureA);
+    Papaw* b = getBubbleByFixture(contact.fixtureB);
+    if (!a || !b) return {};
+    if (inFlight(a) && !inFlight(b)) return {a, b};
+    if (inFlight(b) && !inFlight(a)) return {b, a};
+    return {};
+}
+
+RemoveLogic::ShotPair RemoveLogic::boosterAndTarget(const Contact& contact) {
+    Papaw* a = getBubbleByFixture(contact.fixtureA);
+    Papaw* b = getBubbleByFixture(contact.fixtureB);
+    if (!a || !b) return {};
+    if (boosterInFlight(a)) return {a, b};
+    if (boosterInFlight(b)) return {b, a};
+    return {};
+}
+
+RowCol RemoveLogic::hitCell() const { return m_MapLayer->m_HitCell.toRowCol(); }
+
+void RemoveLogic::fall() { FallBubble(checkFallBubble()); }
+
+void RemoveLogic::takeOutOfList(Papaw* bubble) { m_MapLayer->m_BubbleList.remove(bubble); }
+
+// Only the bubble's own entry: its cell may already hold a bubble that landed since.
+void RemoveLogic::emptyCellOf(Papaw* bubble) {
+    if (m_MapLayer->bubbleAt(bubble->RowIndex, bubble->ColumnIndex) == bubble) {
+        m_MapLayer->m_BubbleGrid[bubble->RowIndex][bubble->ColumnIndex] = nullptr;
+    }
+}
+
+void RemoveLogic::removeBubble(Papaw* bubble) {
+    if (!bubble) return;
+    emptyCellOf(bubble);
+    takeOutOfList(bubble);
+    bubble->removeBubble();
+}
+
+void RemoveLogic::removeBubbleAt(int row, int column) { removeBubble(m_MapLayer->bubbleAt(row, column)); }
+
+// A shot has no cell: it leaves the list (where it is not) and plays its removal.
+void RemoveLogic::removeShot(Papaw* shot) { removeBubble(shot); }
+
+// ---- Landing -------------------------------------------------------------------------
+
+void RemoveLogic::disposeContactBall() {
+    std::list<Contact>& list = m_ContactListener->contactList;
+    // Removing a shot ends its contacts, which takes entries out of this very list.
+    const std::vector<Contact> entries(list.begin(), list.end());
+    for (const Contact& entry : entries) {
+        Papaw* a = getBubbleByFixture(entry.fixtureA);
+        Papaw* b = getBubbleByFixture(entry.fixtureB);
+        if (a && b) {
+            Papaw* shot = nullptr;
+            if (!a->IsRemove && !b->IsRemove) {
+                if (inFlight(a) && !inFlight(b)) shot = a;
+                if (inFlight(b) && !inFlight(a)) shot = b;
+            }
+            if (shot && !shot->IsWaitRemove) {
+                landShotBetweenBubbles(shot);
+                break;
+            }
+            continue;
+        }
+        engine::Node* nodeA = liveNodeOf(entry.fixtureA);
+        engine::Node* nodeB = liveNodeOf(entry.fixtureB);
+        Papaw* shot = nullptr;
+        if (nodeA && nodeA->getTag() == MapLayer::kCeilingTag) shot = b;
+        if (nodeB && nodeB->getTag() == MapLayer::kCeilingTag) shot = a;
+        if (shot && inFlight(shot) && !shot->IsRemove) {
+            landShotAtCeiling(shot);
+            break;
+        }
+    }
+    list.clear();
+}
+
+void RemoveLogic::landShotBetweenBubbles(Papaw* shot) {
+    const BUBBLE_DATA kind = shot->m_KindData;
+    shot->removeBubble2();
+    m_ContactBubble = nullptr;
+    const RowCol cell = hitCell();
+    BoardHost* host = m_MapLayer->getHost();
+    if (m_MapLayer->tileAt(cell.row, cell.column) && host) host->popStarNumber();
+    if (Papaw* fresh = fixationNewBubble(kind, cell)) applyLandingRules(fresh);
+}
+
+void RemoveLogic::landShotAtCeiling(Papaw* shot) {
+    const BUBBLE_DATA kind = shot->m_KindData;
+    const bool rainbow = shot->IsCaiQiu;
+    const bool bomb = !rainbow && shot->IsZhaDan;
+    shot->removeBubble2();
+    m_ContactBubble = nullptr;
+    const RowCol cell = hitCell();
+    BoardHost* host = m_MapLayer->getHost();
+    if (m_MapLayer->tileAt(cell.row, cell.column) && host) host->popStarNumber();
+    if (rainbow || bomb) {
+        playBoosterOutAtCell(kind, cell, rainbow);
+    } else if (Papaw* fresh = fixationNewBubble(kind, cell)) {
+        applyLandingRules(fresh);
+    }
+}
+
+// A rainbow or bomb that met only the ceiling plays out where it would have landed; it never
+// enters the cell table or the bubble list.
+void RemoveLogic::playBoosterOutAtCell(const BUBBLE_DATA& kind, RowCol cell, bool rainbow) {
+    if (!IsValidPos(cell.row, cell.column)) {
+        fall();
+        return;
+    }
+    Papaw* booster = Papaw::create(kind, m_MapLayer);
+    if (!booster) return;
+    booster->initBody(m_World, m_MapLayer->m_AnchorBody, cell, true, 2);
+    m_MapLayer->m_BubbleLayer->addChild(booster, kNewBubbleZ);
+    if (booster->m_Armature) {
+        booster->m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(cell.row, cell.column) -
+                                         Vec2(0, m_MapLayer->m_BoardOffset));
+    }
+    fall();
+    if (rainbow) {
+        booster->removeCaiQiu();
+    } else {
+        booster->removeZhaDan();
+    }
+}
+
+void RemoveLogic::applyLandingRules(Papaw* bubble) {
+    checkRoundYunDuo(bubble);
+    execClearBubble(bubble);
+    checkGroundGem(bubble);
+    fall();
+}
+
+Papaw* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& kind, RowCol cell) {
+    if (!IsValidPos(cell.row, cell.column) || m_MapLayer->m_BubbleGrid[cell.row][cell.column]) return nullptr;
+    Papaw* bubble = Papaw::create(kind, m_MapLayer);
+    if (!bubble) return nullptr;
+    bubble->initBody(m_World, m_MapLayer->m_AnchorBody, cell, true, 2);
+    m_MapLayer->m_BubbleLayer->addChild(bubble, kNewBubbleZ);
+    m_MapLayer->m_BubbleGrid[cell.row][cell.column] = bubble;
+    bubble->setRowColIndex(cell.row, cell.column);
+    m_MapLayer->m_BubbleList.push_back(bubble);
+    if (bubble->m_Armature) {
+        bubble->m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(cell.row, cell.column) -
+                                        Vec2(0, m_MapLayer->m_BoardOffset));
+    }
+    // Upwards, so that it springs into place on its joints.
+    if (b2Body* body = bubble->GetBody()) body->SetLinearVelocity(b2Vec2(0.0f, kLandingSpring));
+    for (const RowCol& next : around(cell.row, cell.column)) {
+        if (Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column)) checkLightningBall(neighbour);
+    }
+    return bubble;
+}
+
+// ---- Groups --------------------------------------------------------------------------
+
+std::list<RowCol> RemoveLogic::findSameBubble(Papaw* bubble) {
+    std::list<RowCol> group;
+    if (!bubble) return group;
+    const RowCol start(bubble->RowIndex, bubble->ColumnIndex);
+    CellSet taken;
+    group.push_back(start);
+    taken.insert(start);
+    for (const RowCol& cell : group) {
+        for (const RowCol& next : around(cell.row, cell.column)) {
+            Papaw* other = m_MapLayer->bubbleAt(next.row, next.column);
+            if (!other || taken.contains(next) || other->m_KindData.key != bubble->m_KindData.key) continue;
+            group.push_back(next);
+            taken.insert(next);
+        }
+    }
+    return group;
+}
+
+std::list<RowCol> RemoveLogic::findClearBubble(Papaw* bubble) {
+    std::list<RowCol> group = findSameBubble(bubble);
+    if (group.size() < kMinGroup) group.clear();
+    return group;
+}
+
+void RemoveLogic::execClearBubble(Papaw* bubble) {
+    const std::list<RowCol> group = findClearBubble(bubble);
+    BoardHost* host = m_MapLayer->getHost();
+    if (group.size() < kMinGroup) {
+        playMissEffect();
+        m_ComboCount = 0;
+        if (host) host->musicShotNotRemove();
+        if (m_MapLayer->m_BottomLayer) m_MapLayer->m_BottomLayer->deleteMaoQiu();
+    } else {
+        ++m_ComboCount;
+        if (m_MapLayer->m_BottomLayer) m_MapLayer->m_BottomLayer->addMaoQiu();
+    }
+    if (host) host->gameComb(m_ComboCount);
+    clearBubble(group);
+}
+
+void RemoveLogic::playMissEffect() {
+    const RowCol cell = hitCell();
+    const Vec2 at = m_MapLayer->getPosByRowAndCol(cell.row, cell.column) - Vec2(0, m_MapLayer->m_BoardOffset);
+    playEffectOnce("lightball", "lightball", at, m_MapLayer->m_BubbleLayer, kEffectZ);
+}
+
+void RemoveLogic::playEffectOnce(const char* name, const char* movement, const Vec2& at, engine::Node* parent,
+                                 int zOrder) {
+    Armature* effect = Armature::create(name);
+    if (!effect || !parent) return;
+    effect->setPosition(at);
+    parent->addChild(effect, zOrder);
+    effect->getAnimation()->play(movement);
+    effect->getAnimation()->setMovementEventCallFunc(
+        [this](Armature* armature, engine::MovementEventType type, const std::string& movement) {
+            NewBubbleCallback(armature, type, movement);
+        });
+}
+
+void RemoveLogic::NewBubbleCallback(Armature* armature, engine::MovementEventType, const std::string&) {
+    if (!armature) return;
+    armature->getAnimation()->setMovementEventCallFunc(nullptr);
+    armature->removeFromParent();
+}
+
+void RemoveLogic::clearBubble(const std::list<RowCol>& cells) {
+    int index = 1;
+    for (const RowCol& cell : cells) {
+        Papaw* bubble = m_MapLayer->bubbleAt(cell.row, cell.column);
+        if (!bubble) continue;
+        bubble->setIRemoveIndex(index++);
+        bubble->removeBubble();
+        m_MapLayer->m_BubbleGrid[cell.row][cell.column] = nullptr;
+        takeOutOfList(bubble);
+    }
+}
+
+// ---- Falling -------------------------------------------------------------------------
+
+std::list<RowCol> RemoveLogic::checkFallBubble() {
+    auto holds = [this](RowCol cell) {
+        Papaw* bubble = m_MapLayer->bubbleAt(cell.row, cell.column);
+        return bubble && !bubble->IsWaitRemove && !bubble->IsRemoving;
+    };
+    std::list<RowCol> anchored;
+    CellSet inAnchored;
+    for (int column = 0; column < MapLayer::cellsInRow(0); ++column) {
+        if (!holds(RowCol(0, column))) continue;
+        anchored.emplace_back(0, column);
+        inAnchored.insert(RowCol(0, column));
+    }
+    std::list<RowCol> falling;
+    if (anchored.empty()) {
+        for (int row = 0; row < MapLayer::kRows; ++row)
+            for (int column = 0; column < MapLayer::cellsInRow(row); ++column)
+                if (holds(RowCol(row, column))) falling.emplace_back(row, column);
+        return falling;
+    }
+    for (const RowCol& cell : anchored) {
+        for (const RowCol& next : around(cell.row, cell.column)) {
+            if (!holds(next) || inAnchored.contains(next)) continue;
+            anchored.push_back(next);
+            inAnchored.insert(next);
+        }
+    }
+    for (int row = 0; row < MapLayer::kRows; ++row)
+        for (int column = 0; column < MapLayer::cellsInRow(row); ++column)
+            if (m_MapLayer->m_BubbleGrid[row][column] && !inAnchored.contains(RowCol(row, column)))
+                falling.emplace_back(row, column);
+    return falling;
+}
+
+void RemoveLogic::FallBubble(const std::list<RowCol>& cells) {
+    for (const RowCol& cell : cells) {
+        Papaw* bubble = m_MapLayer->bubbleAt(cell.row, cell.column);
+        if (!bubble) continue;
+        const int category = categoryOf(bubble);
+        if (category == kLightning) {
+            checkLightningBall(bubble);
+            // Without a body (scrolled out of sight) it stays in its cell, and every new
+            // fall set would fire it again.
+            if (m_MapLayer->bubbleAt(cell.row, cell.column) == bubble) removeBubble(bubble);
+            fall();
+        } else if (removedInPlace(category)) {
+            removeBubble(bubble);
+        } else {
+            bubble->fallBubble();
+            const auto& list = m_MapLayer->m_BubbleList;
+            const bool listed = std::find(list.begin(), list.end(), bubble) != list.end();
+            takeOutOfList(bubble);
+            if (listed) m_MapLayer->m_BubbleGrid[cell.row][cell.column] = nullptr;
+        }
+    }
+}
+
+// ---- Special bubbles -----------------------------------------------------------------
+
+bool RemoveLogic::checkLightningBall(Papaw* bubble) {
+    if (!bubble || categoryOf(bubble) != kLightning) return false;
+    const int row = bubble->RowIndex;
+    if (!IsValidPos(row, 0)) return false;
+    for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
+        Papaw* target = m_MapLayer->m_BubbleGrid[row][column];
+        if (target && target->GetBody()) removeBubble(target);
+    }
+    return true;
+}
+
+void RemoveLogic::checkRoundYunDuo(Papaw* bubble) {
+    if (!bubble) return;
+    for (const RowCol& next : around(bubble->RowIndex, bubble->ColumnIndex)) {
+        Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
+        if (neighbour && neighbour->IsFunction) neighbour->removeYunduo();
+    }
+}
+
+void RemoveLogic::checkRoundBall(Papaw* bubble) {
+    if (!bubble || categoryOf(bubble) != 0) return;
+    for (const RowCol& next : around(bubble->RowIndex, bubble->ColumnIndex)) {
+        Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
+        if (!neighbour || categoryOf(neighbour) != kRock) continue;
+        removeBubble(neighbour);
+        fall();
+    }
+    checkRoundYunDuo(bubble);
+}
+
+void RemoveLogic::checkGroundGem(Papaw* bubble) {
+    if (!bubble) return;
+    for (const RowCol& next : around(bubble->RowIndex, bubble->ColumnIndex)) {
+        Papaw* covered = m_MapLayer->bubbleAt(next.row, next.column);
+        if (!covered || categoryOf(covered) != kGem) continue;
+        for (const RowCol& centre : around(next.row, next.column)) {
+            Papaw* gem = m_MapLayer->bubbleAt(centre.row, centre.column);
+            if (gem && categoryOf(gem) == kGem && gem->m_KindData.I == 0) {
+                // The landing has run the group rule for this bubble already.
+                gemTouched(gem, bubble, false);
+                return;
+            }
+        }
+        return;
+    }
+}
+
+void RemoveLogic::disposeGemBall(Papaw* gem, Papaw* other) { gemTouched(gem, other, true); }
+
+void RemoveLogic::gemTouched(Papaw* gem, Papaw* other, bool runGroupRule) {
+    if (!gem || !other) return;
+    const int colour = colourOf(other);
+    if (colour == gem->m_KindData.C) {
+        breakGem(gem, other);
+        return;
+    }
+    gem->changeBaoshiColor(colour);
+    if (runGroupRule) execClearBubble(other);
+    fall();
+}
+
+// The gem's covered cells and whatever else touches it go, then the bubble that broke it,
+// then the gem itself.
+void RemoveLogic::breakGem(Papaw* gem, Papaw* breaker) {
+    for (const RowCol& next : around(gem->RowIndex, gem->ColumnIndex)) removeBubbleAt(next.row, next.column);
+    removeBubble(breaker);
+    removeBubble(gem);
+    fall();
+}
+
+void RemoveLogic::disposeKongqiBall() {
+    std::list<Contact>& list = m_ContactListener->kongqiList;
+    for (const Contact& entry : list) {
+        const ShotPair pair = shotAndTarget(entry);
+        if (!pair.shot || categoryOf(pair.target) != kAir) continue;
+        removeBubble(pair.target);
+        break;
+    }
+    list.clear();
+}
+
+void RemoveLogic::disposeGemBall() {
+    std::list<Contact>& list = m_ContactListener->gemList;
+    const std::vector<Contact> entries(list.begin(), list.end());
+    list.clear();
+    for (const Contact& entry : entries) {
+        const ShotPair pair = shotAndTarget(entry);
+        if (!pair.shot || categoryOf(pair.target) != kGem) continue;
+        Papaw* shot = pair.shot;
+        Papaw* gem = pair.target;
+        const int colour = colourOf(shot);
+        if (colour == gem->m_KindData.C) {
+            breakGem(gem, shot);
+        } else {
+            const BUBBLE_DATA kind = shot->m_KindData;
+            gem->changeBaoshiColor(colour);
+            Papaw* fresh = fixationNewBubble(kind, hitCell());
+            shot->removeBubble2();
+            m_ContactBubble = nullptr;
+            if (fresh) execClearBubble(fresh);
+            fall();
+        }
+        break;
+    }
+}
+
+void RemoveLogic::disposeShanDianBall() {
+    std::list<Contact>& list = m_ContactListener->shanDianList;
+    const std::vector<Contact> entries(list.begin(), list.end());
+    list.clear();
+    for (const Contact& entry : entries) {
+        const ShotPair pair = shotAndTarget(entry);
+        if (!pair.shot || categoryOf(pair.target) != kLightning) continue;
+        checkLightningBall(pair.target);
+        removeShot(pair.shot);
+        fall();
+        break;
+    }
+}
+
+bool RemoveLogic::disposeHeiDongBall() {
+    std::list<Contact>& list = m_ContactListener->heiDongList;
+    const std::vector<Contact> entries(list.begin(), list.end());
+    list.clear();
+    for (const Contact& entry : entries) {
+        const ShotPair pair = shotAndTarget(entry);
+        if (!pair.shot || categoryOf(pair.target) != kBlackHole) continue;
+        Papaw* hole = pair.target;
+        pair.shot->removeBubble2();
+        m_ContactBubble = nullptr;
+        if (!hole->reduceLife()) {
+            removeBubble(hole);
+            fall();
+        }
+        if (BoardHost* host = m_MapLayer->getHost()) host->musicBubbleDropInBlackHole();
+        return true;
+    }
+    return false;
+}
+
+void RemoveLogic::disposeHuoQiuBall() {
+    std::list<Contact>& list = m_ContactListener->huoQiuList;
+    const std::vector<Contact> entries(list.begin(), list.end());
+    list.clear();
+    for (const Contact& entry : entries) {
+        const ShotPair pair = boosterAndTarget(entry);
+        if (!pair.shot || !pair.shot->IsHuoQiu || inFlight(pair.target)) continue;
+        if (categoryOf(pair.target) == kGem) {
+            takeOutOfList(pair.shot);
+            pair.shot->removeHuoQiu();
+            break;
+        }
+        removeBubble(pair.target);
+        fall();
+    }
+    if (!entries.empty()) fall();
+}
+
+void RemoveLogic::disposeZhaDanBall() {
+    std::list<Contact>& list = m_ContactListener->zhaDanList;
+    const std::vector<Contact> entries(list.begin(), list.end());
+    list.clear();
+    for (const Contact& entry : entries) {
+        const ShotPair pair = boosterAndTarget(entry);
+        if (!pair.shot || !pair.shot->IsZhaDan) continue;
+        const RowCol cell = hitCell();
+        for (const RowCol& next : around(cell.row, cell.column)) {
+            Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
+            if (neighbour && categoryOf(neighbour) != kGem) removeBubble(neighbour);
+        }
+        takeOutOfList(pair.shot);
+        pair.shot->removeZhaDan();
+        fall();
+        break;
+    }
+}
+
+void RemoveLogic::disposeCaiQiuBall() {
+    std::list<Contact>& list = m_ContactListener->caiQiuList;
+    const std::vector<Contact> entries(list.begin(), list.end());
+    list.clear();
+    for (const Contact& entry : entries) {
+        const ShotPair pair = boosterAndTarget(entry);
+        if (!pair.shot || !pair.shot->IsCaiQiu) continue;
+        const std::string key = pair.target->m_KindData.key;
+        const int lowestRow = m_MapLayer->m_MoveLayer ? m_MapLayer->m_MoveLayer->m_LowestRow : 0;
+        const int firstRow = std::max(0, lowestRow - kRainbowRowsAbove);
+        for (int row = firstRow; row < MapLayer::kRows; ++row) {
+            for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
+                Papaw* bubble = m_MapLayer->m_BubbleGrid[row][column];
+                if (bubble && bubble->m_KindData.key == key && categoryOf(bubble) != kGem) removeBubble(bubble);
+            }
+        }
+        takeOutOfList(pair.shot);
+        pair.shot->removeCaiQiu();
+        fall();
+        break;
+    }
+}
+
+void RemoveLogic::disposeGatherBall() {
+    std::list<Contact>& list = m_ContactListener->gatherList;
+    const std::vector<Contact> entries(list.begin(), list.end());
+    list.clear();
+    for (const Contact& entry : entries) {
+        engine::Node* sensor = liveNodeOf(entry.fixtureA);
+        engine::Node* node = liveNodeOf(entry.fixtureB);
+        Papaw* bubble = ContactListener::bubbleOf(node);
+        if (!sensor || !bubble) continue;
+        takeOutOfList(bubble);
+        bubble->removeBubbleLater();
+        if (m_MapLayer->m_BottomLayer) m_MapLayer->m_BottomLayer->playTubeBall(sensor->getTag());
+    }
+}
+
+void RemoveLogic::disposeMaoQiuBall() {
+    std::list<Contact>& list = m_ContactListener->maoQiuList;
+    if (!list.empty()) {
+        const Contact entry = list.front();
+        engine::Node* a = liveNodeOf(entry.fixtureA);
+        engine::Node* b = liveNodeOf(entry.fixtureB);
+        if (a && b) {
+            if (a->getTag() == ContactListener::kHairballTag) std::swap(a, b);
+            Papaw* bubble = ContactListener::bubbleOf(a);
+            auto* hairball = b->getTag() == ContactListener::kHairballTag ? dynamic_cast<Obstacle*>(b->getParent())
+                                                                           : nullptr;
+            if (bubble && hairball) hairball->addScore(bubble);
+        }
+    }
+    list.clear();
+}
+
+void RemoveLogic::disposeMusic() {
+    BoardHost* host = m_MapLayer->getHost();
+    if (!m_ContactListener->bucketList.empty() && host) host->musicCollodeBucket();
+    m_ContactListener->bucketList.clear();
+    if (!m_ContactListener->wallList.empty() && host) host->musicBubbleHitWall();
+    m_ContactListener->wallList.clear();
+}
+
+// ---- End of the level ----------------------------------------------------------------
+
+void RemoveLogic::clerReadyBubble() {
+    Papaw* loaded = m_MapLayer->m_ReadyBubble;
+    m_MapLayer->m_ReadyBubble = nullptr;
+    if (loaded) loaded->removeBubble();
+    if (m_MapLayer->m_NextBubble) m_MapLayer->m_NextBubble->removeBubble();
+}
+
+bool RemoveLogic::boardBusy() const {
+    for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
+        Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
+        if (bubble && (bubble->IsMoving || bubble->IsRemoving)) return true;
+    }
+    for (engine::Node* child : m_MapLayer->m_BubbleLayer->getChildren()) {
+        if (child->getTag() == Papaw::kRemovingTag) return true;
+    }
+    return false;
+}
+
+void RemoveLogic::checkGameOver() {
+    if (isScheduled(kGameOverKey)) return;
+    schedule([this](float dt) { checkGameOverUpdate(dt); }, kGameOverKey, kGameOverInterval);
+}
+
+void RemoveLogic::checkGameOverUpdate(float) {
+    if (!m_World || boardBusy()) return;
+    unschedule(kGameOverKey);
+    update(0.0f);
+    BoardHost* host = m_MapLayer->getHost();
+    engine::logLine("RULES", "GameOverUpdate11 board settled, %d shots left", host ? host->getLaveBubbleNum() : 0);
+    if (host) host->gameOver();
+}
+
+void RemoveLogic::completiong() {
+    if (m_EndStarted || !m_World) return;
+    m_World->SetGravity(b2Vec2(0.0f, kEndGravity));
+    std::vector<Papaw*> inFlightShots;
+    for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
+        Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
+        if (bubble && bubble->IsMoving) inFlightShots.push_back(bubble);
+    }
+    if (!inFlightShots.empty()) {
+        for (Papaw* shot : inFlightShots) removeBubble(shot);
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kCompleteRetry), engine::CallFunc::create([this] { completiong(); })}));
+        return;
+    }
+    BoardHost* host = m_MapLayer->getHost();
+    if (host) host->musicComplete();
+    m_MapLayer->m_EndSequence = true;
+    m_EndStarted = true;
+    for (int column = 0; column < MapLayer::cellsInRow(0); ++column) removeBubbleAt(0, column);
+    playEffectOnce("fx_shandianEnd", "fx_shandianEnd_Add", m_MapLayer->getPosByRowAndCol(0, 5), m_MapLayer, kEndEffectZ);
+    clerReadyBubble();
+    if (host) host->musicFireEndBubbleSpark();
+    fall();
+    schedule([this](float dt) { checkUpdate(dt); }, kThrowStartKey, kThrowStartDelay);
+}
+
+void RemoveLogic::checkUpdate(float) {
+    unschedule(kThrowStartKey);
+    throwBubble();
+}
+
+void RemoveLogic::throwBubble() {
+    schedule([this](float dt) { checkThrowBubbleUpdate(dt); }, kThrowKey, kThrowInterval);
+    Armature* glow = Armature::create("fx_glowEnd");
+    if (!glow) return;
+    glow->setPosition(m_MapLayer->getReadyPos(1));
+    glow->setScale(GlobalData::sharedGlobalData()->contentWidth / kDesignWidth);
+    addChild(glow, 0, kGlowTag);
+    glow->getAnimation()->play("fx_glowEnd_run");
+}
+
+void RemoveLogic::checkThrowBubbleUpdate(float) {
+    BoardHost* host = m_MapLayer->getHost();
+    if (host && host->getLaveBubbleNum() > 0) {
+        throwOneBubble();
+        return;
+    }
+    removeChildByTag(kGlowTag);
+    bool busy = false;
+    for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
+        Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
+        if (!bubble) continue;
+        if (bubble->m_Armature) bubble->m_Armature->setVisible(true);
+        busy = busy || bubble->IsMoving || bubble->IsRemoving;
+    }
+    if (busy) return;
+    unschedule(kThrowKey);
+    if (host) host->gameOver();
+}
+
+void RemoveLogic::throwOneBubble() {
+    BoardHost* host = m_MapLayer->getHost();
+    host->reduceBubble(1);
+    Papaw* bubble = Papaw::createReadyBubble(m_MapLayer);
+    if (!bubble) return;
+    bubble->initBody(m_World, m_MapLayer->m_AnchorBody, RowCol(-1, -1), true, 1);
+    if (bubble->m_Armature) bubble->m_Armature->setPosition(m_MapLayer->getReadyPos(1));
+    m_MapLayer->addChild(bubble, kNewBubbleZ);
+    bubble->removeJoint();
+    bubble->fallBubble2();
+    bubble->setIsMoving(true);
+    bubble->setIsReadyShow(true);
+    b2Body* body = bubble->GetBody();
+    if (body && body->GetType() == b2_dynamicBody) {
+        const float u1 = randomFraction48();
+        const float u2 = randomFraction48();
+        const b2Vec2 centre = body->GetWorldCenter();
+        body->ApplyLinearImpulse(b2Vec2(-30.0f * u1, 0.0f), centre, true);
+        body->ApplyLinearImpulse(b2Vec2(30.0f * u2, 0.0f), centre, true);
+        body->ApplyLinearImpulse(b2Vec2(0.0f, 80.0f), centre, true);
+    }
+    host->musicShotLaveBubble();
+}

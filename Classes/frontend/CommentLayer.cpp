@@ -1,0 +1,132 @@
+#include "frontend/CommentLayer.h"
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GUIReader.h"
+#include "engine/ui/TouchGroup.h"
+#include "play/PastimeLayer.h"
+#include "platform/OpJni.h"
+#include "platform/PlatformCallbacks.h"
+#include "state/GlobalData.h"
+#include "state/SoundControl.h"
+
+using engine::ui::TouchEventType;
+
+namespace {
+constexpr float kPressTime = 0.1f;
+constexpr float kPressedScale = 0.8f;
+constexpr unsigned char kDimOpacity = 200;
+constexpr float kUnlockDelay = 0.5f;
+constexpr float kRateCloseDelay = 1.0f;
+
+engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+}  // namespace
+
+CommentLayer* CommentLayer::create() { return engine::createWithInit<CommentLayer>(); }
+
+bool CommentLayer::init() { return Layer::init(); }
+
+void CommentLayer::onEnter() {
+    Layer::onEnter();
+    if (m_Built) return;
+    m_Built = true;
+    buildUi();
+}
+
+void CommentLayer::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFinish(); }
+
+void CommentLayer::onExit() { Layer::onExit(); }
+
+void CommentLayer::buildUi() {
+    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity)));
+    engine::ui::Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
+    if (!root) return;
+    m_Ui = engine::ui::TouchGroup::create();
+    m_Ui->setTouchPriority(kTouchPriority);
+    m_Ui->addWidget(root);
+    addChild(m_Ui);
+    for (auto [name, tag] : {std::pair{"btn_rate", kRateTag}, std::pair{"btn_close", kCloseTag}}) {
+        if (engine::ui::Widget* button = m_Ui->getWidgetByName(name)) {
+            button->setTag(tag);
+            button->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { mainBtCallback(sender, type); });
+        }
+    }
+    const bool won = GlobalData::sharedGlobalData()->getGameWin();
+    if (engine::ui::Widget* rate = m_Ui->getWidgetByName("rate")) rate->setVisible(won);
+    if (engine::ui::Widget* reborn = m_Ui->getWidgetByName("reborn")) reborn->setVisible(!won);
+}
+
+void CommentLayer::mainBtCallback(engine::Ref* sender, TouchEventType type) {
+    auto* button = dynamic_cast<engine::ui::Widget*>(sender);
+    if (m_TouchLock || m_Answered || !button) return;
+    scaleAction(type, button);
+    if (type != TouchEventType::ENDED) return;
+    m_TouchLock = true;
+    button->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(kPressTime, 1.0f),
+         engine::CallFuncN::create([this, button](engine::Node* node) { normalCallback(node, button); })}));
+}
+
+void CommentLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) {
+    if (type == TouchEventType::BEGAN) {
+        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale));
+    } else if (type == TouchEventType::CANCELED) {
+        widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
+    }
+}
+
+void CommentLayer::normalCallback(engine::Node*, engine::ui::Widget* button) {
+    engine::RefGuard<CommentLayer> keep(this);
+    m_Answered = true;
+    if (button->getTag() == kRateTag) {
+        toRateNoGold();
+    } else if (button->getTag() == kCloseTag) {
+        store()->setIntegerForKey(kRateLevelKey, store()->getIntegerForKey(kRateLevelKey, kRateLevelDefault) + 5);
+        CloseRate1(0.0f);
+        return;
+    }
+    scheduleOnce([this](float dt) { wait_update_actisRuning(dt); }, kUnlockDelay, "wait_update_actisRuning");
+}
+
+void CommentLayer::toRateNoGold() {
+    OpJni::callToMarket();
+    store()->setBoolForKey(kHaveRateKey, true);
+    store()->setIntegerForKey(kRateLevelKey, 2 * store()->getIntegerForKey(kRateLevelKey, kRateLevelDefault));
+    scheduleOnce([this](float dt) { CloseRate(dt); }, kRateCloseDelay, "CloseRate");
+}
+
+void CommentLayer::wait_update_actisRuning(float) { m_TouchLock = false; }
+
+PastimeLayer* CommentLayer::gameScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* gameLayer = scene ? scene->getChildByTag(PlatformCallbacks::kGameSceneLayerTag) : nullptr;
+    engine::Node* screen = gameLayer ? gameLayer->getChildByTag(PastimeLayer::kTag) : nullptr;
+    return dynamic_cast<PastimeLayer*>(screen);
+}
+
+// The game screen's free revive (GameResurrection) and result dialog (toWinlayer) belong to
+// the end of the game, which the game screen does not have yet; the rating still closes.
+void CommentLayer::CloseRate(float) {
+    if (PastimeLayer* screen = gameScreen()) {
+        (void)screen;
+    }
+    closeSelf();
+}
+
+void CommentLayer::CloseRate1(float) {
+    if (PastimeLayer* screen = gameScreen()) {
+        (void)screen;
+    }
+    closeSelf();
+}
+
+void CommentLayer::closeSelf() {
+    engine::RefGuard<CommentLayer> keep(this);
+    removeAllChildrenWithCleanup(true);
+    removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,105 @@
+#include "frontend/StressingLayer.h"
+
+#include "board/PastimeScene.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/menu/Menu.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "frontend/MajorScene.h"
+#include "platform/OpJni.h"
+#include "state/GlobalData.h"
+
+namespace {
+
+const char* const kTickKey = "loadTick";
+
+engine::Action* spinForever() {
+    return engine::RepeatForever::create(engine::Sequence::create(
+        {engine::RotateTo::create(0.5f, 90.0f), engine::RotateTo::create(0.5f, 180.0f),
+         engine::RotateTo::create(0.5f, 270.0f), engine::RotateTo::create(0.5f, 360.0f)}));
+}
+
+}  // namespace
+
+StressingLayer* StressingLayer::create() { return engine::createWithInit<StressingLayer>(); }
+
+engine::Scene* StressingLayer::scene() {
+    engine::Scene* holder = engine::Scene::create();
+    if (StressingLayer* layer = create()) holder->addChild(layer);
+    return holder;
+}
+
+StressingLayer::~StressingLayer() {
+    if (menuButton) menuButton->release();
+}
+
+bool StressingLayer::init() {
+    if (!engine::Layer::init()) return false;
+    menuButton = engine::Menu::create();
+    menuButton->setPosition(0.0f, 0.0f);
+    menuButton->retain();
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    ignoreAnchorPointForPosition(false);
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    return true;
+}
+
+engine::Node* StressingLayer::addLoadingPicture(engine::Node* parent, const engine::Size& fill) {
+    engine::Sprite* background = engine::Sprite::create("other/bg_level.jpg");
+    if (!background) return nullptr;
+    const engine::Size own = background->getContentSize();
+    background->setScale(fill.width / own.width, fill.height / own.height);
+    background->setPosition(fill.width * 0.5f, fill.height * 0.5f);
+    parent->addChild(background);
+    const float windowHeight = engine::Director::getInstance()->getWinSize().height;
+    if (engine::Sprite* picture = engine::Sprite::create("other/loading.png")) {
+        picture->setPosition(own.width * 0.5f, windowHeight * 0.25f);
+        background->addChild(picture);
+    }
+    if (engine::Sprite* spinner = engine::Sprite::create("other/load_imge.png")) {
+        spinner->setPosition(own.width * 0.5f, windowHeight * 0.25f + 70.0f);
+        spinner->runAction(spinForever());
+        background->addChild(spinner);
+    }
+    return background;
+}
+
+void StressingLayer::onEnter() {
+    engine::Layer::onEnter();
+    OpJni::showNativeAdByUp();
+    engine::Node* background = addLoadingPicture(this, engine::Director::getInstance()->getVisibleSize());
+    if (background) background->addChild(menuButton);
+    loadNum = 0;
+    schedule([this](float dt) { loadTick(dt); }, kTickKey, kTickSeconds);
+}
+
+void StressingLayer::registerWithTouchDispatcher() {
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+}
+
+bool StressingLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+void StressingLayer::loadTick(float) {
+    ++loadNum;
+    if (loadNum > kTicksShown - 1) leave();
+}
+
+void StressingLayer::leave() {
+    // Leaving the scene inside our own tick must not free us before the tick returns.
+    retain();
+    autorelease();
+    unscheduleAllCallbacks();
+    removeFromParentAndCleanup(true);
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    onExit();
+    GlobalData* global = GlobalData::sharedGlobalData();
+    engine::Scene* next = global->getGiftOrGame() ? MajorScene::scene(1) : PastimeScene::scene();
+    engine::Director::getInstance()->replaceScene(next);
+    global->setGiftOrGame(false);
+    OpJni::hiddenNativeAd();
+}

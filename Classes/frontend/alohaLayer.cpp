@@ -1,0 +1,181 @@
+#include "frontend/alohaLayer.h"
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/GUIReader.h"
+#include "engine/ui/TouchGroup.h"
+#include "frontend/UiDelegate.h"
+#include "platform/MobClickCpp.h"
+#include "platform/OpJni.h"
+#include "state/SoundControl.h"
+#include "state/UserData.h"
+
+using engine::ui::TouchEventType;
+
+namespace {
+constexpr float kPressTime = 0.1f;
+constexpr float kPressedScale = 0.8f;
+constexpr const char* kAnalyticsPage = "03";
+constexpr const char* kObserved[] = {"set_close_msg", "free_coins_close_msg"};
+
+template <typename T>
+T* findWidget(engine::ui::TouchGroup* ui, const char* name, int tag) {
+    auto* widget = dynamic_cast<T*>(ui->getWidgetByName(name));
+    if (widget) widget->setTag(tag);
+    return widget;
+}
+}  // namespace
+
+alohaLayer* alohaLayer::create() { return engine::createWithInit<alohaLayer>(); }
+
+alohaLayer::alohaLayer() = default;
+
+alohaLayer::~alohaLayer() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+
+bool alohaLayer::init() {
+    if (!Layer::init()) return false;
+    umeng::MobClickCpp::startLevel(kAnalyticsPage);
+    addBackground();
+    loadLayout();
+    showPromotionIcon();
+    setButtonsTouchable(false);
+    // The level map then scrolls to the unlocked level.
+    UserData::sharedUserData()->currentLevel = 0;
+    return true;
+}
+
+void alohaLayer::addBackground() {
+    engine::Sprite* bg = engine::Sprite::create(kBackground);
+    if (!bg) return;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size picture = bg->getContentSize();
+    bg->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    if (picture.width > 0 && picture.height > 0) {
+        bg->setScale(visible.width / picture.width, visible.height / picture.height);
+    }
+    addChild(bg);
+}
+
+void alohaLayer::loadLayout() {
+    m_Ui = engine::ui::TouchGroup::create();
+    addChild(m_Ui);
+    engine::ui::Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
+    if (!root) return;
+    m_Ui->addWidget(root);
+    m_PlayBtn = findWidget<engine::ui::Button>(m_Ui, "btn_play", kPlayTag);
+    m_SoundBox = findWidget<engine::ui::CheckBox>(m_Ui, "CheckBox_sound", kSoundBoxTag);
+    m_MusicBox = findWidget<engine::ui::CheckBox>(m_Ui, "CheckBox_music", kMusicBoxTag);
+    m_LikeBtn = findWidget<engine::ui::Button>(m_Ui, "btn_like", kLikeTag);
+    m_ShareBtn = findWidget<engine::ui::Button>(m_Ui, "btn_share", kShareTag);
+    for (engine::ui::Widget* w : {static_cast<engine::ui::Widget*>(m_PlayBtn), static_cast<engine::ui::Widget*>(m_SoundBox),
+                                  static_cast<engine::ui::Widget*>(m_MusicBox), static_cast<engine::ui::Widget*>(m_LikeBtn),
+                                  static_cast<engine::ui::Widget*>(m_ShareBtn)}) {
+        if (!w) continue;
+        w->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { welcomeBtCallback(sender, type); });
+    }
+    syncSwitchBoxes();
+}
+
+// "CheckBox_music" stands for the background music ("SOUND_ON"), "CheckBox_sound" for the
+// effects ("MUSIC_ON").
+void alohaLayer::syncSwitchBoxes() {
+    UserData* user = UserData::sharedUserData();
+    if (m_SoundBox) m_SoundBox->setSelectedState(!user->GetIsMusicOn());
+    if (m_MusicBox) m_MusicBox->setSelectedState(!user->GetIsSoundOn());
+}
+
+void alohaLayer::showPromotionIcon() {
+    if (!m_LikeBtn || !OpJni::hasIcon()) return;
+    const float h = m_LikeBtn->getContentSize().height;
+    const float s = m_LikeBtn->getScale();
+    const float y = m_LikeBtn->getPositionY();
+    const float screenH = engine::Director::getInstance()->getVisibleSize().height;
+    const float t = h * s / screenH;
+    OpJni::showIcon(t, t, 0.75f, 1.0f - (y + h * s + 10.0f) / screenH - 1.5f * t);
+}
+
+void alohaLayer::setButtonsTouchable(bool on) {
+    for (engine::ui::Button* button : {m_PlayBtn, m_LikeBtn, m_ShareBtn}) {
+        if (button) button->setTouchEnabled(on);
+    }
+}
+
+void alohaLayer::onEnter() {
+    Layer::onEnter();
+    for (const char* name : kObserved) {
+        engine::NotificationCenter::getInstance()->addObserver(this, name, [this](engine::Ref* obj) { cleanActFlag(obj); });
+    }
+    enterOkCallBack();
+    scheduleOnce([this](float dt) { callStartRewardAwaken(dt); }, 1.0f, "callStartRewardAwaken");
+}
+
+void alohaLayer::onExit() {
+    if (!isRunning()) return;
+    umeng::MobClickCpp::finishLevel(kAnalyticsPage);
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    Layer::onExit();
+}
+
+void alohaLayer::enterOkCallBack() { setButtonsTouchable(true); }
+
+void alohaLayer::callStartRewardAwaken(float) { OpJni::callStartRewardAwaken(); }
+
+void alohaLayer::cleanActFlag(engine::Ref*) { m_TouchLock = false; }
+
+void alohaLayer::welcomeBtCallback(engine::Ref* sender, TouchEventType type) {
+    auto* widget = dynamic_cast<engine::ui::Widget*>(sender);
+    if (!widget) return;
+    if (m_TouchLock) {
+        // A locked tap changes no switch, so its box must not look changed either.
+        if (type == TouchEventType::ENDED) syncSwitchBoxes();
+        return;
+    }
+    scaleAction(type, widget);
+    if (type != TouchEventType::ENDED) return;
+    SoundControl::sharedSoundControl()->playEffect("btn");
+    m_TouchLock = true;
+    widget->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(kPressTime, 1.0f),
+         engine::CallFuncN::create([this, widget](engine::Node* node) { normalCallback(node, widget); })}));
+}
+
+void alohaLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) {
+    if (type == TouchEventType::BEGAN) {
+        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale));
+    } else if (type == TouchEventType::CANCELED) {
+        widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
+    }
+}
+
+void alohaLayer::normalCallback(engine::Node*, engine::ui::Widget* button) {
+    SoundControl* sound = SoundControl::sharedSoundControl();
+    switch (button->getTag()) {
+        case kPlayTag:
+            if (m_Delegate) {
+                m_Delegate->removeThisNode(kPlayTag, this);
+            } else {
+                removeFromParentAndCleanup(true);
+            }
+            return;
+        case kLikeTag:
+            OpJni::callToMarket();
+            break;
+        case kShareTag:
+            OpJni::callShare();
+            break;
+        case kMusicBoxTag:
+            sound->SetIsSoundOn(!sound->GetIsSoundOn());
+            break;
+        case kSoundBoxTag:
+            sound->SetIsMusicOn(!sound->GetIsMusicOn());
+            break;
+        default:
+            break;
+    }
+    m_TouchLock = false;
+}

@@ -1,0 +1,36 @@
+#include "FrontendLaunch.h"
+
+#include <memory>
+
+#include "CommandLine.h"
+#include "LevelLaunch.h"
+#include "engine/base/Director.h"
+#include "frontend/GameApplication.h"
+#include "frontend/RewardScreens.h"
+#include "play/PastimeLayer.h"
+
+namespace {
+
+std::unique_ptr<GameApplication>& application() {
+    static std::unique_ptr<GameApplication> app;
+    return app;
+}
+
+}  // namespace
+
+void startProgram(const CommandLine& cl) {
+    engine::Director* director = engine::Director::getInstance();
+    RewardScreens::install();
+    if (cl.level > 0) {
+        director->runWithScene(makeLevelScene(cl.level));
+        return;
+    }
+    // Levels started from the map need the game screen's maker too.
+    PastimeLayer::installAsGameScreen();
+    application() = std::make_unique<GameApplication>();
+    application()->applicationDidFinishLaunching();
+    // The start-up asks for 60 frames a second; --dt still sets the program's step.
+    director->setAnimationInterval(cl.dt);
+}
+
+void endProgram() { application().reset(); }

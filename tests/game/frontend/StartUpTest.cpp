@@ -1,0 +1,123 @@
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/platform/UserDefault.h"
+#include "frontend/GameApplication.h"
+#include "frontend/RolllLevelLayer.h"
+#include "game/frontend/FrontendSandbox.h"
+
+namespace {
+
+class StartUpTest : public FrontendSandbox {};
+
+TEST_F(StartUpTest, FirstRunDefaultsAreWrittenOnlyOnce) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    {
+        GameApplication app;
+        EXPECT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_TRUE(store->getBoolForKey("FIRST_TIME_VALUE", false));
+        EXPECT_FLOAT_EQ(store->getFloatForKey("SOUND_VOLUME_PERCENT", 0.0f), 50.0f);
+        EXPECT_FLOAT_EQ(store->getFloatForKey("MUSIC_VOLUME_PERCENT", 0.0f), 50.0f);
+        director()->end();
+    }
+    store->setFloatForKey("SOUND_VOLUME_PERCENT", 20.0f);
+    restartProgram();
+    GameApplication second;
+    second.applicationDidFinishLaunching();
+    EXPECT_FLOAT_EQ(engine::UserDefault::getInstance()->getFloatForKey("SOUND_VOLUME_PERCENT", 0.0f), 20.0f);
+}
+
+struct ScreenCase {
+    float width;
+    float height;
+    engine::ResolutionPolicy policy;
+    bool wideScreen;
+    float contentWidth;
+};
+
+class DesignResolutionTest : public FrontendSandbox, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(DesignResolutionTest, PolicyFollowsTheScreenShape) {
+    const ScreenCase& c = GetParam();
+    director()->setFrameSize(engine::Size(c.width, c.height));
+    GameApplication::applyDesignResolution();
+    EXPECT_EQ(director()->getResolutionPolicy(), c.policy);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->wideScreen, c.wideScreen);
+    EXPECT_FLOAT_EQ(GlobalData::sharedGlobalData()->contentWidth, c.contentWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DesignResolutionTest,
+                         ::testing::Values(ScreenCase{720, 1280, engine::ResolutionPolicy::FixedWidth, false, 720},
+                                           ScreenCase{1080, 1920, engine::ResolutionPolicy::FixedWidth, false, 1080},
+                                           ScreenCase{768, 1024, engine::ResolutionPolicy::FixedHeight, true, 720},
+                                           ScreenCase{800, 1280, engine::ResolutionPolicy::FixedHeight, true, 720}));
+
+TEST_F(StartUpTest, MainSceneLoadsThenOpensTheWelcomePage) {
+    GameApplication app;
+    app.applicationDidFinishLaunching();
+    auto* main = dynamic_cast<MajorScene*>(runningChild(MajorScene::kTag));
+    ASSERT_NE(main, nullptr);
+    EXPECT_NE(main->getChildByTag(MajorScene::kLoadingBackgroundTag), nullptr);
+    EXPECT_FALSE(main->loaded);
+
+    frames(30);
+    EXPECT_TRUE(main->loaded);
+    EXPECT_EQ(main->getChildByTag(MajorScene::kLoadingBackgroundTag), nullptr);
+    ASSERT_NE(main->welcomeLayer, nullptr);
+    EXPECT_EQ(static_cast<StandInPage*>(main->welcomeLayer)->delegate, main);
+    EXPECT_EQ(welcomePagesMade, 1);
+    EXPECT_EQ(main->levelMapLayer, nullptr);
+
+    auto* animations = engine::ArmatureDataManager::getInstance();
+    EXPECT_TRUE(animations->isFileRegistered("oldEffect/fx_coin/fx_coin.ExportJson"));
+    EXPECT_TRUE(animations->isFileRegistered("FX_Maoqiu/fx_maoqiu_lan/fx_maoqiu_lan.ExportJson"));
+    const BUBBLE_DATA& first = PapawData::SharedBubbleDate()->GetBubbleDate().front();
+    EXPECT_TRUE(animations->isFileRegistered(PapawData::animationFiles(first.animFile, first.animCount).front()));
+    EXPECT_EQ(SoundControl::sharedSoundControl()->currentMusic, "bgm");
+    EXPECT_TRUE(SoundControl::sharedSoundControl()->musicPlaying);
+}
+
+TEST_F(StartUpTest, PlayOnTheWelcomePageOpensTheLevelMapAndBackReturns) {
+    MajorScene* main = runMainScene(MajorScene::kPageWelcome);
+    ASSERT_NE(main->welcomeLayer, nullptr);
+    main->removeThisNode(MajorScene::kCodeWelcomePlay, main->welcomeLayer);
+    frames(1);
+    EXPECT_EQ(main->welcomeLayer, nullptr);
+    ASSERT_NE(main->levelMapLayer, nullptr);
+    EXPECT_EQ(main->levelMapLayer->getMainScene(), main);
+
+    main->keyBackClicked();
+    frames(1);
+    EXPECT_EQ(main->levelMapLayer, nullptr);
+    EXPECT_NE(main->welcomeLayer, nullptr);
+    EXPECT_EQ(main->getChildByTag(RolllLevelLayer::kTag), nullptr);
+}
+
+TEST_F(StartUpTest, BackWithTheGiftBoxOpenClosesOnlyTheGiftBox) {
+    MajorScene* main = runMainScene(MajorScene::kPageLevelMap);
+    ASSERT_NE(main->levelMapLayer, nullptr);
+    auto* giftBox = StandInPage::create(nullptr);
+    director()->getRunningScene()->addChild(giftBox, 500, MajorScene::kGiftBoxTag);
+    giftBox->retain();
+
+    EXPECT_TRUE(director()->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back));
+    EXPECT_TRUE(giftBox->closedAsGiftBox);
+    EXPECT_EQ(runningChild(MajorScene::kGiftBoxTag), nullptr);
+    EXPECT_NE(main->levelMapLayer, nullptr);
+    EXPECT_EQ(main->welcomeLayer, nullptr);
+    giftBox->release();
+}
+
+TEST_F(StartUpTest, FreeCoinsDialogOpensAboveThePageAndIsForgottenWhenClosed) {
+    MajorScene* main = runMainScene(MajorScene::kPageLevelMap);
+    main->removeThisNode(MajorScene::kCodeOpenFreeCoins, main->levelMapLayer);
+    ASSERT_NE(main->taskLayer, nullptr);
+    EXPECT_EQ(main->taskLayer->getLocalZOrder(), MajorScene::kFreeCoinsDialogZ);
+    // While it is open, back does nothing to the map.
+    main->keyBackClicked();
+    EXPECT_NE(main->levelMapLayer, nullptr);
+    main->removeThisNode(MajorScene::kCodeCloseFreeCoins, main->taskLayer);
+    frames(1);
+    EXPECT_EQ(main->taskLayer, nullptr);
+    EXPECT_EQ(main->getChildrenCount(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/NotificationCenter.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/ui/TouchGroup.h"
+#include "game/play/PlaySandbox.h"
+#include "play/GuidUi.h"
+#include "play/LullGame.h"
+#include "play/PropLayer.h"
+
+namespace {
+
+class DialogWiringTest : public PlaySandbox {
+protected:
+    static void tap(engine::ui::Widget* widget) {
+        ASSERT_NE(widget, nullptr);
+        engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+        touches->handleTouch(engine::TouchDispatcher::Phase::Began, 1, widget->getWorldPosition());
+        touches->handleTouch(engine::TouchDispatcher::Phase::Ended, 1, widget->getWorldPosition());
+    }
+    void closeTutorial() {
+        ASSERT_NE(dynamic_cast<GuidUi*>(screen->getChildByTag(PastimeLayer::kGuideTag)), nullptr);
+        engine::NotificationCenter::getInstance()->postNotification("shoot_the_first_bubble");
+        ASSERT_EQ(screen->getChildByTag(PastimeLayer::kGuideTag), nullptr);
+    }
+};
+
+TEST_F(DialogWiringTest, PauseDialogLetsGoOfTheScreenHoweverItCloses) {
+    startLevel(1);
+    closeTutorial();
+    for (const char* button : {"btn_resume", "btn_restart", "btn_menu"}) {
+        screen->keyBackClicked();
+        auto* dialog = dynamic_cast<LullGame*>(screen->m_PauseDialog);
+        ASSERT_NE(dialog, nullptr) << button;
+        EXPECT_EQ(dialog->getParent(), screen);
+        tick(30);
+        tap(dialog->getUi()->getWidgetByName(button));
+        tick(60);
+        EXPECT_EQ(screen->m_PauseDialog, nullptr) << button;
+    }
+}
+
+TEST_F(DialogWiringTest, PropsDialogBooksABundleAndTheScreenShowsTheNewCount) {
+    startLevel(1);
+    closeTutorial();
+    GlobalData::sharedGlobalData()->SetXXSkillNum(screen->skill_id[1], 0);
+    GlobalData::sharedGlobalData()->SetUserGold(1000);
+    screen->addBuyUi(screen->skill_id[1]);
+    auto* dialog = dynamic_cast<PropLayer*>(screen->m_PropDialog);
+    ASSERT_NE(dialog, nullptr);
+    tick(30);
+    tap(dialog->getRoot()->getParent() ? static_cast<engine::ui::TouchGroup*>(dialog->getRoot()->getParent())
+                                             ->getWidgetByName("btn_buy_3")
+                                       : nullptr);
+    tick(60);
+    EXPECT_EQ(screen->m_PropDialog, nullptr);
+    EXPECT_EQ(screen->skill_count[1], 3);
+}
+
+}  // namespace
