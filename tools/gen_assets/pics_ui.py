@@ -340,25 +340,46 @@ def level_row(stars):
     return c.result()
 
 
-def level_unlock():
-    c = Canvas(120, 120)
-    badge(c, 60, 58, 48, hex_rgb("#FF7BA9"))
+# A level button on the map is a wide row: the number sits at 14 % of its width, the best
+# score at 42 %, and the game puts three stars from 70 % on, 75 points apart.
+ROW_W, ROW_H = 600, 120
+
+
+def level_button(color, locked):
+    c = Canvas(ROW_W, ROW_H)
+    pill = c.rrect_mask(6, 8, ROW_W - 6, ROW_H - 10, 50)
+    c.shadow(pill, 0, 4, 3, 0.3)
+    c.paint(pill, darker(color, 0.28))
+    face = c.rrect_mask(11, 12, ROW_W - 11, ROW_H - 15, 46)
+    c.paint(face, ramp(c.vertical(12, ROW_H - 15), [(0, lighter(color, 0.45)), (1, darker(color, 0.05))]))
+    c.paint(subtract(face, c.rrect_mask(11, 18, ROW_W - 11, ROW_H - 15, 46)), (255, 255, 255), 0.7)
+    # The score well and the three star slots.
+    c.paint(c.rrect_mask(180, 52, 330, 92, 20), darker(color, 0.22), 0.55)
+    for j in range(3):
+        c.paint(c.circle_mask(0.7 * ROW_W + 75 * j, ROW_H * 0.5, 27), darker(color, 0.22), 0.45)
+    badge(c, 0.14 * ROW_W, ROW_H * 0.5, 46, darker(color, 0.18) if not locked else color)
+    if locked:
+        lock_icon(c, 0.14 * ROW_W, ROW_H * 0.5)
     return c.result()
+
+
+def lock_icon(c, cx, cy):
+    shackle = c.mask()
+    ImageDraw.Draw(shackle).arc(c.box(cx - 14, cy - 26, cx + 14, cy + 6), 180, 360, fill=255, width=7 * SS)
+    shackle = union(shackle, c.line_mask([(cx - 10.5, cy - 10), (cx - 10.5, cy - 2)], 7, round_caps=False))
+    shackle = union(shackle, c.line_mask([(cx + 10.5, cy - 10), (cx + 10.5, cy - 2)], 7, round_caps=False))
+    lock = union(shackle, c.rrect_mask(cx - 20, cy - 6, cx + 20, cy + 26, 7))
+    c.shadow(lock, 0, 2, 1.5, 0.35, INK)
+    c.paint(lock, (255, 255, 255))
+    c.paint(union(c.circle_mask(cx, cy + 7, 4.5), c.rrect_mask(cx - 2, cy + 8, cx + 2, cy + 18, 2)), (120, 116, 140))
+
+
+def level_unlock():
+    return level_button(hex_rgb("#FF7BA9"), locked=False)
 
 
 def level_lock():
-    c = Canvas(120, 120)
-    badge(c, 60, 58, 48, hex_rgb("#A7A3BC"))
-    shackle = c.mask()
-    ImageDraw.Draw(shackle).arc(c.box(46, 32, 74, 64), 180, 360, fill=255, width=7 * SS)
-    shackle = union(shackle, c.line_mask([(49.5, 48), (49.5, 56)], 7, round_caps=False))
-    shackle = union(shackle, c.line_mask([(70.5, 48), (70.5, 56)], 7, round_caps=False))
-    body = c.rrect_mask(40, 52, 80, 84, 7)
-    lock = union(shackle, body)
-    c.shadow(lock, 0, 2, 1.5, 0.35, INK)
-    c.paint(lock, (255, 255, 255))
-    c.paint(union(c.circle_mask(60, 65, 4.5), c.rrect_mask(58, 66, 62, 76, 2)), (120, 116, 140))
-    return c.result()
+    return level_button(hex_rgb("#A7A3BC"), locked=True)
 
 
 def spinner():
