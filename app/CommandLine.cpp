@@ -92,6 +92,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             return c;
         }
     }
+    // The built-in player plays a level, so it needs one.
+    if (c.autoplay && c.level == 0) c.level = 1;
     return c;
 }
 
