@@ -50,6 +50,14 @@ bool inFlight(const Papaw* bubble) { return bubble->RowIndex == -1; }
 // Boosters in flight are off the grid in both coordinates.
 bool boosterInFlight(const Papaw* bubble) { return bubble->RowIndex == -1 && bubble->ColumnIndex == -1; }
 
+// A fallen bubble that came to rest outside the jars (on a rim, say) sleeps there for
+// good; waiting for it would never end the level.
+bool restingForGood(const Papaw* bubble, const b2Body* body) { return bubble->Isfall && !body->IsAwake(); }
+
+bool stillBusy(const Papaw* bubble, const b2Body* body) {
+    return (bubble->IsMoving || bubble->IsRemoving) && !restingForGood(bubble, body);
+}
+
 float randomFraction48() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
 
 std::vector<RowCol> around(int row, int column) {
@@ -674,7 +682,7 @@ void RemoveLogic::clerReadyBubble() {
 bool RemoveLogic::boardBusy() const {
     for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
         Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
-        if (bubble && (bubble->IsMoving || bubble->IsRemoving)) return true;
+        if (bubble && stillBusy(bubble, body)) return true;
     }
     for (engine::Node* child : m_MapLayer->m_BubbleLayer->getChildren()) {
         if (child->getTag() == Papaw::kRemovingTag) return true;
@@ -749,7 +757,7 @@ void RemoveLogic::checkThrowBubbleUpdate(float) {
         Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
         if (!bubble) continue;
         if (bubble->m_Armature) bubble->m_Armature->setVisible(true);
-        busy = busy || bubble->IsMoving || bubble->IsRemoving;
+        busy = busy || stillBusy(bubble, body);
     }
     if (busy) return;
     unschedule(kThrowKey);

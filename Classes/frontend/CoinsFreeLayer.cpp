@@ -82,9 +82,7 @@ void CoinsFreeLayer::creditReward(int coins) {
     if (!scene) return;
     if (engine::Node* gameLayer = scene->getChildByTag(PlatformCallbacks::kGameSceneLayerTag)) {
         addCoins(coins);
-        // The game screen's refreshGold (the open revive dialog's coins) comes with the end
-        // of the game, which the game screen does not have yet.
-        (void)dynamic_cast<PastimeLayer*>(gameLayer->getChildByTag(PastimeLayer::kTag));
+        if (auto* screen = dynamic_cast<PastimeLayer*>(gameLayer->getChildByTag(PastimeLayer::kTag))) screen->refreshGold();
         return;
     }
     engine::Node* mainScene = scene->getChildByTag(kMainSceneTag);

@@ -109,19 +109,19 @@ PastimeLayer* CommentLayer::gameScreen() {
     return dynamic_cast<PastimeLayer*>(screen);
 }
 
-// The game screen's free revive (GameResurrection) and result dialog (toWinlayer) belong to
-// the end of the game, which the game screen does not have yet; the rating still closes.
+// After a loss the rating pays a free revive; after a win it goes on to the result.
 void CommentLayer::CloseRate(float) {
+    engine::RefGuard<CommentLayer> keep(this);
     if (PastimeLayer* screen = gameScreen()) {
-        (void)screen;
+        if (GlobalData::sharedGlobalData()->getGameWin()) screen->toWinlayer();
+        else screen->GameResurrection(nullptr);
     }
     closeSelf();
 }
 
 void CommentLayer::CloseRate1(float) {
-    if (PastimeLayer* screen = gameScreen()) {
-        (void)screen;
-    }
+    engine::RefGuard<CommentLayer> keep(this);
+    if (PastimeLayer* screen = gameScreen()) screen->toWinlayer();
     closeSelf();
 }
 

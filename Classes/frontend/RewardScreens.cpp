@@ -1,10 +1,14 @@
 #include "frontend/RewardScreens.h"
 
 #include "frontend/CoinsFreeLayer.h"
+#include "frontend/CommentLayer.h"
 #include "frontend/FrontendPages.h"
+#include "frontend/MajorScene.h"
+#include "frontend/StressingLayer.h"
 #include "frontend/TaskLayer.h"
 #include "frontend/alohaLayer.h"
 #include "frontend/givingLayer.h"
+#include "play/EndOfGameScreens.h"
 #include "play/PropLayer.h"
 #include "platform/PlatformCallbacks.h"
 
@@ -29,4 +33,8 @@ void RewardScreens::install() {
         }
     });
     PropLayer::setFreeCoinsDialogFactory([]() -> engine::Node* { return TaskLayer::create(); });
+    EndOfGameScreens::setRatingDialogMaker([]() -> engine::Layer* { return CommentLayer::create(); });
+    EndOfGameScreens::setFreeCoinsDialogMaker([]() -> engine::Layer* { return TaskLayer::create(); });
+    EndOfGameScreens::setTransitionSceneMaker([] { return StressingLayer::scene(); });
+    EndOfGameScreens::setLevelMapSceneMaker([] { return MajorScene::scene(1); });
 }

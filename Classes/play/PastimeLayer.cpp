@@ -1,6 +1,7 @@
 #include "play/PastimeLayer.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "board/MapLayer.h"
 #include "board/Papaw.h"
@@ -31,6 +32,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TouchGroup.h"
+#include "play/BubblesReborn.h"
+#include "play/EndOfGameScreens.h"
+#include "play/FinallyGame.h"
 #include "play/GuidUi.h"
 #include "play/LullGame.h"
 #include "play/PropLayer.h"
@@ -52,6 +56,14 @@ constexpr int kGoalGems = 2;
 constexpr int kGemCategory = 6;
 constexpr float kPressShrink = 0.8f;
 constexpr float kPressTime = 0.03f;
+constexpr int kReviveShots = 3;
+constexpr int kRevivePrice = 10;
+constexpr float kLateReviveDelay = 1.0f;
+constexpr int kLevelsWithoutGift = 5;
+constexpr const char* kReviveCountKey = "GAME_RESURRECTION";
+constexpr const char* kHaveRateKey = "HAVE_RATE";
+constexpr const char* kRateLevelKey = "HAVE_RATE_LEVEL";
+constexpr int kRateLevelDefault = 5;
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 UiConfig* config() { return UiConfig::getInstance(); }
@@ -313,8 +325,159 @@ void PastimeLayer::openPauseDialog() {
     addChild(dialog, kPauseDialogZ);
 }
 
-// The result dialog (FinallyGame, z-order 34, tag 7777) is not built yet.
-void PastimeLayer::showResultDialog() {}
+void PastimeLayer::showResultDialog() { toWinlayer(); }
+
+// ---- End of the level
+
+void PastimeLayer::gameOver() {
+    if (!game_win && _gain_goalnum >= goal_num && !use_complate) {
+        // The goal items are still flying to the counter: finish the level first; the
+        // bonus throw decides again when it ends.
+        use_complate = true;
+        m_EndingLock = true;
+        if (RemoveLogicHooks* rules = m_Board->getRemoveLogic()) rules->completiong();
+        return;
+    }
+    if (used_gameover) return;
+    used_gameover = true;
+    GlobalData* global = GlobalData::sharedGlobalData();
+    const int stars = getStarNum();
+    global->setCurrentGainScoreandStar(game_score, stars);
+    if (goalMet()) {
+        if (stars >= 1) saveData(stars);
+        global->setGameWin(stars >= 1);
+        const int rateLevel = engine::UserDefault::getInstance()->getIntegerForKey(kRateLevelKey, kRateLevelDefault);
+        engine::Layer* rating = currentLevel() > rateLevel ? EndOfGameScreens::makeRatingDialog() : nullptr;
+        if (rating) showEndDialog(rating, kReviveTag);
+        else toWinlayer();
+        return;
+    }
+    if (ball_number > 0) return;
+    global->setGameWin(false);
+    if (sign_gain_goal != gain_goalnum) used_gameover_but_goalarm_fly = true;
+    setAddBubblePannelVisible(true);
+}
+
+void PastimeLayer::saveData(int stars) {
+    UserData* user = UserData::sharedUserData();
+    const int level = currentLevel();
+    if (user->GetLevelScore(level) < game_score) user->SetLevelScore(level, game_score);
+    if (user->GetLevelStarNum(level) < stars) user->SetLevelStarNum(level, stars);
+    if (user->GetUnlockLevel() == level && level < config()->getMaxConfigLevel(nullptr)) {
+        user->SetUnlockLevel(level + 1, false);
+        user->SetUnlockLevel(level + 1, true);
+    }
+}
+
+bool PastimeLayer::offersRatingFirst(long r, bool video, bool rated, int level) {
+    if (rated || level <= 3) return false;
+    if (!video) return true;
+    const int p = static_cast<int>(static_cast<double>(r) / 2147483648.0 * 100.0);
+    return p >= 90;
+}
+
+void PastimeLayer::setAddBubblePannelVisible(bool show) {
+    // A result dialog may also sit on the running scene (the revive dialog's close puts it
+    // there); a second one must not open over it.
+    engine::Node* running = engine::Director::getInstance()->getRunningScene();
+    if (getChildByTag(kResultTag) || getChildByTag(kReviveTag) || (running && running->getChildByTag(kResultTag)))
+        return;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int offers = store->getIntegerForKey(kReviveCountKey, 0);
+    if (offers != 0) {
+        if (show) toWinlayer();
+        return;
+    }
+    if (!show) return;
+    store->setIntegerForKey(kReviveCountKey, offers + 1);
+    used_gameover = false;
+    const long r = lrand48();
+    const bool video = OpJni::callIsVideoReady();
+    const bool rated = store->getBoolForKey(kHaveRateKey, false);
+    engine::Layer* dialog = offersRatingFirst(r, video, rated, currentLevel()) ? EndOfGameScreens::makeRatingDialog()
+                                                                               : nullptr;
+    if (!dialog) dialog = BubblesReborn::create();
+    // Without an offer the level still has to end.
+    if (dialog) showEndDialog(dialog, kReviveTag);
+    else toWinlayer();
+}
+
+void PastimeLayer::showEndDialog(engine::Layer* dialog, int tag) { addChild(dialog, kResultZ, tag); }
+
+void PastimeLayer::add3Bubble(bool free) {
+    ball_number += kReviveShots;
+    if (!free) {
+        GlobalData* global = GlobalData::sharedGlobalData();
+        global->SetUserGold(global->GetUserGold() - kRevivePrice);
+    }
+    reduceBubble(0);
+    m_Board->initReadyBubble();
+    used_gameover = false;
+}
+
+void PastimeLayer::add3Bubble1() { add3Bubble(true); }
+
+void PastimeLayer::GameResurrection(engine::Ref*) {
+    engine::RefGuard<PastimeLayer> keep(this);
+    removeChildByTag(kReviveTag, true);
+    // Once the field has been dropped for a met goal no shot can be fired any more: three
+    // shots would leave the player on a frozen board, so the result opens instead.
+    if (endOfLevelState()) {
+        toWinlayer();
+        return;
+    }
+    playEffect("buy");
+    add3Bubble1();
+    used_gameover = false;
+}
+
+void PastimeLayer::lateGameResurrection() {
+    scheduleOnce([this](float) { GameResurrection(nullptr); }, kLateReviveDelay, "GameResurrection");
+}
+
+void PastimeLayer::toWinlayer() {
+    if (FinallyGame* dialog = FinallyGame::create()) showEndDialog(dialog, kResultTag);
+}
+
+void PastimeLayer::refreshGold() {
+    if (auto* dialog = dynamic_cast<BubblesReborn*>(getChildByTag(kReviveTag))) dialog->shuaxin();
+}
+
+void PastimeLayer::leaveThroughTransition() {
+    engine::Scene* scene = EndOfGameScreens::makeTransitionScene();
+    if (!scene) {
+        engine::logLine("PLAY", "no transition screen to leave the level through");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+}
+
+void PastimeLayer::gotoLevelScrollLayer(engine::Ref*) {
+    GlobalData::sharedGlobalData()->setGiftOrGame(true);
+    leaveThroughTransition();
+}
+
+void PastimeLayer::replayGameMainUi(engine::Ref*) {
+    const bool throughMap = currentLevel() > kLevelsWithoutGift;
+    GlobalData::sharedGlobalData()->setGiftShow(throughMap);
+    GlobalData::sharedGlobalData()->setGiftOrGame(throughMap);
+    leaveThroughTransition();
+}
+
+void PastimeLayer::goToNextLevel(engine::Ref*) {
+    UserData* user = UserData::sharedUserData();
+    if (user->currentLevel < config()->getMaxConfigLevel(nullptr)) user->currentLevel += 1;
+    if (config()->levelCount >= user->currentLevel) {
+        replayGameMainUi(nullptr);
+        return;
+    }
+    engine::Scene* map = EndOfGameScreens::makeLevelMapScene();
+    if (!map) {
+        engine::logLine("PLAY", "no level map to go on to");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(map);
+}
 
 engine::Size PastimeLayer::getUpPannelSize() { return m_GoalPanel ? m_GoalPanel->getSize() : engine::Size(); }
 

@@ -161,15 +161,25 @@ public:
     void musicMaoRemove() override {}
     void musciStopfeiteng() {}
 
-    // What the props, pause, tutorial and end-of-game screens will do; they are not built
-    // yet, so each of these only marks its place.
-    void gameOver() override {}                       // the end-of-level decision
-    void setAddBubblePannelVisible(bool) {}            // the revive offer
-    void lateGameResurrection() override {}            // a revive paid by a rewarded video
-    void replayGameMainUi(engine::Ref*) {}             // start the level again
-    void gotoLevelScrollLayer(engine::Ref*) {}         // back to the level map
-    void goToNextLevel(engine::Ref*) {}                // the next level
+    // End of the level
+    void gameOver() override;
+    void saveData(int stars);
+    void setAddBubblePannelVisible(bool show);
+    void add3Bubble(bool free);
+    void add3Bubble1();
+    void GameResurrection(engine::Ref* sender);
+    void lateGameResurrection() override;
+    void toWinlayer();
+    void refreshGold();
+    void replayGameMainUi(engine::Ref*);
+    void gotoLevelScrollLayer(engine::Ref*);
+    void goToNextLevel(engine::Ref*);
     void redisplayMainUi(engine::Ref*);
+    bool goalMet() const { return _gain_goalnum >= goal_num || sign_gain_goal >= goal_num; }
+    // Which dialog a first revive offer opens, from lrand48's draw r: the rating dialog
+    // for p = r * 100 / 2^31 of 90 and up with a video ready, always without one, and
+    // never once rated or on levels 1 to 3.
+    static bool offersRatingFirst(long r, bool video, bool rated, int level);
 
     // Pure rules, shared with the tests
     static int progressPercent(int score, int t1, int t2, int t3);
@@ -265,6 +275,8 @@ private:
     void useSkill(int index);
     void openPauseDialog();
     void showResultDialog();
+    void showEndDialog(engine::Layer* dialog, int tag);
+    void leaveThroughTransition();
     bool tutorialPending() const;
     bool endOfLevelState() const;
     float wideScreenShift() const;

@@ -6,3 +6,10 @@ add_test(NAME levelcheck_assets
 add_test(NAME levelcheck_fails_on_a_missing_level
   COMMAND $<TARGET_FILE:levelcheck> --assets ${BJ_TEST_FIXTURES}/levelcheck --levels 1-4)
 set_tests_properties(levelcheck_fails_on_a_missing_level PROPERTIES WILL_FAIL TRUE)
+
+# The built-in player plays the first levels through the real game scene.
+add_test(NAME levelcheck_plays_short_levels
+  COMMAND $<TARGET_FILE:levelcheck> --assets ${CMAKE_SOURCE_DIR}/assets --play --levels 1-3 --seeds 2)
+set_tests_properties(levelcheck_plays_short_levels PROPERTIES TIMEOUT 60
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
+  PASS_REGULAR_EXPRESSION "played by the built-in player:.*\n +1 +[0-9]+/2 .*\n +2 +[0-9]+/2 .*\n +3 +[0-9]+/2 ")

@@ -10,12 +10,17 @@
 #include "board/Papaw.h"
 #include "engine/base/Director.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/TouchGroup.h"
+#include "play/GuidUi.h"
+#include "play/PastimeLayer.h"
 
 using engine::Vec2;
 
 namespace {
 
 constexpr float kPointsPerMetre = 32.0f;
+constexpr float kShotRadius = 18.0f;
 // A shot (radius 18) touches a board bubble (radius 32.5) closer than this.
 constexpr float kContactDistance = 50.5f;
 // Touches this close to the target still land in it: the landing cell is the free cell
@@ -23,6 +28,22 @@ constexpr float kContactDistance = 50.5f;
 constexpr float kLandingSlack = 30.0f;
 // The launcher waits this many still frames between shots, so falls and removals settle.
 constexpr int kSettleFrames = 20;
+// A tutorial page is tapped on after this many frames, once its opening has played.
+constexpr int kTutorialTapFrames = 30;
+// A swap must gain at least this much to be worth the tap.
+constexpr float kSwapGain = 5.0f;
+// One goal item outweighs a large plain clear.
+constexpr float kGoalWeight = 40.0f;
+// A goal item that falls is gone for good.
+constexpr float kLostGoalWeight = 60.0f;
+
+constexpr int kAir = 1;
+constexpr int kLightning = 2;
+constexpr int kRock = 3;
+constexpr int kGem = 6;
+
+constexpr int kCells = MapLayer::kRows * MapLayer::kColumns;
+int cellIndex(int row, int column) { return row * MapLayer::kColumns + column; }
 
 float distanceToSegment(const Vec2& p, const Vec2& a, const Vec2& b, float* along) {
     const Vec2 ab = b - a;
@@ -33,49 +54,172 @@ float distanceToSegment(const Vec2& p, const Vec2& a, const Vec2& b, float* alon
     return (a + ab * t).distance(p);
 }
 
-bool occupied(const MapLayer* board, int row, int column) {
-    return IsValidPos(row, column) && board->m_BubbleGrid[row][column] != nullptr;
+const Papaw* bubbleIn(const MapLayer* board, int row, int column) {
+    return IsValidPos(row, column) ? board->m_BubbleGrid[row][column] : nullptr;
+}
+
+std::vector<RowCol> around(int row, int column) {
+    std::vector<RowCol> cells;
+    GetAround(row, column, cells);
+    return cells;
 }
 
 // Alike bubbles connected to the landing cell, plus the shot itself.
-int groupSizeAt(const MapLayer* board, int row, int column, const std::string& key) {
-    std::vector<RowCol> stack{RowCol(row, column)};
-    std::vector<std::vector<bool>> seen(MapLayer::kRows, std::vector<bool>(MapLayer::kColumns, false));
-    seen[row][column] = true;
-    int size = 0;
-    while (!stack.empty()) {
-        RowCol c = stack.back();
-        stack.pop_back();
-        ++size;
-        std::vector<RowCol> around;
-        GetAround(c.row, c.column, around);
-        for (const RowCol& n : around) {
-            if (!occupied(board, n.row, n.column) || seen[n.row][n.column]) continue;
-            const Papaw* b = board->m_BubbleGrid[n.row][n.column];
-            if (b->m_KindData.key != key) continue;
-            seen[n.row][n.column] = true;
-            stack.push_back(n);
+std::vector<RowCol> groupAt(const MapLayer* board, int row, int column, const std::string& key) {
+    std::vector<RowCol> group{RowCol(row, column)};
+    std::vector<char> seen(kCells, 0);
+    seen[cellIndex(row, column)] = 1;
+    for (size_t i = 0; i < group.size(); ++i) {
+        for (const RowCol& n : around(group[i].row, group[i].column)) {
+            const Papaw* b = bubbleIn(board, n.row, n.column);
+            if (!b || seen[cellIndex(n.row, n.column)] || b->m_KindData.key != key) continue;
+            seen[cellIndex(n.row, n.column)] = 1;
+            group.push_back(n);
         }
     }
-    return size;
+    return group;
 }
 
 bool canLandIn(const MapLayer* board, int row, int column) {
-    if (!IsValidPos(row, column) || occupied(board, row, column)) return false;
+    if (!IsValidPos(row, column) || bubbleIn(board, row, column)) return false;
     if (row == 0) return true;
-    std::vector<RowCol> around;
-    GetAround(row, column, around);
-    for (const RowCol& n : around) {
-        if (occupied(board, n.row, n.column)) return true;
+    for (const RowCol& n : around(row, column)) {
+        if (bubbleIn(board, n.row, n.column)) return true;
     }
     return false;
 }
 
-// Whether a shot along a→b meets no bubble before it is near `target`.
+// The gem that a landing in this cell touches: a gem body next to it, or the gem whose
+// covered cell is next to it.
+const Papaw* gemTouchedFrom(const MapLayer* board, int row, int column) {
+    for (const RowCol& n : around(row, column)) {
+        const Papaw* q = bubbleIn(board, n.row, n.column);
+        if (!q || q->m_KindData.category != kGem) continue;
+        if (q->m_LevelRecord.I == 0) return q;
+        for (const RowCol& m : around(n.row, n.column)) {
+            const Papaw* gem = bubbleIn(board, m.row, m.column);
+            if (gem && gem->m_KindData.category == kGem && gem->m_LevelRecord.I == 0) return gem;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// What a shot of `shot` landing in (row, column) clears, as the rules would: its group of
+// three or more with the rocks beside it, the rows of the lightning bubbles it touches, a gem
+// of its colour with the cells it covers, and then whatever no longer hangs from row 0.
+struct Landing {
+    int group = 0;
+    int cleared = 0;
+    int dropped = 0;
+    int goalItems = 0;
+    int goalsLost = 0;  // goal items that fall where they no longer count
+    bool turnsGem = false;  // it recolours a gem, readying it for the next shot
+};
+
+bool isGoalItem(const MapLayer* board, const Papaw* bubble, int row, int column, const AutoPlayer::Goal& goal) {
+    switch (goal.type) {
+        case AutoPlayer::Goal::Tiles:
+            return board->m_DownGrid[row][column] != nullptr;
+        case AutoPlayer::Goal::Kind:
+            return bubble && bubble->m_KindData.armature == goal.armature;
+        case AutoPlayer::Goal::Gems:
+            return bubble && bubble->m_KindData.category == kGem && bubble->m_LevelRecord.I == 0;
+        default:
+            return false;
+    }
+}
+
+Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE_DATA& shot,
+                        const AutoPlayer::Goal& goal) {
+    Landing landing;
+    std::vector<char> removed(kCells, 0);
+    auto removeCell = [&](int r, int c) {
+        if (IsValidPos(r, c) && (bubbleIn(board, r, c) || (r == row && c == column))) removed[cellIndex(r, c)] = 1;
+    };
+    const std::vector<RowCol> group = groupAt(board, row, column, shot.key);
+    landing.group = static_cast<int>(group.size());
+    if (group.size() >= 3) {
+        for (const RowCol& g : group) {
+            removeCell(g.row, g.column);
+            for (const RowCol& n : around(g.row, g.column)) {
+                const Papaw* b = bubbleIn(board, n.row, n.column);
+                if (b && b->m_KindData.category == kRock) removeCell(n.row, n.column);
+            }
+        }
+    }
+    for (const RowCol& n : around(row, column)) {
+        const Papaw* b = bubbleIn(board, n.row, n.column);
+        if (!b || b->m_KindData.category != kLightning) continue;
+        for (int c = 0; c < MapLayer::cellsInRow(n.row); ++c) removeCell(n.row, c);
+    }
+    if (const Papaw* gem = gemTouchedFrom(board, row, column)) {
+        if (std::atoi(shot.color.c_str()) == gem->m_KindData.C) {
+            const int gr = gem->getRowIndex();
+            const int gc = gem->getColumnIndex();
+            removeCell(gr, gc);
+            for (const RowCol& n : around(gr, gc)) removeCell(n.row, n.column);
+        } else {
+            landing.turnsGem = true;
+        }
+    }
+    // What still hangs from row 0 once the removed cells are gone.
+    std::vector<char> hangs(kCells, 0);
+    std::vector<RowCol> stack;
+    auto occupiedAfter = [&](int r, int c) {
+        return IsValidPos(r, c) && !removed[cellIndex(r, c)] && (bubbleIn(board, r, c) || (r == row && c == column));
+    };
+    for (int c = 0; c < MapLayer::cellsInRow(0); ++c) {
+        if (occupiedAfter(0, c)) {
+            hangs[cellIndex(0, c)] = 1;
+            stack.emplace_back(0, c);
+        }
+    }
+    while (!stack.empty()) {
+        const RowCol cell = stack.back();
+        stack.pop_back();
+        for (const RowCol& n : around(cell.row, cell.column)) {
+            if (!occupiedAfter(n.row, n.column) || hangs[cellIndex(n.row, n.column)]) continue;
+            hangs[cellIndex(n.row, n.column)] = 1;
+            stack.push_back(n);
+        }
+    }
+    for (const Papaw* bubble : board->m_BubbleList) {
+        if (!bubble->isOnGrid()) continue;
+        const int r = bubble->getRowIndex();
+        const int c = bubble->getColumnIndex();
+        if (!IsValidPos(r, c) || board->m_BubbleGrid[r][c] != bubble) continue;
+        const bool gone = removed[cellIndex(r, c)] != 0;
+        const bool falls = !gone && !hangs[cellIndex(r, c)];
+        if (!gone && !falls) continue;
+        ++(gone ? landing.cleared : landing.dropped);
+        if (!isGoalItem(board, bubble, r, c, goal)) continue;
+        // Freed bubbles count only when they pop; one that falls into a jar is lost.
+        if (falls && goal.type == AutoPlayer::Goal::Kind)
+            ++landing.goalsLost;
+        else
+            ++landing.goalItems;
+    }
+    // Landing on an uncovered tile and staying there covers it again.
+    const bool shotStays = !removed[cellIndex(row, column)] && hangs[cellIndex(row, column)];
+    if (goal.type == AutoPlayer::Goal::Tiles && shotStays && board->m_DownGrid[row][column]) --landing.goalItems;
+    return landing;
+}
+
+float valueOf(const Landing& landing, int row, bool bank) {
+    const int gone = landing.cleared + landing.dropped;
+    float value = gone > 0 ? 100.0f + landing.cleared + 1.5f * landing.dropped : 10.0f * landing.group;
+    value += kGoalWeight * landing.goalItems - kLostGoalWeight * landing.goalsLost + (landing.turnsGem ? 8.0f : 0.0f);
+    // Ties go to straight shots and to cells low on the board.
+    return value + row * 0.01f - (bank ? 1.0f : 0.0f);
+}
+
+// Whether a shot along a→b meets no bubble before it is near `target`. Air bubbles pop and
+// let the shot through.
 bool clearPath(const MapLayer* board, const Vec2& a, const Vec2& b, const Vec2& target, float travelledBefore,
                float totalLength) {
     for (const Papaw* bubble : board->m_BubbleList) {
-        if (!bubble->isOnGrid()) continue;
+        if (!bubble->isOnGrid() || bubble->m_KindData.category == kAir) continue;
         const Vec2 centre = board->getPosByRowAndCol(bubble->getRowIndex(), bubble->getColumnIndex());
         float along = 0.0f;
         if (distanceToSegment(centre, a, b, &along) >= kContactDistance) continue;
@@ -94,51 +238,89 @@ bool validAim(const Vec2& from, const Vec2& touch) {
     return len > 0.0f && std::fabs(d.x) / len < 0.95f && d.y < 0.0f;
 }
 
+// Whether the straight path (0) or the bank off the left (1) or right (2) wall reaches target.
+bool pathReaches(const MapLayer* board, const Vec2& from, const Vec2& target, const Vec2& mirrored, int path,
+                 float width) {
+    const float total = from.distance(mirrored);
+    if (path == 0) return clearPath(board, from, target, target, 0.0f, total);
+    const float wallX = path == 1 ? kShotRadius : width - kShotRadius;
+    const float t = (wallX - from.x) / (mirrored.x - from.x);
+    const Vec2 bounce(wallX, from.y + (mirrored.y - from.y) * t);
+    const float first = from.distance(bounce);
+    return clearPath(board, from, bounce, target, 0.0f, total) && clearPath(board, bounce, target, target, first, total);
+}
+
+bool isBooster(const Papaw* bubble) { return bubble->IsCaiQiu || bubble->IsHuoQiu || bubble->IsZhaDan; }
+
+Vec2 bodyPoint(const Papaw* bubble) {
+    const b2Vec2 body = bubble->GetBody()->GetPosition();
+    return Vec2(body.x * kPointsPerMetre, body.y * kPointsPerMetre);
+}
+
+void tapAt(int id, const Vec2& at) {
+    auto* touches = engine::Director::getInstance()->getTouchDispatcher();
+    touches->handleTouch(engine::TouchDispatcher::Phase::Began, id, at);
+    touches->handleTouch(engine::TouchDispatcher::Phase::Ended, id, at);
+}
+
 }  // namespace
 
-AutoPlayer::Aim AutoPlayer::chooseAim(const MapLayer* board, const Vec2& from, const std::string& key) {
-    const float width = engine::Director::getInstance()->getVisibleSize().width;
+AutoPlayer::Aim AutoPlayer::chooseAim(const MapLayer* board, const Vec2& from, const BUBBLE_DATA& shot,
+                                      const Goal& goal, const std::set<int>* avoid) {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     Aim best;
-    float bestScore = -1.0f;
     for (int row = 0; row < MapLayer::kRows; ++row) {
         for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
             if (!canLandIn(board, row, column)) continue;
             const Vec2 target = board->getPosByRowAndCol(row, column);
-            if (target.y <= from.y + 60.0f) continue;
-            const int group = groupSizeAt(board, row, column, key);
-            // Mirrored targets stand for a bank off the left (x = 0) or right wall.
-            const Vec2 aims[3] = {target, Vec2(-target.x, target.y), Vec2(2.0f * width - target.x, target.y)};
+            // Never below (or level with) the launcher, and never beyond the top of the screen.
+            if (target.y <= from.y + 60.0f || target.y > visible.height) continue;
+            // Mirrored targets stand for a bank off the left or right wall; the shot's centre turns
+            // one radius short of the wall.
+            const float left = kShotRadius;
+            const float right = visible.width - kShotRadius;
+            const Vec2 aims[3] = {target, Vec2(2.0f * left - target.x, target.y), Vec2(2.0f * right - target.x, target.y)};
+            bool simulated = false;
+            Landing landing;
             for (int path = 0; path < 3; ++path) {
-                const Vec2 mirrored = aims[path];
-                if (!validAim(from, mirrored)) continue;
-                const float total = from.distance(mirrored);
-                bool clear;
-                if (path == 0) {
-                    clear = clearPath(board, from, target, target, 0.0f, total);
-                } else {
-                    const float wallX = path == 1 ? 0.0f : width;
-                    const float t = (wallX - from.x) / (mirrored.x - from.x);
-                    const Vec2 bounce(wallX, from.y + (mirrored.y - from.y) * t);
-                    const float first = from.distance(bounce);
-                    clear = clearPath(board, from, bounce, target, 0.0f, total) &&
-                            clearPath(board, bounce, target, target, first, total);
+                const Vec2& mirrored = aims[path];
+                if (avoid && avoid->count(cellIndex(row, column) * 3 + path)) continue;
+                if (!validAim(from, mirrored) || !pathReaches(board, from, target, mirrored, path, visible.width))
+                    continue;
+                if (!simulated) {
+                    landing = simulateLanding(board, row, column, shot, goal);
+                    simulated = true;
                 }
-                if (!clear) continue;
-                // Groups of three pop; beyond that, prefer straight shots and cells low on the board.
-                float score = static_cast<float>(group >= 3 ? 100 + group : group * 10);
-                score += row * 0.01f - (path == 0 ? 0.0f : 1.0f);
-                if (score <= bestScore) continue;
-                bestScore = score;
-                const Vec2 dir = (mirrored - from) / total;
-                best.touch = from + dir * 300.0f;
+                const float value = valueOf(landing, row, path != 0);
+                if (value <= best.value) continue;
+                best.value = value;
+                best.touch = from + (mirrored - from) / from.distance(mirrored) * 300.0f;
                 best.row = row;
                 best.column = column;
-                best.groupSize = group;
+                best.groupSize = landing.group;
+                best.cleared = landing.cleared + landing.dropped;
+                best.goalItems = landing.goalItems;
                 best.bank = path != 0;
+                best.path = path;
             }
         }
     }
     return best;
+}
+
+AutoPlayer::Aim AutoPlayer::chooseAim(const MapLayer* board, const Vec2& from, const std::string& key) {
+    BUBBLE_DATA kind = PapawData::SharedBubbleDate()->GetBubbleDateByKey(key);
+    kind.key = key;
+    return chooseAim(board, from, kind, Goal());
+}
+
+AutoPlayer::Goal AutoPlayer::goalOf(const MapLayer* board) {
+    Goal goal;
+    const auto* screen = board ? dynamic_cast<const PastimeLayer*>(board->getHost()) : nullptr;
+    if (!screen || screen->level_type < Goal::Tiles || screen->level_type > Goal::Gems) return goal;
+    goal.type = screen->level_type;
+    goal.armature = screen->goal_arm_name;
+    return goal;
 }
 
 bool AutoPlayer::readyToShoot(const MapLayer* board) {
@@ -147,21 +329,64 @@ bool AutoPlayer::readyToShoot(const MapLayer* board) {
     return ready && ready->GetBody() && !ready->getIsMoving();
 }
 
+// A tutorial's pages hold the board until they are tapped through; its finger page hands the
+// board back, and the first shot closes it.
+bool AutoPlayer::tapThroughTutorial(MapLayer* board) {
+    auto* screen = dynamic_cast<PastimeLayer*>(board->getHost());
+    auto* guide = screen ? dynamic_cast<GuidUi*>(screen->getChildByTag(PastimeLayer::kGuideTag)) : nullptr;
+    if (!guide || guide->isFinished() || !guide->getUi()) return false;
+    engine::ui::Widget* skip = guide->getUi()->getWidgetByName("guid_skip_pic");
+    if (!skip || !skip->isVisible()) return false;
+    if (++m_tutorialFrames >= kTutorialTapFrames) {
+        m_tutorialFrames = 0;
+        tapAt(1, skip->getWorldPosition());
+    }
+    return true;
+}
+
+bool AutoPlayer::swapIfNextIsBetter(MapLayer* board, const Vec2& from, const Aim& readyAim, const Goal& goal) {
+    const Papaw* next = board->m_NextBubble;
+    if (m_swappedThisShot || !next || !board->m_Launcher || isBooster(board->m_ReadyBubble) || isBooster(next))
+        return false;
+    const Aim nextAim = chooseAim(board, from, next->m_KindData, goal, &m_misses);
+    if (nextAim.row < 0 || nextAim.value < readyAim.value + kSwapGain) return false;
+    m_swappedThisShot = true;
+    ++m_swaps;
+    tapAt(0, board->m_Launcher->getPosition());
+    return true;
+}
+
+// A shot meant to clear that cleared nothing, or meant to stay that left its cell empty, met
+// something the aim did not foresee (a black hole, a body wider than its cell, a scroll).
+void AutoPlayer::noteMiss(const MapLayer* board) {
+    if (m_lastAim.row < 0) return;
+    const int bubbles = static_cast<int>(board->m_BubbleList.size());
+    const bool missed = m_lastAim.cleared > 0 ? bubbles >= m_bubblesBeforeShot
+                                              : !bubbleIn(board, m_lastAim.row, m_lastAim.column);
+    if (missed) m_misses.insert(cellIndex(m_lastAim.row, m_lastAim.column) * 3 + m_lastAim.path);
+    m_lastAim = Aim();
+}
+
 bool AutoPlayer::update(MapLayer* board) {
+    if (board && tapThroughTutorial(board)) return false;
     if (!readyToShoot(board)) {
         m_quietFrames = 0;
         return false;
     }
     if (++m_quietFrames < kSettleFrames) return false;
     m_quietFrames = 0;
-    const b2Vec2 body = board->m_ReadyBubble->GetBody()->GetPosition();
-    const Vec2 from(body.x * kPointsPerMetre, body.y * kPointsPerMetre);
-    Aim aim = chooseAim(board, from, board->m_ReadyBubble->m_KindData.key);
+    const Papaw* ready = board->m_ReadyBubble;
+    const Vec2 from = bodyPoint(ready);
+    const Goal goal = goalOf(board);
+    noteMiss(board);
+    Aim aim = chooseAim(board, from, ready->m_KindData, goal, &m_misses);
+    if (swapIfNextIsBetter(board, from, aim, goal)) return false;
     // Nothing reachable: shoot straight up and let the rules sort it out.
     if (aim.row < 0) aim.touch = from + Vec2(0.0f, 300.0f);
-    auto* touches = engine::Director::getInstance()->getTouchDispatcher();
-    touches->handleTouch(engine::TouchDispatcher::Phase::Began, 0, aim.touch);
-    touches->handleTouch(engine::TouchDispatcher::Phase::Ended, 0, aim.touch);
+    tapAt(0, aim.touch);
+    m_lastAim = aim;
+    m_bubblesBeforeShot = static_cast<int>(board->m_BubbleList.size());
+    m_swappedThisShot = false;
     ++m_shots;
     return true;
 }

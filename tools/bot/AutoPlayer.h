@@ -1,17 +1,21 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "data/PapawData.h"
 #include "engine/base/Geometry.h"
 
 class MapLayer;
 class Papaw;
 
 // The built-in player. Each frame it looks at the board and, when the launcher is ready,
-// picks the landing cell that makes the largest group of the ready bubble's kind among
-// those it can reach in a straight line or off one side wall, and shoots there through
-// the same touch dispatch a finger uses.
+// weighs every landing cell it can reach in a straight line or off one side wall by what
+// the landing would clear (the group it makes, what falls with it, the level's goal items
+// among them) and shoots at the best through the same touch dispatch a finger uses. It
+// swaps in the next bubble when that one has the better shot, taps through a tutorial's
+// pages, and never uses a booster. It reads only the board, so a seed replays exactly.
 class AutoPlayer {
 public:
     struct Aim {
@@ -19,18 +23,49 @@ public:
         int row = -1;         // the cell it expects to land in
         int column = -1;
         int groupSize = 0;    // alike bubbles the landing joins, itself included
+        int cleared = 0;      // bubbles the landing pops or drops
+        int goalItems = 0;    // goal items among them (or gems it breaks)
+        float value = -1.0f;  // how good the shot is; the best reachable cell has the highest
         bool bank = false;    // off a side wall
+        int path = 0;         // 0 straight, 1 off the left wall, 2 off the right wall
     };
 
-    // Feeds a shot when the board is ready; returns whether it shot this frame.
+    // What the level asks for, as the player weighs a landing.
+    struct Goal {
+        enum Type { None = -1, Tiles = 0, Kind = 1, Gems = 2 };
+        int type = None;
+        std::string armature;  // for Kind: the armature of the bubbles to free
+    };
+
+    // Feeds a shot (or a swap, or a tutorial tap) when the board is ready; returns whether it
+    // shot this frame.
     bool update(MapLayer* board);
     // The best aim for the board as it stands; row -1 when nothing can be reached.
+    // `avoid` holds paths (cell index × 3 + path: 0 straight, 1 left wall, 2 right wall) that
+    // missed before and are not tried again.
+    static Aim chooseAim(const MapLayer* board, const engine::Vec2& from, const BUBBLE_DATA& shot, const Goal& goal,
+                         const std::set<int>* avoid = nullptr);
+    // The same for a kind of the kind table, without a goal.
     static Aim chooseAim(const MapLayer* board, const engine::Vec2& from, const std::string& key);
+    // The goal of the game screen that holds the board; None outside a game screen.
+    static Goal goalOf(const MapLayer* board);
     int shotsFired() const { return m_shots; }
+    int swaps() const { return m_swaps; }
 
 private:
     static bool readyToShoot(const MapLayer* board);
+    bool tapThroughTutorial(MapLayer* board);
+    bool swapIfNextIsBetter(MapLayer* board, const engine::Vec2& from, const Aim& readyAim, const Goal& goal);
+    void noteMiss(const MapLayer* board);
 
     int m_shots = 0;
+    int m_swaps = 0;
     int m_quietFrames = 0;
+    int m_tutorialFrames = 0;
+    bool m_swappedThisShot = false;
+    // The last shot's aim and the bubbles on the board before it, to see whether it landed as
+    // expected; paths that did not are avoided for the rest of the level.
+    Aim m_lastAim;
+    int m_bubblesBeforeShot = 0;
+    std::set<int> m_misses;
 };

@@ -85,6 +85,7 @@ def generate(out, only=None, sheet=None):
     if only in (None, "layouts"):
         written.extend(layouts.build(out))
         written.extend(layouts_dialogs.build(out))
+        written.extend(__import__("layouts_end").build(out))
     return written
 
 

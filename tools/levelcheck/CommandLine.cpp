@@ -38,6 +38,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
         bool hasValue = i + 1 < args.size();
         if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--play") {
+            options.play = true;
+        } else if (arg == "--seeds" && hasValue) {
+            std::optional<int> seeds = parseLevel(args[++i]);
+            if (!seeds || *seeds > 1000) {
+                error = "--seeds takes a count from 1 to 1000, not " + args[i];
+                return std::nullopt;
+            }
+            options.seeds = *seeds;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--assets" && hasValue) {
@@ -50,7 +59,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
             }
             options.levels = *range;
         } else {
-            error = hasValue || (arg != "--assets" && arg != "--levels") ? "unknown argument " + arg
+            error = hasValue || (arg != "--assets" && arg != "--levels" && arg != "--seeds") ? "unknown argument " + arg
                                                                          : arg + " needs a value";
             return std::nullopt;
         }
@@ -59,11 +68,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
 }
 
 const char* usageText() {
-    return "usage: levelcheck [--assets DIR] [--levels N|FIRST-LAST] [--json]\n"
+    return "usage: levelcheck [--assets DIR] [--levels N|FIRST-LAST] [--play [--seeds N]] [--json]\n"
            "  Checks every level file against the element tables and the level rules.\n"
            "  --assets DIR   the asset folder (default: the source tree's assets)\n"
            "  --levels       the levels to check (default: 1 to levelCount, or to the last level "
            "file)\n"
+           "  --play         also play each level with the built-in player and report its wins,\n"
+           "                 scores and shots\n"
+           "  --seeds N      seeds 1 to N per level when playing (default 3)\n"
            "  --json         write the report as JSON instead of a table\n"
            "  Exits 0 when everything is valid, 1 on any fault, 2 on bad arguments.\n";
 }

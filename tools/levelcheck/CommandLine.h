@@ -13,6 +13,8 @@ struct Options {
     LevelRange levels;
     bool json = false;
     bool help = false;
+    bool play = false;  // also play each level with the built-in player
+    int seeds = 3;      // seeds 1..seeds per level when playing
 };
 
 // "7" or "1-60"; nothing for anything else (zero, reversed, stray text).

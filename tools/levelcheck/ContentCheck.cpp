@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "ContentTables.h"
+#include "LevelPlay.h"
 #include "LevelRules.h"
+#include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 
 namespace levelcheck {
@@ -28,9 +30,17 @@ LevelRange wholeRange(const ContentTables& tables, LevelRange asked) {
     return {1, std::max(tables.levelCount, tables.levelFiles)};
 }
 
+// The game's screen as the program's default window shows it.
+void prepareScreen() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(720, 1280));
+    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+    director->setAnimationInterval(LevelPlaythrough::kDt);
+}
+
 }  // namespace
 
-ContentReport checkContent(const std::string& assetFolder, LevelRange range) {
+ContentReport checkContent(const std::string& assetFolder, LevelRange range, int playSeeds) {
     engine::FileUtils::getInstance()->setAssetRoot(assetFolder);
     ContentTables tables = ContentTables::load();
     ContentReport report;
@@ -39,11 +49,15 @@ ContentReport checkContent(const std::string& assetFolder, LevelRange range) {
     report.levelCount = tables.levelCount;
     checkLevelCount(tables, report);
     range = wholeRange(tables, range);
+    if (playSeeds > 0) prepareScreen();
     for (int level = range.first; level <= range.last; ++level) {
-        report.levels.push_back(checkLevelFile(level, tables));
-        // Playing each level with the game's built-in player belongs here, once the game
-        // has one: several seeds per level, win rate and score spread into the report,
-        // and the star thresholds checked against that spread.
+        LevelReport checked = checkLevelFile(level, tables);
+        // Only a sound level is played: the game would misread a faulty one.
+        if (playSeeds > 0 && checked.valid()) {
+            checked.play = playLevel(level, playSeeds);
+            checked.played = true;
+        }
+        report.levels.push_back(std::move(checked));
     }
     return report;
 }

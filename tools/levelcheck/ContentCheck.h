@@ -14,7 +14,8 @@ struct LevelRange {
 };
 
 // Checks the content under the asset folder: the tables, the level count and each level of
-// the range. Points the engine's asset root at the folder.
-ContentReport checkContent(const std::string& assetFolder, LevelRange range);
+// the range. Points the engine's asset root at the folder. With `playSeeds` above 0 each
+// valid level is also played by the built-in player once per seed 1..playSeeds.
+ContentReport checkContent(const std::string& assetFolder, LevelRange range, int playSeeds = 0);
 
 }  // namespace levelcheck

@@ -39,6 +39,32 @@ struct GoalSummary {
     int available = 0;
 };
 
+// One attempt at a level by the built-in player.
+struct PlayRun {
+    long seed = 0;
+    bool won = false;     // the goal counter reached the goal
+    bool capped = false;  // the frame cap ended the attempt before it was decided
+    int score = 0;        // after the closing sequence of a win
+    int shotsUsed = 0;    // shots fired when the attempt was decided
+    int goalGained = 0;
+    int goalTarget = 0;
+    int frames = 0;
+};
+
+// A level's attempts over several seeds.
+struct PlaySummary {
+    std::vector<PlayRun> runs;
+
+    int wins() const;
+    double winRate() const;
+    double meanScore() const;
+    int minScore() const;
+    int maxScore() const;
+    double meanShots() const;
+    int minShots() const;
+    int maxShots() const;
+};
+
 struct LevelReport {
     int level = 0;
     bool parsed = false;
@@ -53,6 +79,9 @@ struct LevelReport {
     int shots = 0;
     int stars[3] = {0, 0, 0};
     std::vector<Fault> faults;
+    // The built-in player's attempts, when the levels were played.
+    bool played = false;
+    PlaySummary play;
 
     bool valid() const { return parsed && faults.empty(); }
 };

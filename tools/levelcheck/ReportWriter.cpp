@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "play/PastimeLayer.h"
+
 namespace levelcheck {
 
 namespace {
@@ -74,6 +76,42 @@ std::string faultLines(const Fault& fault) {
            "\n        fix: " + fault.fix + "\n";
 }
 
+bool anyPlayed(const ContentReport& report) {
+    for (const LevelReport& level : report.levels)
+        if (level.played) return true;
+    return false;
+}
+
+// The stars of each run as the game would give them ("-" for a loss).
+std::string runStars(const LevelReport& level) {
+    std::string text;
+    for (const PlayRun& run : level.play.runs) {
+        const int stars = PastimeLayer::starsFor(run.score, level.stars[0], level.stars[1], level.stars[2]);
+        text += run.won ? std::to_string(stars) : std::string("-");
+    }
+    return text;
+}
+
+std::string playLine(const LevelReport& level) {
+    const PlaySummary& play = level.play;
+    if (play.runs.empty()) return printed("%5d  %s\n", level.level, "could not be played");
+    int capped = 0;
+    for (const PlayRun& run : play.runs) capped += run.capped;
+    return printed("%5d %4d/%-3d %5.0f%% %8.0f %7d %7d %6.1f %4d %4d %5d  %-20s %-6s%s\n", level.level, play.wins(),
+                   static_cast<int>(play.runs.size()), play.winRate() * 100.0, play.meanScore(), play.minScore(),
+                   play.maxScore(), play.meanShots(), play.minShots(), play.maxShots(), level.shots,
+                   starsText(level).c_str(), runStars(level).c_str(), capped ? "  frame cap reached" : "");
+}
+
+std::string playTable(const ContentReport& report) {
+    std::string text = "played by the built-in player:\n";
+    text += printed("%5s %8s %6s %8s %7s %7s %6s %4s %4s %5s  %-20s %s\n", "level", "wins", "win", "score", "min",
+                    "max", "shots", "min", "max", "of", "stars (1/2/3)", "earned");
+    for (const LevelReport& level : report.levels)
+        if (level.played) text += playLine(level);
+    return text;
+}
+
 using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
 void writeKey(JsonWriter& json, const char* key, int value) {
@@ -97,6 +135,46 @@ void writeFaults(JsonWriter& json, const std::vector<Fault>& faults) {
         json.EndObject();
     }
     json.EndArray();
+}
+
+void writePlay(JsonWriter& json, const PlaySummary& play) {
+    json.Key("play");
+    json.StartObject();
+    writeKey(json, "seeds", static_cast<int>(play.runs.size()));
+    writeKey(json, "wins", play.wins());
+    json.Key("winRate");
+    json.Double(play.winRate());
+    json.Key("score");
+    json.StartObject();
+    json.Key("mean");
+    json.Double(play.meanScore());
+    writeKey(json, "min", play.minScore());
+    writeKey(json, "max", play.maxScore());
+    json.EndObject();
+    json.Key("shots");
+    json.StartObject();
+    json.Key("mean");
+    json.Double(play.meanShots());
+    writeKey(json, "min", play.minShots());
+    writeKey(json, "max", play.maxShots());
+    json.EndObject();
+    json.Key("runs");
+    json.StartArray();
+    for (const PlayRun& run : play.runs) {
+        json.StartObject();
+        writeKey(json, "seed", static_cast<int>(run.seed));
+        json.Key("won");
+        json.Bool(run.won);
+        json.Key("capped");
+        json.Bool(run.capped);
+        writeKey(json, "score", run.score);
+        writeKey(json, "shots", run.shotsUsed);
+        writeKey(json, "goal", run.goalGained);
+        writeKey(json, "frames", run.frames);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
 }
 
 void writeLevel(JsonWriter& json, const LevelReport& level) {
@@ -125,6 +203,7 @@ void writeLevel(JsonWriter& json, const LevelReport& level) {
     for (int star : level.stars) json.Int(star);
     json.EndArray();
     writeFaults(json, level.faults);
+    if (level.played) writePlay(json, level.play);
     json.EndObject();
 }
 
@@ -148,6 +227,7 @@ std::string writeTextReport(const ContentReport& report) {
         text += levelLine(level);
         for (const Fault& fault : level.faults) text += faultLines(fault);
     }
+    if (anyPlayed(report)) text += playTable(report);
     return text + summaryLine(report) + "\n";
 }
 

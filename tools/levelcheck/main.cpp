@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
 #include "ContentCheck.h"
 #include "ReportWriter.h"
+#include "engine/platform/UserDefault.h"
 
 #ifndef BJ_DEFAULT_ASSETS
 #define BJ_DEFAULT_ASSETS "assets"
@@ -23,7 +25,13 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
-    ContentReport report = checkContent(options->assets, options->levels);
+    if (options->play) {
+        // The play-through runs the real game: no sound device, and a player record that
+        // lives only as long as the run.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::UserDefault::setStorePath(":memory:");
+    }
+    ContentReport report = checkContent(options->assets, options->levels, options->play ? options->seeds : 0);
     std::string text = options->json ? writeJsonReport(report) : writeTextReport(report);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return report.valid() ? 0 : 1;

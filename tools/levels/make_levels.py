@@ -7,6 +7,12 @@ edit a level's entry in LEVELS (shape, colours, specials, slack) and run again.
 
     python3 tools/levels/make_levels.py            # write everything
     python3 tools/levels/make_levels.py --print 12 # show one field as text
+    python3 tools/levels/make_levels.py --bot-report report.json
+                                    # take the star thresholds from the built-in player's
+                                    # scores (levelcheck --play --json), then write everything
+
+The built-in player's scores are kept in tools/levels/bot_scores.json, so a plain run gives
+the same thresholds until the levels are played again.
 """
 
 import argparse
@@ -23,6 +29,7 @@ import shapes as S  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 LEVEL_COUNT = 60
+BOT_SCORES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bot_scores.json")
 
 # Colour numbers of the plain kinds (config_CSV/Papaw.csv).
 COLOUR_NUMBER = {"red": 1, "orange": 2, "yellow": 3, "green": 4, "sky": 5, "blue": 6, "purple": 7}
@@ -497,8 +504,68 @@ def plan_numbers(spec, field, n):
     return need, shots, stars
 
 
+def percentile(values, p):
+    """Linear interpolation between the closest ranks (numpy's default)."""
+    v = sorted(values)
+    at = (len(v) - 1) * p
+    low = math.floor(at)
+    high = min(low + 1, len(v) - 1)
+    return v[low] + (v[high] - v[low]) * (at - low)
+
+
+def stars_from_play(wins, estimate):
+    """Star thresholds from the built-in player's winning scores, when it won at all:
+    star 1 at 60 % of their 10th percentile (any fair win earns it), star 2 at their median,
+    star 3 at their 90th percentile (the player's own best play) but at least 10 % above
+    star 2, since a few seeds can lie close together. Rounded down to 100 (500 from 30,000),
+    and strictly rising. Without a win the design estimate stays."""
+    if not wins:
+        return estimate
+    median = percentile(wins, 0.5)
+    raw = [0.6 * percentile(wins, 0.1), median, max(percentile(wins, 0.9), 1.1 * median)]
+    step = 500 if raw[2] > 30000 else 100
+    stars = [max(step, int(s // step) * step) for s in raw]
+    for i in (1, 2):
+        stars[i] = max(stars[i], stars[i - 1] + step)
+    return stars
+
+
+def load_bot_scores():
+    """{level: [winning scores]} from tools/levels/bot_scores.json; empty when absent."""
+    if not os.path.exists(BOT_SCORES):
+        return {}
+    with open(BOT_SCORES) as f:
+        data = json.load(f)
+    return {int(k): v["wins"] for k, v in data["levels"].items()}
+
+
+def save_bot_scores(report_path):
+    """Keeps every run's score of a levelcheck --play --json report, won or lost."""
+    with open(report_path) as f:
+        report = json.load(f)
+    levels = {}
+    seeds = 0
+    for level in report["levels"]:
+        runs = level.get("play", {}).get("runs", [])
+        if not runs:
+            continue
+        seeds = max(seeds, len(runs))
+        levels[str(level["level"])] = {
+            "wins": [r["score"] for r in runs if r["won"]],
+            "losses": [r["score"] for r in runs if not r["won"]],
+            "shots": [r["shots"] for r in runs],
+        }
+    with open(BOT_SCORES, "w") as f:
+        json.dump({"source": "levelcheck --play --seeds %d --json" % seeds, "levels": levels}, f, indent=1)
+        f.write("\n")
+
+
+BOT_WINS = {}
+
+
 def level_json(n, spec, field):
     need, shots, stars = plan_numbers(spec, field, n)
+    stars = stars_from_play(BOT_WINS.get(n, []), stars)
     bubbles = [dict(key=b["key"], x=r, y=c, T=0, I=b["I"], C=b["C"], F=b["F"])
                for (r, c), b in sorted(field.cells.items())]
     kinds = [k for k in PALETTE if field.count(k)] + (["cat"] if field.count("cat") else [])
@@ -606,7 +673,11 @@ def write_doc_table(table):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--print", type=int, dest="show", help="print one level's field and stop")
+    ap.add_argument("--bot-report", help="a levelcheck --play --json report to take the star thresholds from")
     args = ap.parse_args()
+    if args.bot_report:
+        save_bot_scores(args.bot_report)
+    BOT_WINS.update(load_bot_scores())
     if args.show:
         spec, field = build(args.show)
         data = level_json(args.show, spec, field)

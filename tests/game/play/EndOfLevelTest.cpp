@@ -1,0 +1,148 @@
+#include "board/MapLayer.h"
+#include "board/RemoveLogicHooks.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Layer.h"
+#include "game/play/EndTestSandbox.h"
+#include "state/UserData.h"
+
+namespace {
+
+// Stands in for the rating dialog; the test answers it through the game screen.
+class RatingStandIn : public engine::Layer {
+public:
+    static RatingStandIn* create() { return engine::createWithInit<RatingStandIn>(); }
+};
+
+class EndOfLevelTest : public EndTestSandbox {
+protected:
+    void offerRatingFirst() {
+        EndOfGameScreens::setRatingDialogMaker([]() -> engine::Layer* { return RatingStandIn::create(); });
+        engine::UserDefault::getInstance()->setIntegerForKey("HAVE_RATE_LEVEL", 0);
+    }
+    UserData* user() { return UserData::sharedUserData(); }
+    // Not even the dropped field reaches the first star.
+    void outOfStarReach() { screen->star1_score = screen->star2_score = screen->star3_score = 1000000000; }
+};
+
+TEST_F(EndOfLevelTest, AWonLevelThrowsItsShotsSavesOnceAndShowsItsStars) {
+    play(1);
+    const int shots = screen->ball_number;
+    const int before = screen->game_score;
+    meetGoal();
+    ASSERT_NE(result(), nullptr);
+    EXPECT_TRUE(result()->isWon());
+    EXPECT_EQ(screen->ball_number, 0);
+    EXPECT_EQ(effectCalls("bonus"), static_cast<size_t>(shots));
+    EXPECT_GT(screen->game_score, before) << "the thrown shots score in the jars";
+    const int stars = screen->getStarNum();
+    EXPECT_EQ(stars, 2);
+    EXPECT_EQ(user()->GetLevelStarNum(1), 2);
+    EXPECT_EQ(user()->GetLevelScore(1), screen->game_score);
+    EXPECT_EQ(user()->GetUnlockLevel(), 2);
+    const char* const images[3] = {"win_1star", "win_2star", "win_3star"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(widget(result()->getUi(), images[i])->isVisible(), i < stars) << images[i];
+
+    // A second decision changes nothing: no second dialog, no second save.
+    screen->game_score += 1000;
+    screen->gameOver();
+    EXPECT_EQ(resultDialogs(), 1);
+    EXPECT_EQ(user()->GetLevelScore(1), screen->game_score - 1000);
+}
+
+TEST_F(EndOfLevelTest, AReplayWithALowerScoreKeepsTheBestAndUnlocksNothingMore) {
+    user()->SetLevelScore(1, 1000000);
+    user()->SetLevelStarNum(1, 3);
+    user()->SetUnlockLevel(3, true);
+    play(1);
+    meetGoal();
+    ASSERT_NE(result(), nullptr);
+    EXPECT_EQ(user()->GetLevelScore(1), 1000000);
+    EXPECT_EQ(user()->GetLevelStarNum(1), 3);
+    EXPECT_EQ(user()->GetUnlockLevel(), 3);
+}
+
+TEST_F(EndOfLevelTest, GoalMetWithoutAStarIsALossWithNoReviveAndNothingSaved) {
+    play(1);
+    outOfStarReach();
+    meetGoal();
+    ASSERT_NE(result(), nullptr);
+    EXPECT_FALSE(result()->isWon());
+    EXPECT_EQ(revive(), nullptr);
+    EXPECT_EQ(stored("GAME_RESURRECTION"), 0);
+    EXPECT_EQ(user()->GetLevelStarNum(1), 0);
+    EXPECT_EQ(user()->GetUnlockLevel(), 1);
+}
+
+TEST_F(EndOfLevelTest, AboveTheRatingLevelTheRatingDialogComesFirst) {
+    offerRatingFirst();
+    play(1);
+    meetGoal();
+    EXPECT_NE(dynamic_cast<RatingStandIn*>(screen->getChildByTag(PastimeLayer::kReviveTag)), nullptr);
+    EXPECT_EQ(result(), nullptr);
+    EXPECT_EQ(user()->GetLevelStarNum(1), 2) << "the result is saved before the rating";
+    screen->toWinlayer();
+    ASSERT_NE(result(), nullptr);
+    EXPECT_TRUE(result()->isWon());
+}
+
+// Rating pays a free revive after a loss; after a met goal without stars the field is gone
+// and no shot could be fired, so the result opens instead of a frozen board.
+TEST_F(EndOfLevelTest, ARatingReviveAfterTheFieldDroppedOpensTheResult) {
+    offerRatingFirst();
+    play(1);
+    outOfStarReach();
+    meetGoal();
+    ASSERT_NE(screen->getChildByTag(PastimeLayer::kReviveTag), nullptr);
+    screen->GameResurrection(nullptr);
+    EXPECT_EQ(screen->getChildByTag(PastimeLayer::kReviveTag), nullptr);
+    EXPECT_EQ(screen->ball_number, 0);
+    ASSERT_NE(result(), nullptr);
+    EXPECT_FALSE(result()->isWon());
+}
+
+TEST_F(EndOfLevelTest, GoalItemsStillFlyingFinishTheLevelBeforeTheDecision) {
+    play(1);
+    screen->_gain_goalnum = screen->goal_num;  // counted off the board, not yet arrived
+    screen->gameOver();
+    EXPECT_TRUE(screen->use_complate);
+    EXPECT_TRUE(screen->m_EndingLock);
+    EXPECT_TRUE(screen->getBoard()->getRemoveLogic()->getEndStarted());
+    EXPECT_EQ(result(), nullptr);
+    for (int i = 0; i < 60 * 30 && !result(); ++i) tick();
+    ASSERT_NE(result(), nullptr);
+    EXPECT_TRUE(result()->isWon());
+}
+
+// A bubble that fell and came to rest beside the jars sleeps for good; the settle check
+// used to wait for it for ever.
+TEST_F(EndOfLevelTest, ABubbleRestingOutsideTheJarsDoesNotHoldTheEndBack) {
+    play(1);
+    Papaw* bubble = screen->getBoard()->bubbleAt(2, 0);
+    ASSERT_NE(bubble, nullptr);
+    screen->getBoard()->m_BubbleGrid[2][0] = nullptr;
+    bubble->fallBubble();
+    bubble->GetBody()->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    bubble->GetBody()->SetAwake(false);
+    screen->ball_number = 0;
+    screen->getBoard()->getRemoveLogic()->checkGameOver();
+    seconds(1.2f);
+    EXPECT_NE(revive(), nullptr);
+}
+
+TEST_F(EndOfLevelTest, WhichDialogTheFirstReviveOfferOpens) {
+    const long p89 = 1932735283L;  // the largest draw below 90 % of 2^31
+    const long p90 = 1932735284L;
+    struct Case {
+        long r;
+        bool video, rated;
+        int level;
+        bool rating;
+    } cases[] = {{p89, true, false, 4, false}, {p90, true, false, 4, true},  {0, false, false, 4, true},
+                 {p90, true, true, 4, false},  {0, false, true, 9, false},   {0, false, false, 3, false},
+                 {p90, true, false, 1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PastimeLayer::offersRatingFirst(c.r, c.video, c.rated, c.level), c.rating)
+            << c.r << " " << c.video << c.rated << " level " << c.level;
+}
+
+}  // namespace
