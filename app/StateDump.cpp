@@ -11,6 +11,7 @@
 #include "board/PastimeScene.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "play/PastimeLayer.h"
 
 MapLayer* StateDump::runningBoard() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -22,6 +23,12 @@ MapLayer* StateDump::runningBoard() {
         if (auto* board = dynamic_cast<MapLayer*>(child)) return board;
     }
     return nullptr;
+}
+
+PastimeLayer* StateDump::runningScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    auto* game = scene ? dynamic_cast<PastimeScene*>(scene->getChildByTag(PastimeScene::kTag)) : nullptr;
+    return game ? dynamic_cast<PastimeLayer*>(game->getGameScreen()) : nullptr;
 }
 
 namespace {
@@ -97,6 +104,23 @@ std::string StateDump::toJson() {
     w.StartObject();
     w.Key("frame");
     w.Uint64(engine::Director::getInstance()->getTotalFrames());
+    w.Key("screen");
+    if (const PastimeLayer* screen = runningScreen()) {
+        w.StartObject();
+        w.Key("score");
+        w.Int(screen->game_score);
+        w.Key("shotsLeft");
+        w.Int(screen->ball_number);
+        w.Key("goal");
+        w.Int(screen->gain_goalnum);
+        w.Key("goalTarget");
+        w.Int(screen->goal_num);
+        w.Key("stars");
+        w.Int(screen->getStarNum());
+        w.EndObject();
+    } else {
+        w.Null();
+    }
     w.Key("board");
     if (const MapLayer* board = runningBoard()) {
         writeBoard(w, board);
@@ -108,11 +132,17 @@ std::string StateDump::toJson() {
 }
 
 std::string StateDump::progressLine() {
-    char line[160];
+    char line[256];
     const MapLayer* board = runningBoard();
     const auto frame = static_cast<unsigned long long>(engine::Director::getInstance()->getTotalFrames());
     if (!board) {
         std::snprintf(line, sizeof line, "frame %llu: no game scene", frame);
+    } else if (const PastimeLayer* screen = runningScreen()) {
+        std::snprintf(line, sizeof line,
+                      "frame %llu: level %d, score %d, %d shots left, goal %d/%d, %d stars, %zu bubbles, opening scroll %s",
+                      frame, board->m_Level, screen->game_score, screen->ball_number, screen->gain_goalnum,
+                      screen->goal_num, screen->getStarNum(), board->m_BubbleList.size(),
+                      board->m_OpeningDone ? "done" : "running");
     } else {
         std::snprintf(line, sizeof line, "frame %llu: level %d, %zu bubbles, opening scroll %s, offset %.1f", frame,
                       board->m_Level, board->m_BubbleList.size(), board->m_OpeningDone ? "done" : "running",

@@ -3,6 +3,7 @@
 #include <string>
 
 class MapLayer;
+class PastimeLayer;
 
 // The state of the running game as JSON, for tests, tools and bug reports (docs/cli.md).
 class StateDump {
@@ -10,6 +11,8 @@ public:
     static std::string toJson();
     // The board of the running game scene, or null when none is running.
     static MapLayer* runningBoard();
-    // One line for progress output: frame, scroll and bubbles.
+    // The game screen of the running game scene, or null.
+    static PastimeLayer* runningScreen();
+    // One line for progress output: frame, score, shots, goal and bubbles.
     static std::string progressLine();
 };

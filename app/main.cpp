@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "frontend/GameApplication.h"
 #include "platform/DesktopPlatformBridge.h"
+#include "play/PastimeLayer.h"
 
 using namespace engine;
 
@@ -74,7 +75,12 @@ int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
         status = 1;
     }
     if (cl.autoplay) {
-        std::printf("bubblejars: the built-in player fired %d shots; %s\n", player.shotsFired(),
+        const PastimeLayer* screen = StateDump::runningScreen();
+        const char* outcome = !screen                                   ? "no level played"
+                              : screen->gain_goalnum >= screen->goal_num ? "level won"
+                              : screen->ball_number <= 0                 ? "level lost"
+                                                                         : "still playing";
+        std::printf("bubblejars: %s; the built-in player fired %d shots; %s\n", outcome, player.shotsFired(),
                     StateDump::progressLine().c_str());
     }
     if (!cl.screenshot.empty() && !(renderer && frames > 0 && renderer->saveLastFrame(cl.screenshot))) {

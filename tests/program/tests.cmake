@@ -6,7 +6,7 @@ add_test(NAME program_level_scrolls_in
           --dump ${CMAKE_BINARY_DIR}/program_test_dump.json
           --screenshot ${CMAKE_BINARY_DIR}/program_test_shot.png)
 set_tests_properties(program_level_scrolls_in PROPERTIES
-  PASS_REGULAR_EXPRESSION "frame 300: level 3, [0-9]+ bubbles, opening scroll done"
+  PASS_REGULAR_EXPRESSION "frame 300: level 3, score [0-9]+, [0-9]+ shots left, goal [0-9]+/[0-9]+, [0-3] stars, [0-9]+ bubbles, opening scroll done"
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 
 add_test(NAME program_rejects_a_bad_option COMMAND bubblejars --headless --frames many)

@@ -38,8 +38,9 @@ def gather_body(width):
 
 def rim_body(width):
     w = width / 2
-    left = [(-w + 5, -62), (-w + 15, -62), (-w + 19, 50), (-w + 17, 68), (-w + 10, 71),
-            (-w + 3, 68), (-w + 1, 50)]
+    # The lip slopes steeply into the jar from a ridge on the wall's outer edge, so nothing
+    # can come to rest on it: against a side wall, or between two jars, a bubble slides in.
+    left = [(-w + 5, -62), (-w + 15, -62), (-w + 19, 50), (-w + 1, 71), (-w + 1, 50)]
     right = [(-x, y) for (x, y) in reversed(left)]
     bottom = [(-w + 22, -71), (w - 22, -71), (w - 5, -56), (-w + 5, -56)]
     return [fixture("POLYGON", OBSTACLE_FILTER, 0.3, 0.0, 0.4, False, polygons=[left, right, bottom])]

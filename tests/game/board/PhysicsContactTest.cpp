@@ -147,6 +147,19 @@ TEST_F(PhysicsContactTest, ABubbleOnARimBouncesOffIt) {
     EXPECT_GT(bubble->GetBody()->GetPosition().y * 32.0f, gold->rimCentre.y + 70.0f + 32.0f - 12.0f);
 }
 
+TEST_F(PhysicsContactTest, NothingComesToRestOnARim) {
+    // Dropped against a side wall or onto the lips where two jars meet, a bubble slides off
+    // the sloping lip into a jar instead of lying there for good (the level would never end).
+    const float rimTop = board->m_BottomLayer->jarByGatherTag(50001)->rimCentre.y + 71.0f;
+    for (float x : {32.0f, 120.0f, 270.0f, 450.0f, 600.0f, 688.0f}) {
+        SCOPED_TRACE(x);
+        Papaw* bubble = drop("red", 10, 5, b2Vec2(x / 32.0f, (rimTop + 60.0f) / 32.0f), b2Vec2(0.0f, 0.0f));
+        tick(300);
+        EXPECT_LT(bubble->GetBody()->GetPosition().y * 32.0f, rimTop - 20.0f) << "it went into a jar";
+        bubble->removeFromParent();
+    }
+}
+
 TEST_F(PhysicsContactTest, WallHitsOfOneFrameAreKeptApartFromLandings) {
     drop("red", 10, 2, b2Vec2(2.5f, 20.0f), b2Vec2(-30.0f, 0.0f));
     drop("blue", 10, 3, b2Vec2(2.5f, 24.0f), b2Vec2(-30.0f, 0.0f));
