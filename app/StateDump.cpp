@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "BoardOnlyScreen.h"
 #include "board/MapLayer.h"
 #include "board/Papaw.h"
 #include "board/PastimeScene.h"

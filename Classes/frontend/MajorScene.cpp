@@ -75,7 +75,7 @@ void MajorScene::registerAnimationFiles(const std::string& animFile, int animCou
     }
 }
 
-void MajorScene::doLoadJson() {
+void MajorScene::loadTablesAndAnimations() {
     PapawData::SharedBubbleDate()->initData();
     DownPapawData::SharedDownDate()->initData();
     UpPapawData::SharedUpDate()->initData();
@@ -89,6 +89,10 @@ void MajorScene::doLoadJson() {
         registerAnimationFiles(row.animFile, row.animCount);
     }
     for (const char* file : kEffectFiles) engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+}
+
+void MajorScene::doLoadJson() {
+    loadTablesAndAnimations();
     SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
     loaded = true;
 }

@@ -45,6 +45,8 @@ public:
     // Every animation file of one element-table row: `animFile` itself when `animCount` is
     // 0 or less, else the pattern formatted with (k, k) for k = 1 .. animCount.
     static void registerAnimationFiles(const std::string& animFile, int animCount);
+    // The element tables and every animation file a level needs (what loading does).
+    static void loadTablesAndAnimations();
 
     int page = kPageWelcome;
     bool loaded = false;
