@@ -156,6 +156,8 @@ TEST_F(PhysicsContactTest, NothingComesToRestOnARim) {
         Papaw* bubble = drop("red", 10, 5, b2Vec2(x / 32.0f, (rimTop + 60.0f) / 32.0f), b2Vec2(0.0f, 0.0f));
         tick(300);
         EXPECT_LT(bubble->GetBody()->GetPosition().y * 32.0f, rimTop - 20.0f) << "it went into a jar";
+        // Clear the way for the next drop: the body goes with the node.
+        bubble->removeBody();
         bubble->removeFromParent();
     }
 }
