@@ -3,8 +3,7 @@
 Each layout is a tree of widgets built here from a few helpers and written as indented
 JSON, so a change of position is a one-line change and the file stays reproducible.
 """
-import json
-import os
+import layout_files
 
 COMMON = "UI/UI/common/"
 FONT = "UI/UI/font/"
@@ -93,11 +92,4 @@ def files():
 
 def build(out_dir):
     """Write every layout under out_dir; return their relative paths."""
-    written = []
-    for rel, layout in files():
-        path = os.path.join(out_dir, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="ascii", newline="\n") as f:
-            f.write(json.dumps(layout, indent=1, ensure_ascii=True) + "\n")
-        written.append(rel)
-    return written
+    return layout_files.write_layouts(out_dir, files(), indent=1)

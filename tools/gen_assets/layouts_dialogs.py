@@ -1,7 +1,6 @@
 """Layouts of the props dialog, the pause dialog and the tutorial overlay
 (docs/layout-format.md). Widget names and tags are the ones the game looks up."""
-import json
-import os
+import layout_files
 
 COMMON = "UI/UI/common/"
 FONT_UI = "UI/UI/font/font_ui.png"
@@ -217,11 +216,4 @@ LAYOUTS = {
 
 
 def build(out):
-    written = []
-    for rel, make in LAYOUTS.items():
-        path = os.path.join(out, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(json.dumps(make(), indent=1) + "\n")
-        written.append(rel)
-    return written
+    return layout_files.write_layouts(out, ((rel, make()) for rel, make in LAYOUTS.items()), indent=1)

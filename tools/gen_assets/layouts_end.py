@@ -4,8 +4,7 @@ Widget names are the ones the game looks up; the game gives the buttons their ta
 The panels "win_panel" and "lose_panel" are holders without a size, so their children sit
 around the panel's centre: the game places the star effects from the star anchors' offsets
 and the panel's own place."""
-import json
-import os
+import layout_files
 
 COMMON = "UI/UI/common/"
 INK = [70, 40, 30]
@@ -175,11 +174,4 @@ LAYOUTS = {
 
 
 def build(out):
-    written = []
-    for rel, make in LAYOUTS.items():
-        path = os.path.join(out, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(json.dumps(make(), indent=1) + "\n")
-        written.append(rel)
-    return written
+    return layout_files.write_layouts(out, ((rel, make()) for rel, make in LAYOUTS.items()), indent=1)

@@ -4,8 +4,7 @@ Written as indented JSON in our layout format (docs/layout-format.md). Widget na
 tags are the ones the level map looks up; places, pictures and words are ours. The root
 and the bar take no touches, so the list under them still scrolls.
 """
-import json
-import os
+import layout_files
 
 COMMON = "UI/UI/common/"
 TITLE_FONT = "DejaVuSans-Bold"
@@ -61,12 +60,4 @@ LAYOUTS = {"UI/Level_UI.ExportJson": level_ui}
 
 
 def build(out):
-    written = []
-    for rel, make in LAYOUTS.items():
-        path = os.path.join(out, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            json.dump(make(), f, indent=2)
-            f.write("\n")
-        written.append(rel)
-    return written
+    return layout_files.write_layouts(out, ((rel, make()) for rel, make in LAYOUTS.items()), indent=2)

@@ -3,8 +3,7 @@
 Written as indented JSON in our layout format (docs/layout-format.md). Widget names and
 tags are the ones the game looks up; everything else (places, pictures, words) is ours.
 """
-import json
-import os
+import layout_files
 
 COMMON = "UI/UI/common/"
 INK = [70, 40, 30]
@@ -141,12 +140,4 @@ LAYOUTS = {
 
 
 def build(out):
-    written = []
-    for rel, make in LAYOUTS.items():
-        path = os.path.join(out, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            json.dump(make(), f, indent=2)
-            f.write("\n")
-        written.append(rel)
-    return written
+    return layout_files.write_layouts(out, ((rel, make()) for rel, make in LAYOUTS.items()), indent=2)
