@@ -105,6 +105,13 @@ void LabelTTF::setFontSize(float fontSize) {
     renderText();
 }
 
+void LabelTTF::setWrapWidth(float points) {
+    points = std::max(0.0f, points);
+    if (points == m_wrapWidth) return;
+    m_wrapWidth = points;
+    renderText();
+}
+
 void LabelTTF::renderText() {
     if (m_texture) m_texture->release();
     m_texture = nullptr;
@@ -118,7 +125,16 @@ void LabelTTF::renderText() {
         setContentSize(Size(0, static_cast<float>(TTF_FontHeight(font))));
         return;
     }
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, m_text.c_str(), SDL_Color{255, 255, 255, 255});
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (m_wrapWidth > 0.0f) {
+        // Fonts are shared between labels: set the alignment for this rendering.
+        TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, m_text.c_str(), white,
+                                                 static_cast<Uint32>(std::lround(m_wrapWidth)));
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, m_text.c_str(), white);
+    }
     if (!surface) {
         setContentSize(Size(0, static_cast<float>(TTF_FontHeight(font))));
         return;

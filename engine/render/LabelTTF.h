@@ -24,6 +24,9 @@ public:
     const std::string& getFontName() const { return m_fontName; }
     void setFontSize(float fontSize);
     float getFontSize() const { return m_fontSize; }
+    // Lines longer than this many points wrap, centred; 0 keeps one line.
+    void setWrapWidth(float points);
+    float getWrapWidth() const { return m_wrapWidth; }
     // Null while the text is empty or the font cannot be opened.
     Texture2D* getTexture() const { return m_texture; }
 
@@ -38,6 +41,7 @@ private:
     std::string m_text;
     std::string m_fontName;
     float m_fontSize = 12.0f;
+    float m_wrapWidth = 0.0f;
     Texture2D* m_texture = nullptr;
 };
 

@@ -80,6 +80,7 @@ Widget* makeKind(const std::string& kind, const Value& v) {
         Text* text = Text::create(json::getString(v, "text"), json::getString(v, "font", "DejaVuSans"),
                                   json::getFloat(v, "fontSize", 24.0f));
         text->setColor(json::getColor(v, "color", Color3B(255, 255, 255)));
+        text->setWrapWidth(json::getFloat(v, "wrapWidth", 0.0f));
         return text;
     }
     return nullptr;

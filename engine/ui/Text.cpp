@@ -40,6 +40,11 @@ void Text::setFontSize(float size) {
     fitToLabel();
 }
 
+void Text::setWrapWidth(float points) {
+    if (m_label) m_label->setWrapWidth(points);
+    fitToLabel();
+}
+
 void Text::setColor(const Color3B& color) {
     Widget::setColor(color);
     if (m_label) m_label->setColor(color);

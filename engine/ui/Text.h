@@ -22,6 +22,8 @@ public:
     void setFontName(const std::string& name);
     const std::string& getFontName() const { return m_fontName; }
     void setFontSize(float size);
+    // Wraps lines longer than this many points (centred); 0 keeps one line.
+    void setWrapWidth(float points);
     float getFontSize() const { return m_fontSize; }
     void setColor(const Color3B& color) override;
 

@@ -183,7 +183,7 @@ def guid_layout():
     card = image("guid_main_pannel_pic", COMMON + "panel.png", [360, 720 - COVER_Y], size=[680, 600], children=[
         text("guid_title", "How to play", [340, 555], 38, font="DejaVuSans-Bold"),
         *holders,
-        text("guid_notice", "", [340, 105], 28, scale=0.6),
+        text("guid_notice", "", [340, 105], 28, wrapWidth=600),
     ])
     skip = image("guid_skip_pic", COMMON + "button_green.png", [360, 350 - COVER_Y], touchEnabled=True,
                  children=[text("guid_skip_text", "Next", [120, 47], 36, WHITE, font="DejaVuSans-Bold")])

@@ -84,3 +84,16 @@ TEST(LabelFontTest, FontNamesMapToDejaVuFiles) {
     EXPECT_EQ(LabelTTF::fontFileForName("Marker Felt"), folder + "DejaVuSans.ttf");
     EXPECT_EQ(LabelTTF::fontFileForName(""), folder + "DejaVuSans.ttf");
 }
+
+TEST(LabelWrapTest, LongTextWrapsWithinItsWidth) {
+    engine::LabelTTF* line = engine::LabelTTF::create("Touch above the launcher and drag to aim. Let go to shoot.",
+                                                      "DejaVuSans", 28);
+    ASSERT_TRUE(line);
+    const engine::Size single = line->getContentSize();
+    line->setWrapWidth(300);
+    const engine::Size wrapped = line->getContentSize();
+    EXPECT_LE(wrapped.width, 300.0f);
+    EXPECT_GE(wrapped.height, single.height * 2.5f) << "three lines or more";
+    line->setWrapWidth(0);
+    EXPECT_EQ(line->getContentSize(), single);
+}
