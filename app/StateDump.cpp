@@ -130,6 +130,31 @@ std::string StateDump::toJson() {
     return buffer.GetString();
 }
 
+StateDump::Outcome StateDump::outcome() {
+    const PastimeLayer* screen = runningScreen();
+    if (!screen) return Outcome::NoLevel;
+    if (screen->gain_goalnum >= screen->goal_num) return Outcome::Won;
+    return screen->ball_number <= 0 ? Outcome::Lost : Outcome::Playing;
+}
+
+bool StateDump::endDialogShown() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const PastimeLayer* screen = runningScreen();
+    if (!scene || !screen) return false;
+    return scene->getChildByTag(PastimeLayer::kResultTag) || screen->getChildByTag(PastimeLayer::kResultTag) ||
+           screen->getChildByTag(PastimeLayer::kReviveTag);  // the rating dialog takes the revive's tag
+}
+
+const char* StateDump::outcomeText(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::NoLevel: return "no level played";
+        case Outcome::Playing: return "still playing";
+        case Outcome::Won: return "level won";
+        case Outcome::Lost: return "level lost";
+    }
+    return "";
+}
+
 std::string StateDump::progressLine() {
     char line[256];
     const MapLayer* board = runningBoard();

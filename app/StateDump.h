@@ -15,4 +15,10 @@ public:
     static PastimeLayer* runningScreen();
     // One line for progress output: frame, score, shots, goal and bubbles.
     static std::string progressLine();
+    enum class Outcome { NoLevel, Playing, Won, Lost };
+    // Won once the goal is met, lost once the shots are gone without it.
+    static Outcome outcome();
+    static const char* outcomeText(Outcome outcome);
+    // The level's end has reached a dialog: the result, a revive offer or the rating dialog.
+    static bool endDialogShown();
 };

@@ -59,7 +59,12 @@ int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
         if (renderer) renderer->setVisibleSize(director->getVisibleSize());
     }
     startProgram(cl);
-    const int frames = cl.frames >= 0 ? cl.frames : 600;
+    // The built-in player without --frames plays until the level ends in a dialog (result,
+    // revive or rating), then lets it show for a few seconds.
+    constexpr int kAutoplayFrameCap = 60 * 60 * 10;
+    constexpr int kFramesAfterOutcome = 60 * 6;
+    const bool playToEnd = cl.autoplay && cl.frames < 0;
+    int frames = cl.frames >= 0 ? cl.frames : playToEnd ? kAutoplayFrameCap : 600;
     const int progressEvery = static_cast<int>(1.0 / cl.dt + 0.5);
     AutoPlayer player;
     for (int i = 0; i < frames; ++i) {
@@ -68,6 +73,7 @@ int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
         script.feed(static_cast<unsigned long>(i));
         director->mainLoop(static_cast<float>(cl.dt));
         if (cl.autoplay && (i + 1) % progressEvery == 0) std::printf("%s\n", StateDump::progressLine().c_str());
+        if (playToEnd && StateDump::endDialogShown()) frames = std::min(frames, i + 1 + kFramesAfterOutcome);
     }
     int status = 0;
     if (!cl.dump.empty() && !writeDump(cl.dump)) {
@@ -75,12 +81,8 @@ int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
         status = 1;
     }
     if (cl.autoplay) {
-        const PastimeLayer* screen = StateDump::runningScreen();
-        const char* outcome = !screen                                   ? "no level played"
-                              : screen->gain_goalnum >= screen->goal_num ? "level won"
-                              : screen->ball_number <= 0                 ? "level lost"
-                                                                         : "still playing";
-        std::printf("bubblejars: %s; the built-in player fired %d shots; %s\n", outcome, player.shotsFired(),
+        std::printf("bubblejars: %s; the built-in player fired %d shots; %s\n",
+                    StateDump::outcomeText(StateDump::outcome()), player.shotsFired(),
                     StateDump::progressLine().c_str());
     }
     if (!cl.screenshot.empty() && !(renderer && frames > 0 && renderer->saveLastFrame(cl.screenshot))) {
