@@ -12,10 +12,19 @@
 #include "engine/scene/Scene.h"
 #include "play/PastimeLayer.h"
 
-MapLayer* StateDump::runningBoard() {
+namespace {
+
+// The screen layer of the running game scene, whichever class it is.
+engine::Layer* runningGameScreen() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     auto* game = scene ? dynamic_cast<PastimeScene*>(scene->getChildByTag(PastimeScene::kTag)) : nullptr;
-    engine::Layer* screen = game ? game->getGameScreen() : nullptr;
+    return game ? game->getGameScreen() : nullptr;
+}
+
+}  // namespace
+
+MapLayer* StateDump::runningBoard() {
+    engine::Layer* screen = runningGameScreen();
     if (!screen) return nullptr;
     // Whichever screen holds it, the board is one of its children.
     for (engine::Node* child : screen->getChildren()) {
@@ -24,11 +33,7 @@ MapLayer* StateDump::runningBoard() {
     return nullptr;
 }
 
-PastimeLayer* StateDump::runningScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    auto* game = scene ? dynamic_cast<PastimeScene*>(scene->getChildByTag(PastimeScene::kTag)) : nullptr;
-    return game ? dynamic_cast<PastimeLayer*>(game->getGameScreen()) : nullptr;
-}
+PastimeLayer* StateDump::runningScreen() { return dynamic_cast<PastimeLayer*>(runningGameScreen()); }
 
 namespace {
 

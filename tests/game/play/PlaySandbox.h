@@ -18,6 +18,7 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/state/StateSandbox.h"
+#include "frontend/MajorScene.h"
 #include "play/PastimeLayer.h"
 
 // The game's own assets with the play fixtures as "Level/", every animation file registered
@@ -35,7 +36,7 @@ protected:
         UpPapawData::destroyInstance();
         DownPapawData::destroyInstance();
         engine::ArmatureDataManager::getInstance()->removeAll();
-        loadElementsAndAnimations();
+        MajorScene::loadTablesAndAnimations();
         engine::Director* director = engine::Director::getInstance();
         director->setFrameSize(engine::Size(720, 1280));
         director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
@@ -82,22 +83,6 @@ protected:
     PastimeLayer* screen = nullptr;
 
 private:
-    static void registerFiles(const std::string& animFile, int animCount) {
-        for (const std::string& file : PapawData::animationFiles(animFile, animCount))
-            engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
-    }
-
-    static void loadElementsAndAnimations() {
-        PapawData::SharedBubbleDate()->initData();
-        DownPapawData::SharedDownDate()->initData();
-        UpPapawData::SharedUpDate()->initData();
-        for (const BUBBLE_DATA& row : PapawData::SharedBubbleDate()->GetBubbleDate())
-            registerFiles(row.animFile, row.animCount);
-        for (const Down_Ddata& row : DownPapawData::SharedDownDate()->GetDownDate())
-            registerFiles(row.animFile, row.animCount);
-        for (const Up_Ddata& row : UpPapawData::SharedUpDate()->GetUpDate()) registerFiles(row.animFile, row.animCount);
-    }
-
     void buildAssetRoot() {
         namespace fs = std::filesystem;
         const fs::path root = folder.file("assets");
