@@ -437,6 +437,12 @@ void MapLayer::dropLauncherBubbles() {
     m_Busy = false;
 }
 
+void MapLayer::forgetLauncherBubble(const Papaw* bubble) {
+    if (!bubble) return;
+    if (m_ReadyBubble == bubble) m_ReadyBubble = nullptr;
+    if (m_NextBubble == bubble) m_NextBubble = nullptr;
+}
+
 void MapLayer::initReadyBubble() {
     dropLauncherBubbles();
     m_ReadyBubble = makeLauncherBubble(1);

@@ -7,6 +7,7 @@
 
 #include "board/RowCol.h"
 #include "data/GuankaData.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -81,6 +82,8 @@ public:
     static constexpr int kLauncherZ = 4999;
     static constexpr float kNextScale = 0.8f;
     void initReadyBubble();
+    // A bubble starting its removal leaves the launcher's slots.
+    void forgetLauncherBubble(const Papaw* bubble);
     void createReadyBubble();
     void exchangeReadyBubble();
     void upExchangeReadyBubble(float dt);
@@ -121,9 +124,10 @@ public:
     // Static: the launcher's bubbles hang here, so they stay put while the field scrolls.
     b2Body* m_LauncherAnchor = nullptr;
 
-    // Launcher and frame state
-    Papaw* m_ReadyBubble = nullptr;
-    Papaw* m_NextBubble = nullptr;
+    // Launcher and frame state. Held, and let go the moment either bubble starts its
+    // removal (forgetLauncherBubble), so neither slot ever names a bubble that is leaving.
+    engine::RefPtr<Papaw> m_ReadyBubble;
+    engine::RefPtr<Papaw> m_NextBubble;
     bool m_Loading = false;
     bool m_Exchanging = false;
     bool m_Busy = false;

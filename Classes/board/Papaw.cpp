@@ -313,6 +313,7 @@ void Papaw::placeArmatureAtCell() {
 
 void Papaw::removeBubble() {
     if (IsWaitRemove) return;
+    leaveLauncher();
     BoardHost* host = m_MapLayer ? m_MapLayer->getHost() : nullptr;
     if (host) host->sureRemoveBubble(this);
     placeArmatureAtCell();
@@ -387,7 +388,12 @@ void Papaw::removeCallback() {
     setTag(kRemovingTag);
 }
 
+void Papaw::leaveLauncher() {
+    if (m_MapLayer) m_MapLayer->forgetLauncherBubble(this);
+}
+
 void Papaw::removeBubble2() {
+    leaveLauncher();
     IsRemoving = true;
     if (m_KindData.category == 2) IsShanDianRemoving = true;
     removeBody();
@@ -402,6 +408,7 @@ void Papaw::guanziRemoveBubble() {
 void Papaw::removeBubbleLater() { guanziRemoveBubble(); }
 
 void Papaw::specialRemoval(const char* movement, bool setRemoving) {
+    leaveLauncher();
     if (setRemoving) {
         IsRemoving = true;
     } else {

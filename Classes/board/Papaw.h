@@ -172,6 +172,7 @@ private:
     void playThen(engine::Armature* node, const std::string& movement, std::function<void()> then);
     void placeArmatureAtCell();
     void specialRemoval(const char* movement, bool setRemoving);
+    void leaveLauncher();
     void prepareToFall(float density, float friction, float restitution);
     void addScoreAtArmature(int points);
 };

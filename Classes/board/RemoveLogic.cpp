@@ -672,11 +672,12 @@ void RemoveLogic::disposeMusic() {
 
 // ---- End of the level ----------------------------------------------------------------
 
+// Both launcher bubbles go; each leaves its slot as its removal starts.
 void RemoveLogic::clerReadyBubble() {
-    Papaw* loaded = m_MapLayer->m_ReadyBubble;
-    m_MapLayer->m_ReadyBubble = nullptr;
+    const engine::RefPtr<Papaw> loaded = m_MapLayer->m_ReadyBubble;
+    const engine::RefPtr<Papaw> waiting = m_MapLayer->m_NextBubble;
     if (loaded) loaded->removeBubble();
-    if (m_MapLayer->m_NextBubble) m_MapLayer->m_NextBubble->removeBubble();
+    if (waiting) waiting->removeBubble();
 }
 
 bool RemoveLogic::boardBusy() const {

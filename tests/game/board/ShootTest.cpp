@@ -323,6 +323,32 @@ TEST_F(ShootTest, LoadingAfreshReplacesTheBubblesStillWaiting) {
     EXPECT_EQ(launcherBubbles(board), 3) << "the shot flies on";
 }
 
+// A launcher bubble taken away by the rules (hit where it waits, the end of the level, a
+// fireball's exit) leaves its slot at once, so the next frames never touch a freed bubble.
+TEST_F(ShootTest, ALauncherBubbleThatStartsItsRemovalLeavesItsSlot) {
+    const struct {
+        const char* name;
+        void (*remove)(Papaw*);
+    } removals[] = {
+        {"played removal", [](Papaw* b) { b->removeBubble(); }},
+        {"instant removal", [](Papaw* b) { b->removeBubble2(); }},
+        {"fireball removal", [](Papaw* b) { b->removeHuoQiu(); }},
+    };
+    for (const auto& r : removals) {
+        for (bool next : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (next ? " of the next bubble" : " of the loaded bubble"));
+            readyBoard(kShootLevel);
+            engine::RefPtr<Papaw>& slot = next ? board->m_NextBubble : board->m_ReadyBubble;
+            ASSERT_NE(slot, nullptr);
+            r.remove(slot);
+            EXPECT_EQ(slot, nullptr);
+            frames(60);
+            tap(Vec2(365, 900));
+            frames(60);
+        }
+    }
+}
+
 // The launcher's bubbles hang on their own static anchor, so a scroll of the field does not
 // carry them away from the launcher.
 TEST_F(ShootTest, TheLoadedBubbleStaysAtTheLauncherWhileTheFieldScrolls) {
