@@ -29,7 +29,6 @@ void configureEngine(const CommandLine& cl) {
     FileUtils::getInstance()->setAssetRoot(cl.assets.empty() ? BJ_DEFAULT_ASSETS : cl.assets);
     if (!cl.save.empty()) UserDefault::setStorePath(cl.save);
     srand48(static_cast<long>(cl.seed));
-    std::srand(static_cast<unsigned>(cl.seed));
     Director* director = Director::getInstance();
     director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));
     director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);

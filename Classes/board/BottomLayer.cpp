@@ -73,7 +73,8 @@ int randomIndex(size_t n) {
     return index >= static_cast<int>(n) ? 0 : index;
 }
 
-int percentRoll() { return static_cast<int>(static_cast<double>(lrand48()) / 2147483648.0 * 100.0); }
+// In single precision the largest draws round up to 2^31, so the roll gives 0 to 100.
+int percentRoll() { return static_cast<int>(static_cast<float>(lrand48()) * 0x1p-31f * 100.0f); }
 
 }  // namespace
 

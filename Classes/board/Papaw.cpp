@@ -27,8 +27,8 @@ constexpr const char* kRemoveLaterKey = "papaw_remove_later";
 // overflow to infinity and turn the massless launcher bodies into NaN.
 constexpr float kSpringMaxLength = 1.0e6f;
 
-// A 31-bit random integer over 2^31: a fraction in [0, 1).
-float randomFraction() { return static_cast<float>(static_cast<double>(std::rand() & 0x7fffffff) / 2147483648.0); }
+// The game's one random stream (lrand48, seeded at start-up) over 2^31: a fraction in [0, 1).
+float randomFraction() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
 
 std::string fillColour(const std::string& pattern, int colour) {
     std::string name = NumberPattern::format(pattern, {colour});

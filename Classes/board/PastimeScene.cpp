@@ -59,6 +59,8 @@ PastimeScene::~PastimeScene() {
 bool PastimeScene::init() {
     if (!engine::Layer::init()) return false;
     OpJni::onEvent("into_level", "level_id", currentLevel());
+    // This game's tutorial, if the level has one, has not been followed yet.
+    UserData::sharedUserData()->setIsYingdaoEnd(false);
     m_World = createWorld();
     addBackground();
     addSideStrips();

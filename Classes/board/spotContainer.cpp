@@ -136,8 +136,9 @@ void spotContainer::upLine() {
                 hideFrom(i - 1);
                 continue;
             }
-            placeIfFree(i, pastRight ? 2.0f * kRightWall - x : 2.0f * kLeftWall - x, y);
-            hideFrom(i + 1);
+            // A taken mirrored point ends the line as any taken point does.
+            const bool placed = placeIfFree(i, pastRight ? 2.0f * kRightWall - x : 2.0f * kLeftWall - x, y);
+            hideFrom(placed ? i + 1 : i - 1);
             break;
         }
         if (x > kRightWall) x = 2.0f * kRightWall - x;

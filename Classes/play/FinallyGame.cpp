@@ -65,8 +65,8 @@ bool FinallyGame::init() {
     if (!Layer::init()) return false;
     m_Alive = std::make_shared<bool>(true);
     OpJni::callShowInterstitial(kOpenPage);
-    m_SavedMusic = sound()->GetIsSoundOn();
-    sound()->SetIsSoundOn(false);
+    // The dialog is quiet, but the player's music switch stays as stored.
+    sound()->setMusicMuted(true);
     sound()->playEffect("target");
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity)));
     m_Ui = engine::ui::TouchGroup::create();
@@ -74,7 +74,7 @@ bool FinallyGame::init() {
     m_Won = GlobalData::sharedGlobalData()->getGameWin();
     if (!(m_Won ? buildVictory() : buildFail()) || !findCommon()) {
         // No dialog after all: the music goes back as it was.
-        sound()->SetIsSoundOn(m_SavedMusic);
+        sound()->setMusicMuted(false);
         return false;
     }
     makeCallbacks();
@@ -268,7 +268,7 @@ void FinallyGame::callWin(float) { OpJni::callShowInterstitialByAfter(kAfterPage
 void FinallyGame::resultCallback(engine::Ref* sender, TouchEventType type) {
     auto* widget = dynamic_cast<Widget*>(sender);
     if (m_TouchLock || !widget) return;
-    sound()->SetIsSoundOn(m_SavedMusic);
+    sound()->setMusicMuted(false);
     scaleAction(type, widget);
 }
 
@@ -294,6 +294,7 @@ void FinallyGame::resultOverCallBack() {
 }
 
 void FinallyGame::onExit() {
+    sound()->setMusicMuted(false);
     for (engine::CallFunc** call : {&m_RemoveCall, &m_AddCall, &m_StarCall, &m_OnCall}) {
         if (*call) (*call)->release();
         *call = nullptr;

@@ -82,7 +82,6 @@ private:
     engine::ui::TextAtlas* m_ScoreLabel = nullptr;
     float m_PanelY = 0.0f;
     float m_Shift = 0.0f;
-    bool m_SavedMusic = true;
     bool m_Won = false;
     int m_StarCount = 0;
     engine::CallFunc* m_RemoveCall = nullptr;

@@ -358,6 +358,13 @@ void PastimeLayer::gameOver() {
     setAddBubblePannelVisible(true);
 }
 
+// Tiles also count when a fall uncovers them, which only the counter the player sees
+// (gain_goalnum) follows; reaching it started the win sequence, so it decides too.
+bool PastimeLayer::goalMet() const {
+    if (level_type == kGoalTiles && gain_goalnum >= goal_num) return true;
+    return _gain_goalnum >= goal_num || sign_gain_goal >= goal_num;
+}
+
 void PastimeLayer::saveData(int stars) {
     UserData* user = UserData::sharedUserData();
     const int level = currentLevel();

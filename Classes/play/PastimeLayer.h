@@ -175,7 +175,7 @@ public:
     void gotoLevelScrollLayer(engine::Ref*);
     void goToNextLevel(engine::Ref*);
     void redisplayMainUi(engine::Ref*);
-    bool goalMet() const { return _gain_goalnum >= goal_num || sign_gain_goal >= goal_num; }
+    bool goalMet() const;
     // Which dialog a first revive offer opens, from lrand48's draw r: the rating dialog
     // for p = r * 100 / 2^31 of 90 and up with a video ready, always without one, and
     // never once rated or on levels 1 to 3.

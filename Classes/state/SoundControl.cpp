@@ -132,6 +132,7 @@ void SoundControl::playBackgroundMusic(const char* name, bool loop) {
     SOUNDPARAM* entry = useNameFindPath(wanted, 0);
     if (!entry || entry->path.empty()) return;
     currentMusic = wanted;
+    if (musicMuted) return;
     if (musicPlaying) return;
     audio()->playBackgroundMusic(entry->path, loop);
     audio()->setBackgroundMusicVolume(audio()->getBackgroundMusicVolume());
@@ -141,7 +142,7 @@ void SoundControl::playBackgroundMusic(const char* name, bool loop) {
 void SoundControl::pauseBackgroundMusic() { audio()->pauseBackgroundMusic(); }
 
 void SoundControl::resumeBackgroundMusic() {
-    if (!isSoundOn) return;
+    if (!isSoundOn || musicMuted) return;
     audio()->resumeBackgroundMusic();
     audio()->setBackgroundMusicVolume(audio()->getBackgroundMusicVolume());
 }
@@ -157,6 +158,16 @@ bool SoundControl::SetIsSoundOn(bool on) {
         playBackgroundMusic(currentMusic.c_str(), true);
     }
     return previous;
+}
+
+void SoundControl::setMusicMuted(bool muted) {
+    musicMuted = muted;
+    if (muted && musicPlaying) {
+        audio()->stopBackgroundMusic();
+        musicPlaying = false;
+    } else if (!muted && isSoundOn && !musicPlaying && !currentMusic.empty()) {
+        playBackgroundMusic(currentMusic.c_str(), true);
+    }
 }
 
 bool SoundControl::SetIsMusicOn(bool on) {

@@ -40,6 +40,10 @@ public:
     bool SetIsMusicOn(bool on);
     bool GetIsSoundOn() const { return isSoundOn; }
     bool GetIsMusicOn() const { return isMusicOn; }
+    // Silences the music for a while (a result dialog) and brings it back, leaving the
+    // player's stored switch as it is.
+    void setMusicMuted(bool muted);
+    bool isMusicMuted() const { return musicMuted; }
 
     // The first open entry of that name, else the table's second entry; null when the table
     // has no such fallback. A non-zero time is recorded on the entry.
@@ -56,6 +60,7 @@ public:
     int lastQueuedPlay = 0;
     std::vector<SOUNDPARAM> soundParams;
     bool musicPlaying = false;
+    bool musicMuted = false;
 
 private:
     SoundControl() = default;

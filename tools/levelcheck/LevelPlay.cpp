@@ -88,7 +88,6 @@ bool LevelPlaythrough::start(int level, long seed) {
     m_Outcome = Outcome::Playing;
     m_Finished = false;
     srand48(seed);
-    std::srand(static_cast<unsigned>(seed));
     // Gift shots from the welcome page would change the shot budget between runs.
     GlobalData::sharedGlobalData()->setGiftBubbleNum(0);
     director->runWithScene(makeLevelScene(level));

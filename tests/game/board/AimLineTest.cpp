@@ -131,6 +131,30 @@ TEST_F(AimLineTest, AFireballLineStopsAtTheWallOthersShowTheMirroredDot) {
     }
 }
 
+// The mirrored point taken by a bubble: the line ends there and leaves no dot behind from
+// the frame before.
+TEST_F(AimLineTest, AMirroredDotWhosePointIsTakenEndsHidden) {
+    const float rad = 20.0f * 3.14159265f / 180.0f;
+    readyBoard(kShootLevel);
+    aimAt(ready1() + Vec2(std::cos(rad), std::sin(rad)) * 300.0f);
+    ASSERT_TRUE(shown(8));
+    Papaw* blocker = nullptr;
+    for (Papaw* bubble : board->m_BubbleList) {
+        if (bubble->m_Jointed && bubble->m_KindData.category != 1) blocker = bubble;
+    }
+    ASSERT_NE(blocker, nullptr);
+    blocker->removeJoint();
+    // Just beyond the mirrored dot, seen from dot 7, so that only the mirrored point is taken.
+    const Vec2 away = dotAt(8) - dotAt(7);
+    const Vec2 at = dotAt(8) + away * (45.0f / away.length());
+    blocker->GetBody()->SetType(b2_staticBody);
+    blocker->GetBody()->SetTransform(b2Vec2(at.x / 32.0f, at.y / 32.0f), 0.0f);
+    blocker->m_Jointed = true;
+    frame();
+    EXPECT_FALSE(shown(8));
+    EXPECT_FALSE(shown(7));
+}
+
 TEST_F(AimLineTest, TheLineFollowsTheFingerOnlyHighEnoughAndHidesOnRelease) {
     readyBoard(kShootLevel);
     aimAt(Vec2(300, 900));

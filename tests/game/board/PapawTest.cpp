@@ -189,6 +189,21 @@ TEST_F(PapawTest, AFallingBubbleLetsGoAndPassesHangingOnes) {
     EXPECT_LT(body->GetPosition().y, startY - 1.0f) << "it drops through the row below";
 }
 
+// Falls draw from the same seeded stream as the launcher and the hairballs, so a seed gives
+// one run: four draws, the spin the fourth.
+TEST_F(PapawTest, AFallDrawsItsFourNumbersFromTheGamesOneRandomStream) {
+    makeBoard(1);
+    srand48(99);
+    long draws[5];
+    for (long& d : draws) d = lrand48();
+    srand48(99);
+    Papaw* bubble = board->m_BubbleGrid[0][2];
+    bubble->fallBubble();
+    EXPECT_FLOAT_EQ(bubble->GetBody()->GetAngularVelocity(),
+                    5.0f * static_cast<float>(static_cast<double>(draws[3]) / 2147483648.0));
+    EXPECT_EQ(lrand48(), draws[4]);
+}
+
 TEST_F(PapawTest, BoostersReplaceThePictureAndSetTheirFixture) {
     makeBoard(4);
     struct Case {

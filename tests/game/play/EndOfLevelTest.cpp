@@ -73,6 +73,20 @@ TEST_F(EndOfLevelTest, GoalMetWithoutAStarIsALossWithNoReviveAndNothingSaved) {
     EXPECT_EQ(user()->GetUnlockLevel(), 1);
 }
 
+// Tiles uncovered by falling bubbles reach the counter without being counted off the board
+// by a pop: the counter the player sees decides, and the win is kept.
+TEST_F(EndOfLevelTest, ATileGoalMetByFallsIsAWinThatIsSaved) {
+    play(3);
+    ASSERT_EQ(screen->goal_num, 2);
+    screen->addGainGoalNumber(screen->goal_num);
+    for (int i = 0; i < 60 * 30 && !result() && !screen->getChildByTag(PastimeLayer::kReviveTag); ++i) tick();
+    ASSERT_NE(result(), nullptr) << "no revive offer for a met goal";
+    EXPECT_TRUE(result()->isWon());
+    EXPECT_GE(user()->GetLevelStarNum(3), 1);
+    EXPECT_EQ(user()->GetUnlockLevel(), 1) << "level 3 is not the unlocked level; nothing more opens";
+    EXPECT_EQ(user()->GetLevelScore(3), screen->game_score);
+}
+
 TEST_F(EndOfLevelTest, AboveTheRatingLevelTheRatingDialogComesFirst) {
     offerRatingFirst();
     play(1);

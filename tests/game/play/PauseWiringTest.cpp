@@ -40,6 +40,19 @@ TEST_F(DialogWiringTest, PauseDialogLetsGoOfTheScreenHoweverItCloses) {
     }
 }
 
+// A replayed tutorial level: the tutorial finished last time, but until this game's overlay
+// starts the pause must stay shut, so a new game scene starts with the tutorial unfinished.
+TEST_F(DialogWiringTest, ANewGameSceneStartsWithItsTutorialUnfinished) {
+    startLevel(1);
+    closeTutorial();
+    ASSERT_TRUE(UserData::sharedUserData()->getIsYingdaoEnd());
+    engine::Scene* again = PastimeScene::scene();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(UserData::sharedUserData()->getIsYingdaoEnd());
+    screen->keyBackClicked();
+    EXPECT_EQ(screen->m_PauseDialog, nullptr);
+}
+
 TEST_F(DialogWiringTest, PropsDialogBooksABundleAndTheScreenShowsTheNewCount) {
     startLevel(1);
     closeTutorial();

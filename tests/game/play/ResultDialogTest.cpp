@@ -132,7 +132,7 @@ TEST_F(ResultDialogTest, ALostLevelLightsNoStarAndTheMusicComesBackWithATouch) {
     play(1);
     FinallyGame* dialog = open(false, 0);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(SoundControl::sharedSoundControl()->GetIsSoundOn());
+    EXPECT_TRUE(SoundControl::sharedSoundControl()->isMusicMuted());
     seconds(1.5f);
     EXPECT_EQ(starEffects(dialog), 0);
     EXPECT_EQ(effectCalls("lose"), 1u);
@@ -140,7 +140,22 @@ TEST_F(ResultDialogTest, ALostLevelLightsNoStarAndTheMusicComesBackWithATouch) {
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->getStringValue(), "1234");
     tap(widget(dialog->getUi(), "btn_menu"));
-    EXPECT_TRUE(SoundControl::sharedSoundControl()->GetIsSoundOn());
+    EXPECT_FALSE(SoundControl::sharedSoundControl()->isMusicMuted());
+}
+
+// A player who quits while the dialog is up keeps the music on for the next run.
+TEST_F(ResultDialogTest, TheDialogsSilenceNeverReachesTheStoredMusicSwitch) {
+    SoundControl::sharedSoundControl()->SetIsSoundOn(true);
+    play(1);
+    for (bool won : {true, false}) {
+        FinallyGame* dialog = open(won, won ? 2 : 0);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(UserData::sharedUserData()->GetIsSoundOn());
+        EXPECT_TRUE(SoundControl::sharedSoundControl()->GetIsSoundOn());
+        dialog->removeFromParent();
+        seconds(0.1f);
+        EXPECT_FALSE(SoundControl::sharedSoundControl()->isMusicMuted()) << "the music comes back when it goes";
+    }
 }
 
 }  // namespace
