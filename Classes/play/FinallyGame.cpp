@@ -79,6 +79,8 @@ bool FinallyGame::init() {
     }
     makeCallbacks();
     refreshShow();
+    GlobalData* global = GlobalData::sharedGlobalData();
+    global->setGameResut(global->getGameResut() + 1);
     return true;
 }
 

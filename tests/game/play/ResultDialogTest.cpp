@@ -147,6 +147,7 @@ TEST_F(ResultDialogTest, ALostLevelLightsNoStarAndTheMusicComesBackWithATouch) {
 TEST_F(ResultDialogTest, TheDialogsSilenceNeverReachesTheStoredMusicSwitch) {
     SoundControl::sharedSoundControl()->SetIsSoundOn(true);
     play(1);
+    const int opened = GlobalData::sharedGlobalData()->getGameResut();
     for (bool won : {true, false}) {
         FinallyGame* dialog = open(won, won ? 2 : 0);
         ASSERT_NE(dialog, nullptr);
@@ -156,6 +157,7 @@ TEST_F(ResultDialogTest, TheDialogsSilenceNeverReachesTheStoredMusicSwitch) {
         seconds(0.1f);
         EXPECT_FALSE(SoundControl::sharedSoundControl()->isMusicMuted()) << "the music comes back when it goes";
     }
+    EXPECT_EQ(GlobalData::sharedGlobalData()->getGameResut(), opened + 2) << "one count a dialog";
 }
 
 }  // namespace
