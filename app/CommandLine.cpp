@@ -36,6 +36,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             c.headless = true;
         } else if (!std::strcmp(arg, "--autoplay")) {
             c.autoplay = true;
+        } else if (!std::strcmp(arg, "--campaign")) {
+            c.campaign = true;
         } else if (!std::strcmp(arg, "--fake-platform")) {
             c.fakePlatform = true;
         } else if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
@@ -92,6 +94,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             return c;
         }
     }
+    if (c.campaign && (c.autoplay || c.level > 0 || !c.script.empty()))
+        return c.error = "--campaign plays from the loading screen: no --level, --autoplay or --script with it", c;
     // The built-in player plays a level, so it needs one.
     if (c.autoplay && c.level == 0) c.level = 1;
     return c;
@@ -112,5 +116,6 @@ const char* CommandLine::usage() {
            "  --script FILE        feed touches and keys at given frames (FRAME down X Y, ...)\n"
            "  --fake-platform      rewarded videos are always ready and pay out\n"
            "  --fake-reward N      ... paying N coins (default 50)\n"
-           "  --autoplay           the built-in player plays\n";
+           "  --autoplay           the built-in player plays the level to its result\n"
+           "  --campaign           the built-in player plays the campaign from the loading screen\n";
 }

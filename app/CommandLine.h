@@ -6,6 +6,7 @@
 struct CommandLine {
     bool headless = false;
     bool autoplay = false;
+    bool campaign = false;
     int frames = -1;  // -1: until the game ends (window) or a default count (headless)
     double dt = 1.0 / 60.0;
     unsigned long seed = 1;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "AutoPlayer.h"
+#include "BuiltInPlayer.h"
 #include "CommandLine.h"
 #include "FrontendLaunch.h"
 #include "ScriptPlayer.h"
@@ -57,38 +57,39 @@ int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
         renderer = HeadlessRenderer::create(cl.screenWidth, cl.screenHeight);
         if (renderer) renderer->setVisibleSize(director->getVisibleSize());
     }
+    BuiltInPlayer::prepareStore(cl);
     startProgram(cl);
-    // The built-in player without --frames plays until the level ends in a dialog (result,
-    // revive or rating), then lets it show for a few seconds.
-    constexpr int kAutoplayFrameCap = 60 * 60 * 10;
+    // The built-in player without --frames plays until the level's result dialog (or the
+    // campaign's end), then lets it show for a few seconds.
+    constexpr int kPlayFrameCap = 60 * 60 * 60 * 24;
     constexpr int kFramesAfterOutcome = 60 * 6;
-    const bool playToEnd = cl.autoplay && cl.frames < 0;
-    int frames = cl.frames >= 0 ? cl.frames : playToEnd ? kAutoplayFrameCap : 600;
+    BuiltInPlayer player(cl);
+    const bool playToEnd = player.active() && cl.frames < 0;
+    int frames = cl.frames >= 0 ? cl.frames : playToEnd ? kPlayFrameCap : 600;
     const int progressEvery = static_cast<int>(1.0 / cl.dt + 0.5);
-    AutoPlayer player;
+    bool ended = false;
     for (int i = 0; i < frames; ++i) {
         if (i == frames - 1) director->setRenderer(renderer.get());
-        if (cl.autoplay) player.update(StateDump::runningBoard());
+        player.beforeFrame();
         script.feed(static_cast<unsigned long>(i));
         director->mainLoop(static_cast<float>(cl.dt));
         if (cl.autoplay && (i + 1) % progressEvery == 0) std::printf("%s\n", StateDump::progressLine().c_str());
-        if (playToEnd && StateDump::endDialogShown()) frames = std::min(frames, i + 1 + kFramesAfterOutcome);
+        if (playToEnd && !ended && player.done()) {
+            ended = true;
+            frames = std::min(frames, i + 1 + (cl.campaign ? 1 : kFramesAfterOutcome));
+        }
     }
     int status = 0;
     if (!cl.dump.empty() && !writeDump(cl.dump)) {
         std::fprintf(stderr, "bubblejars: no state dump written to %s\n", cl.dump.c_str());
         status = 1;
     }
-    if (cl.autoplay) {
-        std::printf("bubblejars: %s; the built-in player fired %d shots; %s\n",
-                    StateDump::outcomeText(StateDump::outcome()), player.shotsFired(),
-                    StateDump::progressLine().c_str());
-    }
     if (!cl.screenshot.empty() && !(renderer && frames > 0 && renderer->saveLastFrame(cl.screenshot))) {
         std::fprintf(stderr, "bubblejars: no screenshot written to %s\n", cl.screenshot.c_str());
         status = 1;
     }
     std::printf("bubblejars: ran %d frames headless\n", frames);
+    if (player.active()) std::printf("%s\n", player.closingLine(static_cast<unsigned long long>(frames)).c_str());
     director->end();
     director->setRenderer(nullptr);
     endProgram();
@@ -104,9 +105,10 @@ int runWindow(const CommandLine& cl, ScriptPlayer& script) {
     }
     Director* director = Director::getInstance();
     director->setRenderer(window->getRenderer());
+    BuiltInPlayer::prepareStore(cl);
     startProgram(cl);
 
-    AutoPlayer player;
+    BuiltInPlayer player(cl);
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
     auto last = Clock::now();
     auto nextFrame = last;
@@ -117,7 +119,7 @@ int runWindow(const CommandLine& cl, ScriptPlayer& script) {
         // A stall (a dragged window, a debugger) must not throw the game a huge step.
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
-        if (cl.autoplay) player.update(StateDump::runningBoard());
+        player.beforeFrame();
         script.feed(static_cast<unsigned long>(frame));
         director->mainLoop(static_cast<float>(dt));
         nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
