@@ -9,7 +9,7 @@ BuiltInPlayer::BuiltInPlayer(const CommandLine& cl) : m_Level(cl.level) {
         m_Campaign = std::make_unique<CampaignPlayer>([](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
-        });
+        }, cl.campaignTo);
     } else if (cl.autoplay) {
         m_Attempt = std::make_unique<LevelAttempt>();
     }

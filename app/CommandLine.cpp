@@ -38,6 +38,11 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             c.autoplay = true;
         } else if (!std::strcmp(arg, "--campaign")) {
             c.campaign = true;
+        } else if (!std::strcmp(arg, "--campaign-to")) {
+            const char* v = value();
+            if (!v || !parseInt(v, 1, 100000, n)) return c.error = "--campaign-to needs a level number", c;
+            c.campaign = true;
+            c.campaignTo = static_cast<int>(n);
         } else if (!std::strcmp(arg, "--fake-platform")) {
             c.fakePlatform = true;
         } else if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
@@ -117,5 +122,6 @@ const char* CommandLine::usage() {
            "  --fake-platform      rewarded videos are always ready and pay out\n"
            "  --fake-reward N      ... paying N coins (default 50)\n"
            "  --autoplay           the built-in player plays the level to its result\n"
-           "  --campaign           the built-in player plays the campaign from the loading screen\n";
+           "  --campaign           the built-in player plays the campaign from the loading screen\n"
+           "  --campaign-to N      ... and stops once level N is won\n";
 }

@@ -7,6 +7,7 @@ struct CommandLine {
     bool headless = false;
     bool autoplay = false;
     bool campaign = false;
+    int campaignTo = 0;  // the campaign stops once this level is won (0: the last level)
     int frames = -1;  // -1: until the game ends (window) or a default count (headless)
     double dt = 1.0 / 60.0;
     unsigned long seed = 1;

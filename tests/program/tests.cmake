@@ -28,3 +28,31 @@ add_test(NAME program_rejects_a_bad_script
 set_tests_properties(program_rejects_a_bad_script PROPERTIES
   PASS_REGULAR_EXPRESSION "bad.script:1: expected"
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# What the built-in player reports is what the store kept after the result dialog.
+function(bj_fresh_store_test name expect)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DSAVE=${CMAKE_BINARY_DIR}/${name}.db
+            "-DARGS=${ARGN}" "-DEXPECT=${expect}" -P ${CMAKE_CURRENT_LIST_DIR}/fresh_store.cmake)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()
+
+# A tile level won through falls is saved as won.
+bj_fresh_store_test(program_autoplay_saves_a_tile_win "\nlevel 3: won, [1-3] stars?, score [1-9][0-9]* saved\n$"
+  --autoplay --level 3 --seed 1)
+
+# From a fresh store through the welcome page, the level map, the first gift boxes and the
+# result dialogs' Next and Replay, as a player taps them.
+bj_fresh_store_test(program_campaign_plays_the_first_levels
+  "campaign: gift box before level 6: [+][1-5] shots?\n.*campaign: reached level 8 of [0-9]+, 7 won, [0-9]+ stars, [0-9]+ attempts\n$"
+  --campaign-to 7 --seed 1)
+
+# Every screen shape plays into a level without a crash, portrait, square and landscape.
+foreach(size 480x800 720x1280 768x1024 1080x1920 1080x2400 1440x3200 1280x720 1920x1080 1024x768 800x800 1280x1024)
+  add_test(NAME program_plays_at_${size}
+    COMMAND bubblejars --headless --screen ${size} --autoplay --level 2 --frames 900
+            --save ${CMAKE_BINARY_DIR}/program_size_${size}.db)
+  set_tests_properties(program_plays_at_${size} PROPERTIES
+    PASS_REGULAR_EXPRESSION "frame 900: level 2, score [0-9]+, [0-9]+ shots left"
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endforeach()

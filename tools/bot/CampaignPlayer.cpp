@@ -1,5 +1,7 @@
 #include "CampaignPlayer.h"
 
+#include <algorithm>
+
 #include "data/UiConfig.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
@@ -8,6 +10,7 @@
 #include "frontend/RolllLevelLayer.h"
 #include "frontend/givingLayer.h"
 #include "play/FinallyGame.h"
+#include "state/GlobalData.h"
 #include "state/UserData.h"
 
 namespace {
@@ -19,7 +22,8 @@ int levelCount() { return UiConfig::getInstance()->getMaxConfigLevel(nullptr); }
 
 }  // namespace
 
-CampaignPlayer::CampaignPlayer(std::function<void(const std::string&)> report) : m_Report(std::move(report)) {}
+CampaignPlayer::CampaignPlayer(std::function<void(const std::string&)> report, int lastLevel)
+    : m_Report(std::move(report)), m_LastLevel(lastLevel) {}
 
 void CampaignPlayer::stop(const std::string& why) {
     if (!why.empty()) m_Report("campaign: stopped: " + why);
@@ -44,6 +48,7 @@ void CampaignPlayer::update() {
         return;
     }
     m_GiftOpened = false;
+    m_GiftReported = false;
     if (engine::Node* map = Finger::findShownByTag(RolllLevelLayer::kTag, scene)) {
         m_IdleFrames = 0;
         pickLevelOnMap(map);
@@ -83,7 +88,8 @@ void CampaignPlayer::answerResult(const LevelVerdict& verdict) {
         if (!verdict.won && verdict.reason.rfind("no end", 0) == 0) stop("level " + std::to_string(verdict.level) + " did not end");
         return;
     }
-    if (verdict.won && verdict.level >= levelCount()) {
+    const int last = m_LastLevel > 0 ? std::min(m_LastLevel, levelCount()) : levelCount();
+    if (verdict.won && verdict.level >= last) {
         stop("");
         return;
     }
@@ -105,7 +111,13 @@ void CampaignPlayer::openGiftBox(engine::Node* box) {
         if (gift && m_Finger.tap(gift)) m_GiftOpened = true;
         return;
     }
-    if (engine::Node* play = Finger::findShown("btn_ADplay", box)) m_Finger.tap(play);
+    engine::Node* play = Finger::findShown("btn_ADplay", box);
+    if (play && m_Finger.tap(play) && !m_GiftReported) {
+        m_GiftReported = true;
+        const int shots = GlobalData::sharedGlobalData()->getGiftBubbleNum();
+        m_Report("campaign: gift box before level " + std::to_string(UserData::sharedUserData()->currentLevel) + ": +" +
+                 std::to_string(shots) + (shots == 1 ? " shot" : " shots"));
+    }
 }
 
 // The first unfinished level; rows out of view are dragged into it.

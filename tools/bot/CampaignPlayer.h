@@ -19,8 +19,9 @@ public:
     // Frames the front end may stay without anything to tap before the run is given up.
     static constexpr int kIdleFrameCap = 60 * 60;
 
-    // Where each attempt's line goes (stdout in the program).
-    explicit CampaignPlayer(std::function<void(const std::string&)> report);
+    // Where each attempt's line goes (stdout in the program); a `lastLevel` above 0 ends the
+    // campaign once that level is won.
+    explicit CampaignPlayer(std::function<void(const std::string&)> report, int lastLevel = 0);
     // Once a frame, before the engine runs it.
     void update();
     bool finished() const { return m_Finished; }
@@ -37,10 +38,12 @@ private:
     void stop(const std::string& why);
 
     std::function<void(const std::string&)> m_Report;
+    int m_LastLevel = 0;
     Finger m_Finger;
     std::unique_ptr<LevelAttempt> m_Attempt;
     bool m_Reported = false;
     bool m_GiftOpened = false;
+    bool m_GiftReported = false;
     int m_MapFrames = 0;
     int m_IdleFrames = 0;
     int m_Attempts = 0;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "AutoPlayer.h"
+#include "LevelAttempt.h"
 #include "LevelReport.h"
 
 class MapLayer;
@@ -12,13 +12,14 @@ class PastimeLayer;
 namespace levelcheck {
 
 // Plays one level of the real game scene (the scene and game screen the program's --level
-// builds) headless with a fixed step, driving the built-in player each frame. The caller
-// points the engine at the assets and sets the screen size first.
+// builds) headless with a fixed step, as the program's --autoplay does: the built-in player
+// shoots, declines the revive offer and the attempt ends at the result dialog, judged by
+// what the store keeps. Each run starts as a player who has just reached the level: the
+// level's record is cleared and it is the unlocked level. The caller points the engine at
+// the assets, the store at a scratch file and sets the screen size first.
 class LevelPlaythrough {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
-
-    enum class Outcome { Playing, Won, Lost };
 
     LevelPlaythrough();
     ~LevelPlaythrough();
@@ -27,40 +28,21 @@ public:
     bool start(int level, long seed);
     // One frame: the player looks and acts, then the engine runs the frame.
     void step();
-    // Steps until the attempt is over or `frameCap` frames have run.
+    // Steps until the result dialog opens or `frameCap` frames have run.
     PlayRun playToEnd(int frameCap);
 
-    Outcome outcome() const { return m_Outcome; }
-    // Decided, and after a win the closing sequence (dropped field, bonus throw) is done.
-    bool finished() const { return m_Finished; }
-    PastimeLayer* screen() const { return m_Screen; }
+    bool finished() const { return m_Attempt.finished(); }
+    const LevelVerdict& verdict() const { return m_Attempt.verdict(); }
+    PastimeLayer* screen() const { return m_Screen.get(); }
     MapLayer* board() const;
     int frame() const { return m_Frame; }
     PlayRun result() const;
 
-    // The board is still: nothing flies, falls or plays its removal.
-    static bool boardStill(const MapLayer* board);
-
 private:
-    // What the attempt's outcome depends on: score, goal counter, shots, bubbles.
-    struct Signature {
-        int score = -1, goal = -1, shotsLeft = -1, shotsFired = -1, bubbles = -1;
-        bool operator==(const Signature&) const = default;
-    };
-    static Signature signatureOf(const PastimeLayer* screen);
-    bool settled(int frames) const;
-    void judge();
-
-    AutoPlayer m_Player;
-    PastimeLayer* m_Screen = nullptr;
+    LevelAttempt m_Attempt;
+    engine::RefPtr<PastimeLayer> m_Screen;
     long m_Seed = 0;
     int m_Frame = 0;
-    int m_StillFrames = 0;
-    int m_UnchangedFrames = 0;
-    Signature m_LastSignature;
-    int m_ShotsAtDecision = 0;
-    Outcome m_Outcome = Outcome::Playing;
-    bool m_Finished = false;
 };
 
 // A frame cap that leaves every shot time to fly and settle, plus the closing sequence.

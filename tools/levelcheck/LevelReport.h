@@ -42,9 +42,9 @@ struct GoalSummary {
 // One attempt at a level by the built-in player.
 struct PlayRun {
     long seed = 0;
-    bool won = false;     // the goal counter reached the goal
+    bool won = false;     // the store kept a win when the result dialog opened
     bool capped = false;  // the frame cap ended the attempt before it was decided
-    int score = 0;        // after the closing sequence of a win
+    int score = 0;        // the stored score of a win, the result dialog's score of a loss
     int shotsUsed = 0;    // shots fired when the attempt was decided
     int goalGained = 0;
     int goalTarget = 0;

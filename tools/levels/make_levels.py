@@ -284,7 +284,7 @@ LEVELS = {
              goal="tile", colours=3, items=6, new="lightning", specials={"lightning": 4}, slack=1.4,
              note="stripes with lightning at the ends"),
     8: short(lambda: S.block(0, 1) | S.taper(2, 11, 1.6, 5.5), ("patches", {"size": 4, "mirrored": True}),
-             goal="cat", colours=4, items=8, specials={"air": 6, "lightning": 2}, slack=1.6,
+             goal="cat", colours=4, items=8, spare=4, specials={"air": 6, "lightning": 2}, slack=1.6,
              note="a pyramid; air and lightning together"),
     9: short(lambda: S.block(0, 10), ("patches", {"size": 5}),
              goal="tile", colours=3, items=7, new="rock", specials={"rock": 8}, slack=1.35, note="rocks in pairs"),
@@ -327,7 +327,7 @@ AUTO = {
     45: (60, 5, 1.4, "cat"), 46: (90, 6, 1.2, "gem"), 47: (64, 5, 1.3, "tile"), 48: (100, 6, 1.2, "cat"),
     49: (70, 6, 1.25, "gem"), 50: (120, 6, 1.15, "tile"), 51: (80, 5, 1.35, "cat"), 52: (110, 6, 1.2, "gem"),
     53: (90, 6, 1.2, "tile"), 54: (130, 6, 1.15, "cat"), 55: (100, 5, 1.3, "gem"), 56: (140, 6, 1.15, "tile"),
-    57: (110, 6, 1.2, "cat"), 58: (160, 6, 1.15, "gem"), 59: (120, 6, 1.2, "tile"), 60: (200, 6, 1.1, "cat"),
+    57: (110, 5, 1.3, "cat"), 58: (160, 6, 1.15, "gem"), 59: (120, 6, 1.2, "tile"), 60: (200, 6, 1.1, "cat"),
 }
 PART_SHAPES = ["funnel", "pyramid", "hourglass", "diamond", "twins", "strands", "zigzag",
                "plait", "ring", "ladder", "lattice"]
@@ -484,8 +484,13 @@ def plan_numbers(spec, field, n):
     Long fields ask for as many goal items as fit the level's shot budget (at least 30 %),
     so the deepest part of a marathon field is a bonus, not a must."""
     items = goal_items(field, spec["goal"])
+    # Spare goal items may be lost without losing the level: a cat that falls is gone, so a
+    # cat level asks for three quarters of its cats unless its entry says otherwise.
+    # The shots are still those for every item: the spares are margin, not a discount.
+    spare = spec.get("spare", len(items) // 4 if spec["goal"] == "cat" else 0)
     need = len(items)
     work, used, shots = shots_for(spec, field, items, need)
+    need = max(1, need - spare)
     if field.rows() > 30:
         floor = max(1, math.ceil(0.3 * len(items)))
         while need > floor and shots > shot_cap(n):
