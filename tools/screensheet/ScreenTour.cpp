@@ -22,6 +22,7 @@
 #include "play/FinallyGame.h"
 #include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
+#include "state/SoundControl.h"
 #include "state/UserData.h"
 
 namespace {
@@ -194,10 +195,14 @@ private:
             stop(screen, {}, false);
             return;
         }
+        // The result dialog silences the music until one of its buttons is pressed; the tour
+        // closes it without one, so it puts the switch back itself.
+        const bool music = SoundControl::sharedSoundControl()->GetIsSoundOn();
         game->addChild(layer, PastimeLayer::kResultZ, tag);
         frames(settle);
         stop(screen, boxes(layer, names));
         if (Node* open = game->getChildByTag(tag)) open->removeFromParentAndCleanup(true);
+        SoundControl::sharedSoundControl()->SetIsSoundOn(music);
         frames(2);
     }
 

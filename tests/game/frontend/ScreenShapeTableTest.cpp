@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScreenTour.h"
+#include "app/LevelLaunch.h"
 #include "board/GB2ShapeCache.h"
 #include "board/PastimeScene.h"
 #include "data/DownPapawData.h"
@@ -13,13 +14,18 @@
 #include "data/UpPapawData.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/GUIReader.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Widget.h"
 #include "frontend/FrontendPages.h"
+#include "frontend/GameApplication.h"
 #include "game/data/AssetSandbox.h"
 #include "game/state/StateSandbox.h"
 #include "platform/PlatformCallbacks.h"
 #include "play/EndOfGameScreens.h"
+#include "play/PastimeLayer.h"
 #include "play/PropLayer.h"
 
 namespace {
@@ -125,3 +131,24 @@ INSTANTIATE_TEST_SUITE_P(Frames, ScreenShapeTable,
                                            FrameCase{1280, 720}, FrameCase{1920, 1080}, FrameCase{1024, 768},
                                            FrameCase{800, 800}),
                          caseName);
+
+// Goal items fly to the counter's picture wherever the top panel sits: the target, with the
+// wide-screen shift the flight adds, is the picture's place on screen.
+TEST_P(ScreenShapeTable, GoalItemsFlyToTheGoalPicture) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)));
+    GameApplication::applyDesignResolution();
+    director->runWithScene(makeLevelScene(ScreenTour::kPlayLevel));
+    for (int i = 0; i < 120; ++i) director->mainLoop(1.0f / 60.0f);
+    auto* game = dynamic_cast<PastimeScene*>(director->getRunningScene()->getChildByTag(PastimeScene::kTag));
+    ASSERT_NE(game, nullptr);
+    auto* screen = dynamic_cast<PastimeLayer*>(game->getGameScreen());
+    ASSERT_NE(screen, nullptr);
+    engine::ui::Widget* picture = engine::ui::Helper::seekWidgetByName(screen, "main_goal_pic");
+    ASSERT_NE(picture, nullptr);
+    engine::Vec2 target = screen->getTargetPosition();
+    if (GlobalData::sharedGlobalData()->wideScreen) target.x += director->getScreenShape().offsetX();
+    const engine::Vec2 onScreen = picture->getWorldPosition();
+    EXPECT_NEAR(target.x, onScreen.x, 1.0f);
+    EXPECT_NEAR(target.y, onScreen.y, 1.0f);
+}
