@@ -1,5 +1,7 @@
 #include "frontend/GameApplication.h"
 
+#include <cmath>
+
 #include "board/GB2ShapeCache.h"
 #include "data/DownPapawData.h"
 #include "data/GuankaData.h"
@@ -22,6 +24,8 @@
 namespace {
 
 const char* const kFirstTimeKey = "FIRST_TIME_VALUE";
+// Visible sizes closer than this share (of a side) are the same shape.
+constexpr float kSameShape = 0.005f;
 
 }  // namespace
 
@@ -71,6 +75,13 @@ void GameApplication::followFrameSize(const engine::Size& frame) {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* running = director->getRunningScene();
     auto* main = running ? dynamic_cast<MajorScene*>(running->getChildByTag(MajorScene::kTag)) : nullptr;
+    // A window whose shape barely changed (rounding when it opened) keeps its layout.
+    const engine::Size now = director->getVisibleSize();
+    const engine::Size next = engine::ScreenShape::forFrame(frame, director->getDesignResolutionSize()).visible();
+    if (std::fabs(next.width - now.width) < now.width * kSameShape &&
+        std::fabs(next.height - now.height) < now.height * kSameShape) {
+        return;
+    }
     // A level (or the transition screen) keeps the shape it was laid out for, shown fitted
     // into the window, so no game in progress is lost; the next screen takes the new shape.
     pendingFrame() = frame;
