@@ -114,6 +114,8 @@ public:
         stop("level map", boxes(runningScene(), {"btn_back", "btn_coins", "AtlasLabel_coins", "btn_FreeCoins"}),
              tapped && main && main->levelMapLayer);
 
+        // The gift box names the level the player picked.
+        UserData::sharedUserData()->currentLevel = ScreenTour::kPlayLevel;
         if (engine::Layer* box = FrontendPages::makeGiftBox()) {
             runningScene()->addChild(box, givingLayer::kZOrder, givingLayer::kTag);
             frames(kSettleFrames);
@@ -172,32 +174,33 @@ public:
         tapWidget(screen, "item_btn_close");
         frames(kSettleFrames);
 
-        dialog("revive", BubblesReborn::create(), PastimeLayer::kReviveTag,
+        dialog("revive", [] { return BubblesReborn::create(); }, PastimeLayer::kReviveTag,
                {"reborn_btn_buy", "btn_free", "btn_close"});
         GlobalData::sharedGlobalData()->setGameWin(true);
         GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(4200, 3);
-        dialog("victory", FinallyGame::create(), PastimeLayer::kResultTag, {"btn_continue", "btn_menu", "btn_restart"},
+        dialog("victory", [] { return FinallyGame::create(); }, PastimeLayer::kResultTag, {"btn_continue", "btn_menu", "btn_restart"},
                90);
         GlobalData::sharedGlobalData()->setGameWin(false);
         GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(1300, 0);
-        dialog("fail", FinallyGame::create(), PastimeLayer::kResultTag, {"btn_restart", "btn_menu"});
-        dialog("rating", CommentLayer::create(), CommentLayer::kTag, {"btn_rate", "btn_close"});
+        dialog("fail", [] { return FinallyGame::create(); }, PastimeLayer::kResultTag, {"btn_restart", "btn_menu"});
+        dialog("rating", [] { return CommentLayer::create(); }, CommentLayer::kTag, {"btn_rate", "btn_close"});
     }
 
     std::vector<ScreenTour::Stop> stops() { return std::move(m_stops); }
 
 private:
     // Opens a dialog over the game screen as the end of a level would, shows it, closes it.
-    void dialog(const char* screen, engine::Layer* layer, int tag, std::initializer_list<const char*> names,
-                int settle = kSettleFrames) {
+    void dialog(const char* screen, const std::function<engine::Layer*()>& make, int tag,
+                std::initializer_list<const char*> names, int settle = kSettleFrames) {
+        // The result dialog silences the music until one of its buttons is pressed; the tour
+        // closes it without one, so it puts the switch back itself.
+        const bool music = SoundControl::sharedSoundControl()->GetIsSoundOn();
         PastimeLayer* game = gameScreen();
+        engine::Layer* layer = game ? make() : nullptr;
         if (!game || !layer) {
             stop(screen, {}, false);
             return;
         }
-        // The result dialog silences the music until one of its buttons is pressed; the tour
-        // closes it without one, so it puts the switch back itself.
-        const bool music = SoundControl::sharedSoundControl()->GetIsSoundOn();
         game->addChild(layer, PastimeLayer::kResultZ, tag);
         frames(settle);
         stop(screen, boxes(layer, names));
