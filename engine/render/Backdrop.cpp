@@ -47,7 +47,8 @@ bool Backdrop::init(const std::string& assetPath, const ScreenShape& shape) {
         // Odd copies are mirrored so that each meets its neighbour at the same picture edge.
         tile->setFlippedX(k % 2 != 0);
         if (k != 0) tile->setColor(Color3B(kSideShade, kSideShade, kSideShade));
-        addChild(tile);
+        // The column's own copy goes over the overlap of its neighbours.
+        addChild(tile, k == 0 ? 1 : 0);
     }
     return true;
 }
