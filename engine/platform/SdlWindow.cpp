@@ -124,6 +124,10 @@ Vec2 SdlWindow::windowToDesign(const Vec2& windowPoint) const {
     return m_renderer->getViewport().toDesign(Vec2(windowPoint.x * toPixelsX, windowPoint.y * toPixelsY));
 }
 
+void SdlWindow::resize(int widthPoints, int heightPoints) {
+    if (m_window && widthPoints > 0 && heightPoints > 0) SDL_SetWindowSize(m_window, widthPoints, heightPoints);
+}
+
 bool SdlWindow::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(&event);

@@ -21,6 +21,8 @@ public:
     static std::unique_ptr<SdlWindow> open(const std::string& title, int widthPixels, int heightPixels);
     ~SdlWindow();
 
+    // Resizes the window as a drag of its edge would; the frame follows at the next pollEvents.
+    void resize(int widthPoints, int heightPoints);
     // Handles pending events; false once the window was asked to close.
     bool pollEvents();
     SdlRenderer* getRenderer() const;
