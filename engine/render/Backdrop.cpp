@@ -47,8 +47,9 @@ bool Backdrop::init(const std::string& assetPath, const ScreenShape& shape) {
         // Odd copies are mirrored so that each meets its neighbour at the same picture edge.
         tile->setFlippedX(k % 2 != 0);
         if (k != 0) tile->setColor(Color3B(kSideShade, kSideShade, kSideShade));
-        // The column's own copy goes over the overlap of its neighbours.
-        addChild(tile, k == 0 ? 1 : 0);
+        // The column's own copy goes over the overlap of its neighbours; pictures added to
+        // the backdrop later (z 0) go over all of them.
+        addChild(tile, k == 0 ? -1 : -2);
     }
     return true;
 }
