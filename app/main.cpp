@@ -32,8 +32,9 @@ void configureEngine(const CommandLine& cl) {
     Director* director = Director::getInstance();
     director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));
     director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
-    // The start-up picks the policy by the frame's shape; the renderer is sized after it.
-    if (cl.level <= 0) GameApplication::applyDesignResolution();
+    // The policy follows the frame's shape, for a level played directly as well; the renderer
+    // is sized after it.
+    GameApplication::applyDesignResolution();
     director->setAnimationInterval(cl.dt);
     if (cl.fakePlatform) DesktopPlatformBridge::configureFakeRewards(cl.fakeReward);
 }

@@ -100,7 +100,7 @@ MapLayer::~MapLayer() {
     delete m_World;
 }
 
-float MapLayer::wideScreenShift() const { return visibleSize().width * 0.5f - kDesignWidth * 0.5f; }
+float MapLayer::wideScreenShift() const { return Director::getInstance()->getScreenShape().offsetX(); }
 
 void MapLayer::loadShapes() {
     GB2ShapeCache* shapes = GB2ShapeCache::sharedGB2ShapeCache();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Director.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -75,23 +76,17 @@ bool PastimeScene::init() {
 }
 
 void PastimeScene::addBackground() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    engine::Sprite* background = engine::Sprite::create("other/bg_game.jpg");
-    if (!background) return;
-    const engine::Size size = background->getContentSize();
-    background->setPosition(visible.width / 2.0f, visible.height / 2.0f);
-    if (size.width > 0.0f && size.height > 0.0f) {
-        background->setScaleX(visible.width / size.width);
-        background->setScaleY(visible.height / size.height);
-    }
-    addChild(background);
+    engine::Backdrop* background =
+        engine::Backdrop::create("other/bg_game.jpg", engine::Director::getInstance()->getScreenShape());
+    if (background) addChild(background);
 }
 
 void PastimeScene::addSideStrips() {
     GlobalData* global = GlobalData::sharedGlobalData();
     if (!global->wideScreen) return;
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const float stripWidth = visible.width / 2.0f - global->contentWidth / 2.0f;
+    const engine::ScreenShape& shape = engine::Director::getInstance()->getScreenShape();
+    const engine::Size visible = shape.visible();
+    const float stripWidth = shape.offsetX();
     const engine::Color4B dim(0, 0, 0, kSideStripOpacity);
     for (float x : {0.0f, visible.width - stripWidth}) {
         engine::LayerColor* strip = engine::LayerColor::create(dim, stripWidth, visible.height);

@@ -49,6 +49,7 @@ void CommentLayer::buildUi() {
     m_Ui = engine::ui::TouchGroup::create();
     m_Ui->setTouchPriority(kTouchPriority);
     m_Ui->addWidget(root);
+    engine::Director::getInstance()->getScreenShape().centreLayout(root);
     addChild(m_Ui);
     for (auto [name, tag] : {std::pair{"btn_rate", kRateTag}, std::pair{"btn_close", kCloseTag}}) {
         if (engine::ui::Widget* button = m_Ui->getWidgetByName(name)) {

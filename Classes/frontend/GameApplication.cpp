@@ -1,5 +1,7 @@
 #include "frontend/GameApplication.h"
 
+#include <cmath>
+
 #include "board/GB2ShapeCache.h"
 #include "data/DownPapawData.h"
 #include "data/GuankaData.h"
@@ -10,6 +12,7 @@
 #include "data/UpPapawData.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/UserDefault.h"
 #include "frontend/MajorScene.h"
 #include "platform/MobClickCpp.h"
@@ -21,11 +24,16 @@
 namespace {
 
 const char* const kFirstTimeKey = "FIRST_TIME_VALUE";
+// Visible sizes closer than this share (of a side) are the same shape.
+constexpr float kSameShape = 0.005f;
 
 }  // namespace
 
 GameApplication::~GameApplication() {
-    if (m_launched) engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    if (m_launched) {
+        engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+        engine::Director::getInstance()->setShapeListener(nullptr);
+    }
     GuankaData::destroyInstance();
     GB2ShapeCache::sharedGB2ShapeCache()->reset();
     UpPapawData::destroyInstance();
@@ -44,13 +52,53 @@ void GameApplication::applyDesignResolution() {
     GlobalData* global = GlobalData::sharedGlobalData();
     const engine::Size frame = director->getFrameSize();
     global->contentWidth = frame.width;
-    if (frame.height / frame.width > kTallScreenRatio) {
+    global->wideScreen = false;
+    if (engine::ScreenShape::policyFor(frame) == engine::ResolutionPolicy::FixedWidth) {
         director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
         return;
     }
     director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedHeight);
     global->contentWidth = 720.0f;
     global->wideScreen = true;
+}
+
+namespace {
+
+engine::Size& pendingFrame() {
+    static engine::Size frame;
+    return frame;
+}
+
+}  // namespace
+
+void GameApplication::followFrameSize(const engine::Size& frame) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* running = director->getRunningScene();
+    auto* main = running ? dynamic_cast<MajorScene*>(running->getChildByTag(MajorScene::kTag)) : nullptr;
+    // A window whose shape barely changed (rounding when it opened) keeps its layout.
+    const engine::Size now = director->getVisibleSize();
+    const engine::Size next = engine::ScreenShape::forFrame(frame, director->getDesignResolutionSize()).visible();
+    if (std::fabs(next.width - now.width) < now.width * kSameShape &&
+        std::fabs(next.height - now.height) < now.height * kSameShape) {
+        return;
+    }
+    // A level (or the transition screen) keeps the shape it was laid out for, shown fitted
+    // into the window, so no game in progress is lost; the next screen takes the new shape.
+    pendingFrame() = frame;
+    if (!main) return;
+    const engine::Size before = director->getVisibleSize();
+    applyPendingFrame();
+    if (director->getVisibleSize() == before) return;
+    const int page = main->levelMapLayer ? MajorScene::kPageLevelMap : MajorScene::kPageWelcome;
+    director->replaceScene(MajorScene::scene(page));
+}
+
+void GameApplication::applyPendingFrame() {
+    engine::Size& frame = pendingFrame();
+    if (frame.width <= 0 || frame.height <= 0) return;
+    engine::Director::getInstance()->setFrameSize(frame);
+    frame = engine::Size();
+    applyDesignResolution();
 }
 
 void GameApplication::writeFirstRunDefaults() {
@@ -69,6 +117,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
     applyDesignResolution();
+    director->setShapeListener([](const engine::Size& frame) { followFrameSize(frame); });
     writeFirstRunDefaults();
     OpJni::toaWakenCoin();
     umeng::MobClickCpp::startLevel("01");

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 // The application object the program drives: start-up, going to the background and coming
 // back, and the teardown of the process-wide objects when it is destroyed.
 class GameApplication {
 public:
-    static constexpr float kTallScreenRatio = 1.6f;
 
     GameApplication() = default;
     ~GameApplication();
@@ -18,6 +19,12 @@ public:
 
     // Sets the design resolution for the frame size, with the global state's screen fields.
     static void applyDesignResolution();
+    // A resized window: the front end is rebuilt on the new frame's shape at once; any other
+    // screen keeps its shape and the new frame waits for the next screen to be built.
+    static void followFrameSize(const engine::Size& frame);
+    // Takes a waiting frame size (if any) and picks the policy for it; screens call it just
+    // before they build the next scene.
+    static void applyPendingFrame();
     // First run only: the two volume values, then the first-run flag.
     static void writeFirstRunDefaults();
 

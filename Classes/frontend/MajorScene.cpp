@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/GUIReader.h"
 #include "frontend/FrontendPages.h"
+#include "frontend/GameApplication.h"
 #include "frontend/RolllLevelLayer.h"
 #include "frontend/StressingLayer.h"
 #include "platform/OpJni.h"
@@ -42,6 +43,7 @@ void keepUntilFrameEnd(engine::Node* node) {
 }  // namespace
 
 engine::Scene* MajorScene::scene(int page) {
+    GameApplication::applyPendingFrame();
     engine::Scene* holder = engine::Scene::create();
     if (MajorScene* layer = create(page)) holder->addChild(layer);
     return holder;

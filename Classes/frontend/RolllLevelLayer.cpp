@@ -10,6 +10,7 @@
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -76,11 +77,8 @@ float RolllLevelLayer::initialOffsetY(int m, int count, float k) {
 
 void RolllLevelLayer::InitBG() {
     const engine::Size visible = visibleSize();
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
-    if (engine::Sprite* background = engine::Sprite::create("other/bg_level.jpg")) {
-        const engine::Size own = background->getContentSize();
-        background->setScale(window.width / own.width, window.height / own.height);
-        background->setPosition(window.width * 0.5f, window.height * 0.5f);
+    if (engine::Backdrop* background =
+            engine::Backdrop::create("other/bg_level.jpg", engine::Director::getInstance()->getScreenShape())) {
         addChild(background);
     }
     const float k = rowScale();
@@ -112,6 +110,8 @@ void RolllLevelLayer::InitTop() {
     if (!root) return;
     topBar = engine::ui::TouchGroup::create();
     topBar->addWidget(root);
+    // The bar belongs to the top edge of whatever frame the map is shown in.
+    engine::Director::getInstance()->getScreenShape().pinChildrenToEdges(root);
     addChild(topBar, kTopBarZ);
     AtlasLabel_coins = dynamic_cast<engine::ui::TextAtlas*>(engine::ui::Helper::seekWidgetByName(root, "AtlasLabel_coins"));
     btn_coins = engine::ui::Helper::seekWidgetByName(root, "btn_coins");

@@ -5,8 +5,10 @@
 #include "engine/base/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/menu/Menu.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "frontend/GameApplication.h"
 #include "frontend/MajorScene.h"
 #include "platform/OpJni.h"
 #include "state/GlobalData.h"
@@ -26,6 +28,8 @@ engine::Action* spinForever() {
 StressingLayer* StressingLayer::create() { return engine::createWithInit<StressingLayer>(); }
 
 engine::Scene* StressingLayer::scene() {
+    // A window resized during the last screen takes its new shape from here on.
+    GameApplication::applyPendingFrame();
     engine::Scene* holder = engine::Scene::create();
     if (StressingLayer* layer = create()) holder->addChild(layer);
     return holder;
@@ -50,19 +54,20 @@ bool StressingLayer::init() {
 }
 
 engine::Node* StressingLayer::addLoadingPicture(engine::Node* parent, const engine::Size& fill) {
-    engine::Sprite* background = engine::Sprite::create("other/bg_level.jpg");
+    const engine::ScreenShape& shape = engine::Director::getInstance()->getScreenShape();
+    engine::Backdrop* background = engine::Backdrop::create("other/bg_level.jpg", shape);
     if (!background) return nullptr;
-    const engine::Size own = background->getContentSize();
-    background->setScale(fill.width / own.width, fill.height / own.height);
-    background->setPosition(fill.width * 0.5f, fill.height * 0.5f);
+    background->setContentSize(fill);
     parent->addChild(background);
-    const float windowHeight = engine::Director::getInstance()->getWinSize().height;
+    // The picture and the spinner sit in the middle of the play area, a quarter up the frame.
+    const float middle = shape.playArea().origin.x + shape.playArea().size.width * 0.5f;
+    const float windowHeight = fill.height;
     if (engine::Sprite* picture = engine::Sprite::create("other/loading.png")) {
-        picture->setPosition(own.width * 0.5f, windowHeight * 0.25f);
+        picture->setPosition(middle, windowHeight * 0.25f);
         background->addChild(picture);
     }
     if (engine::Sprite* spinner = engine::Sprite::create("other/load_imge.png")) {
-        spinner->setPosition(own.width * 0.5f, windowHeight * 0.25f + 70.0f);
+        spinner->setPosition(middle, windowHeight * 0.25f + 70.0f);
         spinner->runAction(spinForever());
         background->addChild(spinner);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/ActionManagerEx.h"
@@ -37,6 +38,7 @@ bool TaskLayer::init() {
     m_Ui = engine::ui::TouchGroup::create();
     m_Ui->setTouchPriority(kTouchPriority);
     m_Ui->addWidget(root);
+    engine::Director::getInstance()->getScreenShape().centreLayout(root);
     addChild(m_Ui, kUiZ);
     if (!findButtons()) return false;
     // Video and close wait for "Add" to finish.

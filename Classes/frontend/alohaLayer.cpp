@@ -4,6 +4,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -50,15 +51,8 @@ bool alohaLayer::init() {
 }
 
 void alohaLayer::addBackground() {
-    engine::Sprite* bg = engine::Sprite::create(kBackground);
-    if (!bg) return;
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const engine::Size picture = bg->getContentSize();
-    bg->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-    if (picture.width > 0 && picture.height > 0) {
-        bg->setScale(visible.width / picture.width, visible.height / picture.height);
-    }
-    addChild(bg);
+    engine::Backdrop* bg = engine::Backdrop::create(kBackground, engine::Director::getInstance()->getScreenShape());
+    if (bg) addChild(bg);
 }
 
 void alohaLayer::loadLayout() {
@@ -67,6 +61,7 @@ void alohaLayer::loadLayout() {
     engine::ui::Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
     if (!root) return;
     m_Ui->addWidget(root);
+    engine::Director::getInstance()->getScreenShape().centreLayout(root);
     m_PlayBtn = findWidget<engine::ui::Button>(m_Ui, "btn_play", kPlayTag);
     m_SoundBox = findWidget<engine::ui::CheckBox>(m_Ui, "CheckBox_sound", kSoundBoxTag);
     m_MusicBox = findWidget<engine::ui::CheckBox>(m_Ui, "CheckBox_music", kMusicBoxTag);

@@ -81,6 +81,7 @@ bool givingLayer::buildUi() {
     m_Ui = engine::ui::TouchGroup::create();
     m_Ui->setTouchPriority(kTouchPriority);
     m_Ui->addWidget(root);
+    engine::Director::getInstance()->getScreenShape().centreLayout(root);
     addChild(m_Ui, kUiZ);
     findButtons();
     if (auto* level = dynamic_cast<engine::ui::TextAtlas*>(m_Ui->getWidgetByName("AtlasLabel_level"))) {

@@ -53,6 +53,7 @@ bool BubblesReborn::init() {
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity)));
     m_Ui = engine::ui::TouchGroup::create();
     m_Ui->addWidget(root);
+    engine::Director::getInstance()->getScreenShape().centreLayout(root);
     addChild(m_Ui, kUiZ);
     const std::pair<engine::ui::Button*, int> tagged[] = {
         {m_FreeBtn, kFreeTag}, {m_CloseBtn, kCloseTag}, {m_BuyBtn, kBuyTag}, {m_CoinsBtn, kCoinsTag}};

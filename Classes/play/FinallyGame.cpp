@@ -89,6 +89,7 @@ bool FinallyGame::buildVictory() {
     m_Root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kVictoryPath);
     if (!m_Root) return false;
     m_Ui->addWidget(m_Root);
+    engine::Director::getInstance()->getScreenShape().centreLayout(m_Root);
     m_ContinueBtn = seek<engine::ui::Button>(m_Root, "btn_continue");
     m_RestartBtn = seek<engine::ui::Button>(m_Root, "btn_restart");
     m_Panel = seek<Widget>(m_Root, "win_panel");
@@ -136,6 +137,7 @@ bool FinallyGame::buildFail() {
     m_Root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kFailPath);
     if (!m_Root) return false;
     m_Ui->addWidget(m_Root);
+    engine::Director::getInstance()->getScreenShape().centreLayout(m_Root);
     m_RestartBtn = seek<engine::ui::Button>(m_Root, "btn_restart");
     m_Panel = seek<Widget>(m_Root, "lose_panel");
     if (!m_RestartBtn || !m_Panel) {

@@ -41,6 +41,7 @@ bool GuidUi::init() {
     m_Root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
     if (!m_Ui || !m_Root) return false;
     m_Ui->addWidget(m_Root);
+    engine::Director::getInstance()->getScreenShape().centreLayout(m_Root);
     addChild(m_Ui);
     m_Notice = dynamic_cast<engine::ui::Text*>(widget("guid_notice"));
     if (engine::ui::Widget* skip = widget("guid_skip_pic")) {

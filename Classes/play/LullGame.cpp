@@ -55,6 +55,7 @@ bool LullGame::init() {
     engine::ui::Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
     if (!m_Ui || !root) return false;
     m_Ui->addWidget(root);
+    engine::Director::getInstance()->getScreenShape().centreLayout(root);
     addChild(m_Ui, kUiZ);
     if (!findWidgets(root)) return false;
     placePanel(root);

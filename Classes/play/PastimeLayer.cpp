@@ -126,6 +126,8 @@ bool PastimeLayer::initUi() {
     Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
     if (!root) return false;
     m_Ui->addWidget(root);
+    // The top panel keeps to the top edge and the booster row to the bottom, in the column.
+    engine::Director::getInstance()->getScreenShape().pinChildrenToEdges(root);
     addChild(m_Ui, kUiZ);
     if (!findWidgets()) return false;
     wireButtons();
@@ -662,8 +664,7 @@ void PastimeLayer::addBigScore(int points, const Vec2& at) {
 }
 
 float PastimeLayer::wideScreenShift() const {
-    const GlobalData* global = GlobalData::sharedGlobalData();
-    return global->wideScreen ? visibleSize().width / 2.0f - global->contentWidth / 2.0f : 0.0f;
+    return GlobalData::sharedGlobalData()->wideScreen ? engine::Director::getInstance()->getScreenShape().offsetX() : 0.0f;
 }
 
 void PastimeLayer::makeScoreLabel(int points, Vec2 at, bool big) {

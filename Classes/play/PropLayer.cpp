@@ -9,6 +9,7 @@
 #include "data/UiConfig.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/Autoreleased.h"
@@ -83,6 +84,7 @@ bool PropLayer::init() {
     m_Root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
     if (!m_Ui || !m_Root) return false;
     m_Ui->addWidget(m_Root);
+    engine::Director::getInstance()->getScreenShape().centreLayout(m_Root);
     addChild(m_Ui, kUiZ);
     if (!findWidgets()) return false;
     makeCallbacks();

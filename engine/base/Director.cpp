@@ -88,6 +88,9 @@ void Director::mainLoop(float dt) {
     m_scheduler->update(dt);
     applyPendingScene();
     if (m_renderer && m_runningScene) {
+        // A scene keeps the visible size it was laid out for (a window resized under a level
+        // shows that level fitted until the next screen is built).
+        m_renderer->setVisibleSize(m_runningScene->getContentSize());
         m_renderer->beginFrame(Color4B(0, 0, 0, 255));
         m_runningScene->visit(m_renderer, AffineTransform::identity(), 1.0f);
         m_renderer->endFrame();
@@ -110,8 +113,14 @@ void Director::runMainThreadQueue() {
 }
 
 void Director::setFrameSize(const Size& frame) {
+    if (frame.width <= 0 || frame.height <= 0) return;
     m_frameSize = frame;
     updateVisibleSize();
+}
+
+void Director::requestFrameSize(const Size& frame) {
+    if (frame.width <= 0 || frame.height <= 0 || frame == m_frameSize) return;
+    if (m_shapeListener) m_shapeListener(frame);
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -122,21 +131,12 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 
 void Director::updateVisibleSize() {
     if (m_frameSize.width <= 0 || m_frameSize.height <= 0) return;
-    switch (m_policy) {
-        case ResolutionPolicy::FixedWidth:
-            m_visibleSize = Size(m_designSize.width,
-                                 m_frameSize.height * m_designSize.width / m_frameSize.width);
-            break;
-        case ResolutionPolicy::FixedHeight:
-            m_visibleSize = Size(m_frameSize.width * m_designSize.height / m_frameSize.height,
-                                 m_designSize.height);
-            break;
-        case ResolutionPolicy::ExactFit:
-            m_visibleSize = m_designSize;
-            break;
-    }
+    m_shape = ScreenShape::withPolicy(m_frameSize, m_designSize, m_policy);
+    m_visibleSize = m_shape.visible();
     m_scaleX = m_frameSize.width / m_visibleSize.width;
     m_scaleY = m_frameSize.height / m_visibleSize.height;
+    // Touches that land beside the design column (landscape sides, tablet margins) do nothing.
+    m_touchDispatcher->setTouchArea(m_shape.playArea());
 }
 
 Vec2 Director::convertFrameToDesign(const Vec2& framePoint) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/ScreenShape.h"
 
 namespace engine {
 
@@ -15,8 +16,6 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
-
-enum class ResolutionPolicy { FixedWidth, FixedHeight, ExactFit };
 
 // Runs scenes and the frame. mainLoop(dt): calls queued from other threads, the scheduler
 // (updates, timers, actions), a pending scene change, drawing, then the autorelease pool.
@@ -42,17 +41,24 @@ public:
 
     // The frame (window or headless surface) size, and the design resolution over it.
     void setFrameSize(const Size& frame);
+    // A resized window asks for a new frame: the shape listener decides when to take it (a
+    // screen laid out for the old shape keeps it); without a listener nothing changes.
+    void requestFrameSize(const Size& frame);
     const Size& getFrameSize() const { return m_frameSize; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return m_designSize; }
     ResolutionPolicy getResolutionPolicy() const { return m_policy; }
     Size getVisibleSize() const { return m_visibleSize; }
+    // Design size, visible size and play area in one place; every screen asks this.
+    const ScreenShape& getScreenShape() const { return m_shape; }
+    using ShapeListener = std::function<void(const Size& requestedFrame)>;
+    void setShapeListener(ShapeListener listener) { m_shapeListener = std::move(listener); }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
     Size getWinSize() const { return m_visibleSize; }
     // Design points per frame pixel, for mapping a window point to the design space.
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
-    // A window pixel (y down) to design points (y up).
+    // A frame pixel (y down) to design points (y up).
     Vec2 convertFrameToDesign(const Vec2& framePoint) const;
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
@@ -87,6 +93,8 @@ private:
     Size m_designSize{720, 1280};
     Size m_visibleSize{720, 1280};
     ResolutionPolicy m_policy = ResolutionPolicy::FixedWidth;
+    ScreenShape m_shape;
+    ShapeListener m_shapeListener;
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
 

@@ -53,6 +53,12 @@ std::vector<std::shared_ptr<TouchDispatcher::Handler>> TouchDispatcher::sortedHa
 
 void TouchDispatcher::handleTouch(Phase phase, int id, const Vec2& location) {
     if (phase == Phase::Began) {
+        const bool anywhere = m_area.size.width <= 0 || m_area.size.height <= 0;
+        if (!anywhere && !m_area.containsPoint(location)) {
+            m_touches.erase(id);
+            m_claims.erase(id);
+            return;
+        }
         Touch& touch = m_touches[id] = Touch(id, location);
         auto& claims = m_claims[id];
         claims.clear();

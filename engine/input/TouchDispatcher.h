@@ -22,6 +22,11 @@ public:
     bool isRegistered(const TouchDelegate* delegate) const;
     void setPriority(TouchDelegate* delegate, int priority);
 
+    // Where a finger may land: a touch that begins outside it is dropped (its later phases
+    // too). An empty area (the default) takes touches anywhere.
+    void setTouchArea(const Rect& area) { m_area = area; }
+    const Rect& getTouchArea() const { return m_area; }
+
     // Feeds one phase of one finger.
     void handleTouch(Phase phase, int id, const Vec2& location);
     // Cancels every claimed touch (e.g. when the window loses focus).
@@ -43,6 +48,7 @@ private:
     std::map<int, Touch> m_touches;
     std::map<int, std::vector<std::shared_ptr<Handler>>> m_claims;
     unsigned long long m_nextOrder = 0;
+    Rect m_area;
 };
 
 }  // namespace engine

@@ -107,16 +107,25 @@ void SdlWindow::updateOutputSize() {
     m_renderer->setVisibleSize(Director::getInstance()->getVisibleSize());
 }
 
+void SdlWindow::followWindowSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(m_window), &w, &h);
+    if (w > 0 && h > 0) Director::getInstance()->requestFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
+    updateOutputSize();
+}
+
 Vec2 SdlWindow::windowToDesign(const Vec2& windowPoint) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);
-    // The frame is shown scaled into the window with bars; undo that, then let the Director
-    // map the frame pixel to design points.
-    const Director* director = Director::getInstance();
-    const Viewport frameInWindow = Viewport::fit(director->getFrameSize(), static_cast<float>(w), static_cast<float>(h));
-    const Vec2 framePoint((windowPoint.x - frameInWindow.offsetX) / frameInWindow.scale,
-                          (windowPoint.y - frameInWindow.offsetY) / frameInWindow.scale);
-    return director->convertFrameToDesign(framePoint);
+    // Window points to output pixels (they differ on high-density displays), then through
+    // the viewport the last frame was drawn with.
+    const float toPixelsX = w > 0 ? static_cast<float>(m_renderer->getOutputWidth()) / static_cast<float>(w) : 1.0f;
+    const float toPixelsY = h > 0 ? static_cast<float>(m_renderer->getOutputHeight()) / static_cast<float>(h) : 1.0f;
+    return m_renderer->getViewport().toDesign(Vec2(windowPoint.x * toPixelsX, windowPoint.y * toPixelsY));
+}
+
+void SdlWindow::resize(int widthPoints, int heightPoints) {
+    if (m_window && widthPoints > 0 && heightPoints > 0) SDL_SetWindowSize(m_window, widthPoints, heightPoints);
 }
 
 bool SdlWindow::pollEvents() {
@@ -134,7 +143,7 @@ void SdlWindow::handleEvent(const void* sdlEvent) {
             m_quit = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutputSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followWindowSize();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
                 m_mouseDown = false;
                 touches->cancelAll();

@@ -11,9 +11,9 @@ struct SDL_Window;
 namespace engine {
 
 // The desktop window: a resizable SDL window with a GPU renderer (vsync when available,
-// the software renderer otherwise). The frame (Director's frame size) is fixed when the
-// window opens; resizing scales the visible area into the window, keeping its aspect with
-// bars. Input goes to the Director: the left mouse button is touch 0, Escape and AC_Back
+// the software renderer otherwise). The frame (Director's frame size) starts as asked; a
+// resized window becomes the new frame, so the screen's shape follows it live (the game's
+// shape listener picks the policy again). Input goes to the Director: the left mouse button is touch 0, Escape and AC_Back
 // are the back key, F1 and the Menu key the menu key.
 class SdlWindow {
 public:
@@ -21,14 +21,15 @@ public:
     static std::unique_ptr<SdlWindow> open(const std::string& title, int widthPixels, int heightPixels);
     ~SdlWindow();
 
+    // Resizes the window as a drag of its edge would; the frame follows at the next pollEvents.
+    void resize(int widthPoints, int heightPoints);
     // Handles pending events; false once the window was asked to close.
     bool pollEvents();
     SdlRenderer* getRenderer() const;
     // Writes the next frame drawn to a PNG, before it is shown.
     void captureNextFrame(const std::string& pngPath);
     bool isSoftwareRenderer() const { return m_software; }
-    // A window pixel (y down) to design points (y up), through the bars and the Director's
-    // frame-to-design mapping.
+    // A window point (y down) to design points (y up), through the viewport of the scene shown.
     Vec2 windowToDesign(const Vec2& windowPoint) const;
     // The largest size of the given aspect that fits the desktop's usable area.
     static Size fitToDesktop(int widthPixels, int heightPixels);
@@ -39,6 +40,7 @@ private:
     SdlWindow() = default;
     void handleEvent(const void* sdlEvent);
     void updateOutputSize();
+    void followWindowSize();
 
     SDL_Window* m_window = nullptr;
     std::unique_ptr<WindowRenderer> m_renderer;

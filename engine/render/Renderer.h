@@ -12,6 +12,8 @@ class Texture2D;
 class Renderer {
 public:
     virtual ~Renderer() = default;
+    // The design area a frame shows (the running scene's visible size).
+    virtual void setVisibleSize(const Size&) {}
     virtual void beginFrame(const Color4B& clearColor) = 0;
     virtual void endFrame() = 0;
     // A filled rectangle (0,0)-(size) in node space, mapped by nodeToWorld (design points).

@@ -52,6 +52,7 @@ void SdlRenderer::setOutputSize(int width, int height) {
 }
 
 void SdlRenderer::setVisibleSize(const Size& visibleSize) {
+    if (visibleSize == m_requestedVisible) return;
     m_requestedVisible = visibleSize;
     setOutputSize(m_outputWidth, m_outputHeight);
 }

@@ -39,7 +39,7 @@ public:
                      const Size& drawSize, const Color4B& tint) override;
 
     // The design area (visible size) shown; by default the output size, one point a pixel.
-    void setVisibleSize(const Size& visibleSize);
+    void setVisibleSize(const Size& visibleSize) override;
     const Viewport& getViewport() const { return m_viewport; }
     int getOutputWidth() const { return m_outputWidth; }
     int getOutputHeight() const { return m_outputHeight; }

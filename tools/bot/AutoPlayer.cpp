@@ -267,7 +267,9 @@ void tapAt(int id, const Vec2& at) {
 
 AutoPlayer::Aim AutoPlayer::chooseAim(const MapLayer* board, const Vec2& from, const BUBBLE_DATA& shot,
                                       const Goal& goal, const std::set<int>* avoid) {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    // The board's own space: the design column (the board is shifted into it on wide frames).
+    const engine::Rect column = engine::Director::getInstance()->getScreenShape().playArea();
+    const engine::Size visible(column.size.width, column.size.height);
     Aim best;
     for (int row = 0; row < MapLayer::kRows; ++row) {
         for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
@@ -352,7 +354,7 @@ bool AutoPlayer::swapIfNextIsBetter(MapLayer* board, const Vec2& from, const Aim
     if (nextAim.row < 0 || nextAim.value < readyAim.value + kSwapGain) return false;
     m_swappedThisShot = true;
     ++m_swaps;
-    tapAt(0, board->m_Launcher->getPosition());
+    tapAt(0, board->convertToWorldSpace(board->m_Launcher->getPosition()));
     return true;
 }
 
@@ -383,7 +385,7 @@ bool AutoPlayer::update(MapLayer* board) {
     if (swapIfNextIsBetter(board, from, aim, goal)) return false;
     // Nothing reachable: shoot straight up and let the rules sort it out.
     if (aim.row < 0) aim.touch = from + Vec2(0.0f, 300.0f);
-    tapAt(0, aim.touch);
+    tapAt(0, board->convertToWorldSpace(aim.touch));
     m_lastAim = aim;
     m_bubblesBeforeShot = static_cast<int>(board->m_BubbleList.size());
     m_swappedThisShot = false;

@@ -118,3 +118,25 @@ TEST(KeypadDispatchTest, NewestHandlerTakesTheKeyAndPassersPassItOn) {
     EXPECT_FALSE(d.dispatchKey(KeypadDispatcher::Key::Back));
     EXPECT_EQ(log, (std::vector<std::string>{"main back", "popup menu"}));
 }
+
+// Beside the play area (landscape sides, tablet margins) a finger does nothing, and a touch
+// that began there stays dead for its later phases; a touch that began inside may wander out.
+TEST(TouchDispatchTest, TouchesThatBeginOutsideTheTouchAreaAreDropped) {
+    std::vector<std::string> log;
+    Handler board("board", true, &log);
+    TouchDispatcher d;
+    d.addTargetedDelegate(&board, 0, true);
+    d.setTouchArea(Rect(100, 0, 720, 1280));
+    d.handleTouch(Phase::Began, 0, Vec2(50, 600));
+    d.handleTouch(Phase::Moved, 0, Vec2(400, 600));
+    d.handleTouch(Phase::Ended, 0, Vec2(400, 600));
+    EXPECT_TRUE(log.empty());
+    d.handleTouch(Phase::Began, 0, Vec2(400, 600));
+    d.handleTouch(Phase::Moved, 0, Vec2(20, 600));
+    d.handleTouch(Phase::Ended, 0, Vec2(20, 600));
+    EXPECT_EQ(log, (std::vector<std::string>{"board began", "board moved", "board ended"}));
+    log.clear();
+    d.setTouchArea(Rect());
+    d.handleTouch(Phase::Began, 1, Vec2(5000, -20));
+    EXPECT_EQ(log, (std::vector<std::string>{"board began"}));
+}

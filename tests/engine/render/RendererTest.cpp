@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "RenderFixture.h"
+#include "engine/base/ScreenShape.h"
+#include "engine/render/Backdrop.h"
+#include "engine/scene/LayerColor.h"
 
 using namespace engine;
 
@@ -206,4 +209,39 @@ TEST_F(RendererTest, LastFrameIsSavedAsPng) {
     EXPECT_COLOR(saved.getPixel(4, 4), kBlue);
     EXPECT_COLOR(saved.getPixel(20, 4), kBlack);
     std::remove(path.c_str());
+}
+
+// A landscape frame: the backdrop fills the frame edge to edge with no seam, the copy on the
+// column full bright and the side copies shaded.
+TEST_F(RendererTest, BackdropCoversAWideFrameWithShadedSides) {
+    const ScreenShape shape = ScreenShape::withPolicy(Size(288, 128), Size(72, 128), ResolutionPolicy::FixedHeight);
+    Backdrop* backdrop = Backdrop::create("render/top_white_bottom_green.png", shape);
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->tileCount(), 3);
+    auto renderer = makeRenderer(288, 128);
+    renderer->setVisibleSize(Size(288, 128));
+    render(*renderer, backdrop);
+    for (int x = 0; x < 288; ++x) {
+        const Color4B c = pixelAtDesign(*renderer, static_cast<float>(x), 100.0f);
+        EXPECT_GT(c.r, 120) << "seam or gap at x " << x;
+    }
+    EXPECT_GT(pixelAtDesign(*renderer, 144, 100).r, 240);
+    EXPECT_LT(pixelAtDesign(*renderer, 10, 100).r, 200);
+    EXPECT_EQ(Backdrop::create("render/missing.png", shape), nullptr);
+}
+
+// What a screen puts on its backdrop (the loading picture and spinner) shows over every copy.
+TEST_F(RendererTest, PicturesAddedToABackdropDrawOverIt) {
+    const ScreenShape shape = ScreenShape::withPolicy(Size(288, 128), Size(72, 128), ResolutionPolicy::FixedHeight);
+    Backdrop* backdrop = Backdrop::create("render/top_white_bottom_green.png", shape);
+    ASSERT_NE(backdrop, nullptr);
+    LayerColor* marker = LayerColor::create(Color4B(255, 0, 0, 255), 20, 20);
+    marker->setPosition(134, 90);
+    backdrop->addChild(marker);
+    auto renderer = makeRenderer(288, 128);
+    renderer->setVisibleSize(Size(288, 128));
+    render(*renderer, backdrop);
+    const Color4B c = pixelAtDesign(*renderer, 144, 100);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
 }

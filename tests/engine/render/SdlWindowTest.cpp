@@ -30,3 +30,27 @@ TEST(SdlWindowTest, WindowPointsMapToDesignPointsThroughTheBars) {
     window.reset();
     director->setFrameSize(savedFrame);
 }
+
+// Dragging the window to landscape asks the Director for the new frame; the shape listener
+// gets the window's new output size, and clicks keep mapping through the scene shown.
+TEST(SdlWindowTest, AResizedWindowRequestsItsNewFrame) {
+    Director* director = Director::getInstance();
+    const Size savedFrame = director->getFrameSize();
+    director->setFrameSize(Size(720, 1280));
+    auto window = SdlWindow::open("Bubble Jars", 720, 1280);
+    if (!window) GTEST_SKIP() << "no video driver";
+    Size requested;
+    director->setShapeListener([&](const Size& frame) { requested = frame; });
+    window->resize(1280, 720);
+    EXPECT_TRUE(window->pollEvents());
+    SdlRenderer* renderer = window->getRenderer();
+    EXPECT_EQ(requested, Size(static_cast<float>(renderer->getOutputWidth()), static_cast<float>(renderer->getOutputHeight())));
+    EXPECT_GT(requested.width, requested.height);
+    // Nobody took the frame, so the portrait design still shows, centred with bars.
+    const Vec2 centre = window->windowToDesign(Vec2(requested.width / 2, requested.height / 2));
+    EXPECT_NEAR(centre.x, 360, 2);
+    EXPECT_NEAR(centre.y, 640, 2);
+    director->setShapeListener(nullptr);
+    window.reset();
+    director->setFrameSize(savedFrame);
+}

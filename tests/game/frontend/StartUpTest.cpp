@@ -121,3 +121,27 @@ TEST_F(StartUpTest, FreeCoinsDialogOpensAboveThePageAndIsForgottenWhenClosed) {
 }
 
 }  // namespace
+
+// A window dragged from portrait to landscape: the front end is rebuilt on the new shape at
+// once; under any other screen (a level) the new frame waits for the next screen.
+TEST_F(StartUpTest, AResizedWindowMovesTheFrontEndNowAndALevelAtItsNextScreen) {
+    GameApplication app;
+    app.applicationDidFinishLaunching();
+    frames(30);
+    director()->requestFrameSize(engine::Size(1920, 1080));
+    EXPECT_TRUE(GlobalData::sharedGlobalData()->wideScreen);
+    EXPECT_NEAR(director()->getVisibleSize().width, 2275.56f, 0.01f);
+    frames(1);
+    ASSERT_NE(runningChild(MajorScene::kTag), nullptr);
+    EXPECT_NEAR(director()->getRunningScene()->getContentSize().width, 2275.56f, 0.01f);
+
+    director()->replaceScene(engine::Scene::create());
+    frames(1);
+    director()->requestFrameSize(engine::Size(1080, 2400));
+    EXPECT_NEAR(director()->getVisibleSize().width, 2275.56f, 0.01f);
+    EXPECT_TRUE(GlobalData::sharedGlobalData()->wideScreen);
+    GameApplication::applyPendingFrame();
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->wideScreen);
+    EXPECT_EQ(director()->getVisibleSize(), engine::Size(720, 1600));
+    director()->end();
+}

@@ -1,0 +1,77 @@
+#include "engine/base/ScreenShape.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+ResolutionPolicy ScreenShape::policyFor(const Size& frame) {
+    if (frame.width <= 0 || frame.height <= 0) return ResolutionPolicy::FixedWidth;
+    return frame.height / frame.width > kTallRatio ? ResolutionPolicy::FixedWidth : ResolutionPolicy::FixedHeight;
+}
+
+ScreenShape ScreenShape::forFrame(const Size& frame, const Size& design) {
+    return withPolicy(frame, design, policyFor(frame));
+}
+
+ScreenShape ScreenShape::withPolicy(const Size& frame, const Size& design, ResolutionPolicy policy) {
+    ScreenShape shape;
+    shape.m_frame = frame;
+    shape.m_design = design;
+    shape.m_policy = policy;
+    shape.m_visible = design;
+    if (frame.width > 0 && frame.height > 0 && design.width > 0 && design.height > 0) {
+        switch (policy) {
+            case ResolutionPolicy::FixedWidth:
+                shape.m_visible = Size(design.width, frame.height * design.width / frame.width);
+                break;
+            case ResolutionPolicy::FixedHeight:
+                shape.m_visible = Size(frame.width * design.height / frame.height, design.height);
+                break;
+            case ResolutionPolicy::ExactFit:
+                break;
+        }
+    }
+    const float columnWidth = std::min(design.width, shape.m_visible.width);
+    shape.m_playArea = Rect((shape.m_visible.width - columnWidth) * 0.5f, 0.0f, columnWidth, shape.m_visible.height);
+    return shape;
+}
+
+Vec2 ScreenShape::fromTop(const Vec2& designPoint) const {
+    return Vec2(designPoint.x + offsetX(), designPoint.y + topShift());
+}
+
+Vec2 ScreenShape::centred(const Vec2& designPoint) const {
+    return Vec2(designPoint.x + offsetX(), designPoint.y + centreShift());
+}
+
+void ScreenShape::centreLayout(Node* root) const {
+    if (!root) return;
+    root->setPosition(centred(root->getPosition()));
+    // A child that covers the whole design screen (a dialog's dimming or touch cover) is
+    // widened to the visible frame; what it holds stays where it was.
+    for (Node* child : root->getChildren()) {
+        const Rect box = child->getBoundingBox();
+        if (box.size.width < m_design.width || box.size.height < m_design.height) continue;
+        if (child->getScaleX() != 1.0f || child->getRotation() != 0.0f) continue;
+        const float extra = m_visible.width - box.size.width;
+        if (extra <= 0.0f) continue;
+        child->setPosition(child->getPosition() - Vec2(offsetX() + (box.size.width - m_design.width) * 0.5f, 0.0f));
+        child->setContentSize(Size(child->getContentSize().width + extra, child->getContentSize().height));
+        const float keep = offsetX() + (box.size.width - m_design.width) * 0.5f;
+        for (Node* inner : child->getChildren()) inner->setPosition(inner->getPosition() + Vec2(keep, 0.0f));
+    }
+}
+
+void ScreenShape::pinChildrenToEdges(Node* root) const {
+    if (!root) return;
+    root->setPosition(fromBottom(root->getPosition()));
+    for (Node* child : root->getChildren()) {
+        const Rect box = child->getBoundingBox();
+        const float middle = box.origin.y + box.size.height * 0.5f;
+        if (middle > m_design.height * 0.5f) child->setPosition(child->getPosition() + Vec2(0.0f, topShift()));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/base/ScreenShape.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Node.h"
+
+using namespace engine;
+
+namespace {
+
+struct ShapeCase {
+    Size frame;
+    ResolutionPolicy policy;
+    Size visible;
+    float offsetX;
+};
+
+class ScreenShapeFrames : public ::testing::TestWithParam<ShapeCase> {};
+
+}  // namespace
+
+TEST_P(ScreenShapeFrames, PolicyVisibleSizeAndPlayAreaFollowTheFrame) {
+    const ShapeCase& c = GetParam();
+    const ScreenShape shape = ScreenShape::forFrame(c.frame, Size(720, 1280));
+    EXPECT_EQ(shape.policy(), c.policy);
+    EXPECT_NEAR(shape.visible().width, c.visible.width, 0.01f);
+    EXPECT_NEAR(shape.visible().height, c.visible.height, 0.01f);
+    EXPECT_NEAR(shape.offsetX(), c.offsetX, 0.01f);
+    EXPECT_NEAR(shape.playArea().size.width, 720.0f, 0.01f);
+    EXPECT_NEAR(shape.playArea().size.height, c.visible.height, 0.01f);
+    // The column is centred: as much frame on its right as on its left.
+    EXPECT_NEAR(shape.visible().width - shape.playArea().getMaxX(), shape.offsetX(), 0.01f);
+    EXPECT_EQ(shape.isWide(), c.offsetX > 0.0f);
+}
+
+// 1.6 is the last ratio that keeps the design height (height / width at most 1.6 is wide).
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ScreenShapeFrames,
+    ::testing::Values(ShapeCase{Size(720, 1280), ResolutionPolicy::FixedWidth, Size(720, 1280), 0},
+                      ShapeCase{Size(480, 800), ResolutionPolicy::FixedWidth, Size(720, 1200), 0},
+                      ShapeCase{Size(1080, 2400), ResolutionPolicy::FixedWidth, Size(720, 1600), 0},
+                      ShapeCase{Size(1440, 3200), ResolutionPolicy::FixedWidth, Size(720, 1600), 0},
+                      ShapeCase{Size(800, 1280), ResolutionPolicy::FixedHeight, Size(800, 1280), 40},
+                      ShapeCase{Size(768, 1024), ResolutionPolicy::FixedHeight, Size(960, 1280), 120},
+                      ShapeCase{Size(800, 800), ResolutionPolicy::FixedHeight, Size(1280, 1280), 280},
+                      ShapeCase{Size(1920, 1080), ResolutionPolicy::FixedHeight, Size(2275.5556f, 1280), 777.7778f},
+                      ShapeCase{Size(1024, 768), ResolutionPolicy::FixedHeight, Size(1706.6667f, 1280), 493.3333f}));
+
+TEST(ScreenShapeTest, EdgePanelsKeepTheirEdgeAndCardsCentre) {
+    const ScreenShape tall = ScreenShape::forFrame(Size(1080, 2400), Size(720, 1280));
+    Node* layout = Node::create();
+    Node* topBar = Node::create();
+    topBar->setContentSize(Size(720, 95));
+    topBar->setPosition(0, 1185);
+    Node* boosters = Node::create();
+    boosters->setContentSize(Size(100, 80));
+    boosters->setPosition(85, 395);
+    layout->addChild(topBar);
+    layout->addChild(boosters);
+    tall.pinChildrenToEdges(layout);
+    EXPECT_EQ(topBar->getPosition(), Vec2(0, 1505));
+    EXPECT_EQ(boosters->getPosition(), Vec2(85, 395));
+
+    const ScreenShape landscape = ScreenShape::forFrame(Size(1920, 1080), Size(720, 1280));
+    Node* dialog = Node::create();
+    Node* cover = Node::create();
+    cover->setContentSize(Size(720, 2080));
+    cover->setPosition(0, -400);
+    Node* panel = Node::create();
+    panel->setPosition(360, 1040);
+    cover->addChild(panel);
+    dialog->addChild(cover);
+    landscape.centreLayout(dialog);
+    EXPECT_NEAR(dialog->getPositionX(), landscape.offsetX(), 0.01f);
+    // The cover now spans the whole frame, and what it holds has not moved on screen.
+    EXPECT_NEAR(cover->convertToWorldSpace(Vec2(0, 0)).x, 0.0f, 0.01f);
+    EXPECT_NEAR(cover->getContentSize().width, landscape.visible().width, 0.01f);
+    EXPECT_NEAR(panel->convertToWorldSpace(Vec2(0, 0)).x, landscape.offsetX() + 360.0f, 0.01f);
+    EXPECT_EQ(tall.centred(Vec2(360, 640)), Vec2(360, 800));
+}
+
+TEST(ScreenShapeTest, TheDirectorKeepsTouchesToThePlayArea) {
+    Director* director = Director::getInstance();
+    const Size savedFrame = director->getFrameSize();
+    const ResolutionPolicy savedPolicy = director->getResolutionPolicy();
+    director->setFrameSize(Size(1920, 1080));
+    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedHeight);
+    const Rect area = director->getTouchDispatcher()->getTouchArea();
+    EXPECT_NEAR(area.getMinX(), 777.78f, 0.01f);
+    EXPECT_NEAR(area.getMaxX(), 1497.78f, 0.01f);
+    EXPECT_EQ(director->getScreenShape().visible(), director->getVisibleSize());
+    director->setFrameSize(savedFrame);
+    director->setDesignResolutionSize(720, 1280, savedPolicy);
+    EXPECT_NEAR(director->getTouchDispatcher()->getTouchArea().getMaxX(), 720.0f, 0.01f);
+}
