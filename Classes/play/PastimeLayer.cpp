@@ -92,22 +92,24 @@ engine::BezierConfig bezier(const Vec2& c1, const Vec2& c2, const Vec2& end) {
 }  // namespace
 
 void PastimeLayer::installAsGameScreen() {
-    PastimeScene::setScreenFactory([](int level, PastimeScene* scene, b2World* world) -> engine::Layer* {
-        return PastimeLayer::create(level, scene, world);
-    });
+    PastimeScene::setScreenFactory(
+        [](int level, PastimeScene* scene, std::unique_ptr<b2World> world) -> engine::Layer* {
+            return PastimeLayer::create(level, scene, std::move(world));
+        });
 }
 
-PastimeLayer* PastimeLayer::create(int level, PastimeScene* scene, b2World* world) {
-    return engine::createWithInit<PastimeLayer>(level, scene, world);
+PastimeLayer* PastimeLayer::create(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
+    return engine::createWithInit<PastimeLayer>(level, scene, std::move(world));
 }
 
 PastimeLayer::PastimeLayer() { GlobalData::sharedGlobalData()->setfreeFuhuo(false); }
 
-bool PastimeLayer::init(int level, PastimeScene* scene, b2World* world) {
-    if (!Layer::init()) return false;
-    m_World = world;
+bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
+    // The board owns the world from here, so a screen that fails below deletes it once.
+    m_World = world.get();
     m_Scene = scene;
-    m_Board = MapLayer::create(level, scene, world);
+    if (!Layer::init()) return false;
+    m_Board = MapLayer::create(level, scene, std::move(world));
     if (!m_Board) return false;
     m_Board->setHost(this);
     addChild(m_Board);

@@ -28,3 +28,13 @@ add_test(NAME program_rejects_a_bad_script
 set_tests_properties(program_rejects_a_bad_script PROPERTIES
   PASS_REGULAR_EXPRESSION "bad.script:1: expected"
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# With no assets at all the game screen cannot be built: the level scene must still run and
+# the program exit cleanly.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/empty_assets)
+add_test(NAME program_runs_without_assets
+  COMMAND bubblejars --headless --level 1 --frames 30 --assets ${CMAKE_BINARY_DIR}/empty_assets
+          --save ${CMAKE_BINARY_DIR}/program_no_assets_store.db)
+set_tests_properties(program_runs_without_assets PROPERTIES
+  PASS_REGULAR_EXPRESSION "ran 30 frames headless"
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
