@@ -361,14 +361,7 @@ void PastimeLayer::gameOver() {
 }
 
 void PastimeLayer::saveData(int stars) {
-    UserData* user = UserData::sharedUserData();
-    const int level = currentLevel();
-    if (user->GetLevelScore(level) < game_score) user->SetLevelScore(level, game_score);
-    if (user->GetLevelStarNum(level) < stars) user->SetLevelStarNum(level, stars);
-    if (user->GetUnlockLevel() == level && level < config()->getMaxConfigLevel(nullptr)) {
-        user->SetUnlockLevel(level + 1, false);
-        user->SetUnlockLevel(level + 1, true);
-    }
+    UserData::sharedUserData()->saveLevelResult(currentLevel(), game_score, stars, config()->getMaxConfigLevel(nullptr));
 }
 
 bool PastimeLayer::offersRatingFirst(long r, bool video, bool rated, int level) {
@@ -410,7 +403,7 @@ void PastimeLayer::add3Bubble(bool free) {
     ball_number += kReviveShots;
     if (!free) {
         GlobalData* global = GlobalData::sharedGlobalData();
-        global->SetUserGold(global->GetUserGold() - kRevivePrice);
+        global->AddUserGold(-static_cast<long long>(kRevivePrice));
     }
     reduceBubble(0);
     m_Board->initReadyBubble();
@@ -548,7 +541,7 @@ const LAVEBUBBLECOLOR* PastimeLayer::laveColorFor(const std::vector<LAVEBUBBLECO
 void PastimeLayer::add5Bubble() {
     GlobalData* global = GlobalData::sharedGlobalData();
     ball_number += config()->add5Bubbles;
-    global->SetUserGold(global->GetUserGold() - config()->add5Gold);
+    global->AddUserGold(-static_cast<long long>(config()->add5Gold));
     reduceBubble(0);
     m_Board->initReadyBubble();
 }

@@ -42,7 +42,7 @@ public:
     void onEnter() override {
         engine::Node::onEnter();
         GlobalData* global = GlobalData::sharedGlobalData();
-        global->SetUserGold(global->GetUserGold() + OpJni::_coinsReward);
+        global->AddUserGold(OpJni::_coinsReward);
     }
 };
 
