@@ -12,6 +12,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/UserDefault.h"
 #include "frontend/MajorScene.h"
+#include "frontend/StoreNotice.h"
 #include "platform/MobClickCpp.h"
 #include "platform/OpJni.h"
 #include "state/GlobalData.h"
@@ -25,7 +26,10 @@ const char* const kFirstTimeKey = "FIRST_TIME_VALUE";
 }  // namespace
 
 GameApplication::~GameApplication() {
-    if (m_launched) engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    if (m_launched) {
+        engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+        StoreNotice::uninstall();
+    }
     GuankaData::destroyInstance();
     GB2ShapeCache::sharedGB2ShapeCache()->reset();
     UpPapawData::destroyInstance();
@@ -64,6 +68,7 @@ void GameApplication::writeFirstRunDefaults() {
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->getScheduler()->scheduleUpdate(this, 0, [](float dt) { umeng::MobClickCpp::mainloop(dt); }, false);
+    StoreNotice::install();
     m_launched = true;
     umeng::MobClickCpp::doNotCallItFromYourCode(umeng::MobClickCpp::kAppKey, umeng::MobClickCpp::kChannel);
     director->setDisplayStats(false);
