@@ -166,16 +166,9 @@ void GlobalData::announcePack(int pack) {
     OpJni::onEvent(event.c_str(), event.c_str(), 1);
 }
 
+// One path for every purchase: recorded, then credited with the list cleared.
 void GlobalData::ShopSuccess(const std::string& productId) {
-    const int pack = packOf(productId);
-    if (pack < 0) return;
-    bool credited = false;
-    {
-        engine::UserDefault::Batch batch("purchase");
-        credited = creditPack(pack);
-    }
-    userGold = record()->GetUserGold();
-    if (credited && !store()->hasSaveFailure()) announcePack(pack);
+    if (RecordPendingCredit(productId)) ApplyPendingCredits();
 }
 
 bool GlobalData::RecordPendingCredit(const std::string& productId) {

@@ -44,7 +44,8 @@ public:
     const std::string& getLevelPointFilePath() const { return levelPointFilePath; }
     std::string getHeadFlagPicPath() const { return "other/level_role.png"; }
 
-    // Credits a coin pack "quillfern.coins1" .. "quillfern.coins5"; anything else is ignored.
+    // Credits a coin pack "quillfern.coins1" .. "quillfern.coins5" (through the pending list);
+    // anything else is ignored.
     void ShopSuccess(const std::string& productId);
 
     // Any thread: writes a paid purchase to the store as a pending credit (one transaction)
