@@ -63,6 +63,7 @@ void GlobalData::initData() {
 
 // Runs when the first-run mark is missing or unreadable. It only fills values that are
 // missing, so a garbled mark never costs the player the progress that is stored.
+// The design count was raised by initData already.
 void GlobalData::firstRun(int levelFiles, int mapLevels) {
     UiConfig* config = UiConfig::getInstance();
     engine::UserDefault::Batch batch("first-run");
@@ -76,7 +77,6 @@ void GlobalData::firstRun(int levelFiles, int mapLevels) {
             ++filled;
         }
     };
-    fill("DESIGN_LEVEL_NUM", [&] { record()->SetDesignLevelNum(mapLevels); });
     for (int level = 0; level <= mapLevels; ++level) {
         fill("LEVEL_SCORE_" + std::to_string(level), [&] { record()->SetLevelScore(level, 0); });
         fill("LEVEL_STAR_" + std::to_string(level), [&] { record()->SetLevelStarNum(level, 0); });

@@ -232,7 +232,11 @@ TEST_F(GlobalDataTest, UnreadableFirstRunMarkKeepsProgressAndFillsOnlyWhatIsMiss
     for (const Case& c : cases) {
         restartProgram();
         engine::UserDefault::setStorePath(folder.file(std::string("store-") + c.name + ".db"));
+        engine::setLogQuiet(true);
+        const unsigned long freshLogged = engine::logLineCount();
         global();
+        EXPECT_EQ(engine::logLineCount(), freshLogged) << "a fresh store is no repair";
+        engine::setLogQuiet(false);
         global()->SetUserGold(777);
         global()->SetXXSkillNum(1, 9);
         user()->SetLevelScore(2, 900);
