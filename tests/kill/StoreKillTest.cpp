@@ -1,5 +1,6 @@
 // Kills the game (SIGKILL, through the store's BJ_STORE_KILL_AT hook) at every store step of
-// a batch: each write, just before the commit and just after it. After every kill the record
+// a batch: each write, just before the commit and just after it. The batches: the level's
+// end-of-level save, the first-run grants, and the crediting of purchases left pending. After every kill the record
 // must be whole, the old one or the new one, and the next start must open the store cleanly.
 // Arguments: the bubblejars program, a scratch folder.
 #include <fcntl.h>
@@ -211,6 +212,17 @@ int main(int argc, char** argv) {
                                    u->HasNumberForKey("LEVEL_STAR_7") ? 1 : 0};
                  }},
                 empty);
+    // Two purchases paid before the last run died: the start credits them and clears the list.
+    const std::string pending = g_scratch + "/pending.db";
+    copyStore(started, pending);
+    engine::UserDefault::setStorePath(pending);
+    engine::UserDefault::getInstance()->setStringForKey("PENDING_CREDITS", "quillfern.coins1;quillfern.coins2;");
+    engine::UserDefault::destroyInstance();
+    runScenario({"purchase", true,
+                 [](UserData* u) {
+                     return Record{u->GetUserGold(), engine::UserDefault::getInstance()->hasKey("PENDING_CREDITS") ? 1 : 0};
+                 }},
+                pending);
     std::printf(g_failures == 0 ? "all kill points left a whole record\n" : "%d failures\n", g_failures);
     return g_failures == 0 ? 0 : 1;
 }
