@@ -46,7 +46,8 @@ bool StoreNotice::check() {
     label->setWrapWidth(visible.width - 40.0f);
     label->setPosition(visible.width / 2.0f, kBandHeight / 2.0f);
     band->addChild(label);
-    band->runAction(engine::Sequence::createWithTwo(engine::DelayTime::create(kShowSeconds), engine::RemoveSelf::create()));
+    band->runAction(
+        engine::Sequence::createWithTwo(engine::DelayTime::create(kShowSeconds), engine::RemoveSelf::create()));
     scene->addChild(band, kZOrder, kTag);
     return true;
 }

@@ -361,7 +361,8 @@ void PastimeLayer::gameOver() {
 }
 
 void PastimeLayer::saveData(int stars) {
-    UserData::sharedUserData()->saveLevelResult(currentLevel(), game_score, stars, config()->getMaxConfigLevel(nullptr));
+    UserData::sharedUserData()->saveLevelResult(currentLevel(), game_score, stars,
+                                                config()->getMaxConfigLevel(nullptr));
 }
 
 bool PastimeLayer::offersRatingFirst(long r, bool video, bool rated, int level) {

@@ -99,7 +99,8 @@ void Director::mainLoop(float dt) {
 bool Director::runOnMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(m_queueMutex);
     if (m_queue.size() >= kMainThreadQueueLimit) {
-        if (!m_queueDropLogged) logLine("DIRECTOR", "main-thread queue full (%zu calls); dropping calls this frame", m_queue.size());
+        if (!m_queueDropLogged)
+            logLine("DIRECTOR", "main-thread queue full (%zu calls); dropping calls this frame", m_queue.size());
         m_queueDropLogged = true;
         return false;
     }

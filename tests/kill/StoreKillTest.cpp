@@ -42,7 +42,8 @@ struct Run {
 
 // The game on level 1, played by the built-in player to its end, on `store`.
 Run runGame(const std::string& store, const std::string& killAt) {
-    std::vector<std::string> args = {g_program, "--headless", "--autoplay", "--level", "1", "--seed", "1", "--save", store};
+    std::vector<std::string> args = {g_program, "--headless", "--autoplay", "--level", "1",
+                                     "--seed",  "1",          "--save",     store};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -202,7 +203,8 @@ int main(int argc, char** argv) {
 
     runScenario({"level-end", true,
                  [](UserData* u) {
-                     return Record{u->GetLevelScore(1), u->GetLevelHighScore(1), u->GetLevelStarNum(1), u->GetUnlockLevel()};
+                     return Record{u->GetLevelScore(1), u->GetLevelHighScore(1), u->GetLevelStarNum(1),
+                                   u->GetUnlockLevel()};
                  }},
                 started);
     runScenario({"first-run", false,
@@ -220,7 +222,8 @@ int main(int argc, char** argv) {
     engine::UserDefault::destroyInstance();
     runScenario({"purchase", true,
                  [](UserData* u) {
-                     return Record{u->GetUserGold(), engine::UserDefault::getInstance()->hasKey("PENDING_CREDITS") ? 1 : 0};
+                     const bool pending = engine::UserDefault::getInstance()->hasKey("PENDING_CREDITS");
+                     return Record{u->GetUserGold(), pending ? 1 : 0};
                  }},
                 pending);
     std::printf(g_failures == 0 ? "all kill points left a whole record\n" : "%d failures\n", g_failures);

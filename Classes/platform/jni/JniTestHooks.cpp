@@ -173,7 +173,8 @@ JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_callWrappers(JNIEnv
 }
 
 JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_pendingCredits(JNIEnv* env, jclass) {
-    return env->NewStringUTF(engine::UserDefault::getInstance()->getStringForKey(GlobalData::kPendingCreditsKey).c_str());
+    const std::string pending = engine::UserDefault::getInstance()->getStringForKey(GlobalData::kPendingCreditsKey);
+    return env->NewStringUTF(pending.c_str());
 }
 
 // As a process death and a new start over the same store: nothing queued survives.
