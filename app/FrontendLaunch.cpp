@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "frontend/GameApplication.h"
 #include "frontend/RewardScreens.h"
+#include "frontend/StoreNotice.h"
 #include "play/PastimeLayer.h"
 
 namespace {
@@ -22,6 +23,7 @@ void startProgram(const CommandLine& cl) {
     engine::Director* director = engine::Director::getInstance();
     RewardScreens::install();
     if (cl.level > 0) {
+        StoreNotice::install();
         director->runWithScene(makeLevelScene(cl.level));
         return;
     }
@@ -33,4 +35,7 @@ void startProgram(const CommandLine& cl) {
     director->setAnimationInterval(cl.dt);
 }
 
-void endProgram() { application().reset(); }
+void endProgram() {
+    StoreNotice::uninstall();
+    application().reset();
+}

@@ -56,13 +56,14 @@ void GetAround(int row, int column, std::vector<RowCol>& out) {
     }
 }
 
-MapLayer* MapLayer::create(int level, PastimeScene* scene, b2World* world) {
-    return engine::createWithInit<MapLayer>(level, scene, world);
+MapLayer* MapLayer::create(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
+    return engine::createWithInit<MapLayer>(level, scene, std::move(world));
 }
 
-bool MapLayer::init(int level, PastimeScene* scene, b2World* world) {
+bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
+    m_OwnedWorld = std::move(world);
+    m_World = m_OwnedWorld.get();
     if (!Layer::init()) return false;
-    m_World = world;
     m_Scene = scene;
     m_Level = level;
     m_HitCell = RowColF(-1.0f, -1.0f);
@@ -96,8 +97,10 @@ bool MapLayer::init(int level, PastimeScene* scene, b2World* world) {
 
 MapLayer::~MapLayer() {
     if (m_World) m_World->SetContactListener(nullptr);
-    delete m_ContactListener;
-    delete m_World;
+    m_OwnedContactListener.reset();
+    m_ContactListener = nullptr;
+    m_OwnedWorld.reset();
+    m_World = nullptr;
 }
 
 float MapLayer::wideScreenShift() const { return Director::getInstance()->getScreenShape().offsetX(); }
@@ -232,7 +235,8 @@ PapawDown* MapLayer::placeLevelTile(const DOWNDATA& record) {
 
 void MapLayer::initBox2d() {
     if (!m_World) return;
-    m_ContactListener = new ContactListener();
+    m_OwnedContactListener = std::make_unique<ContactListener>();
+    m_ContactListener = m_OwnedContactListener.get();
     m_ContactListener->SetGameScene(m_Scene);
     m_ContactListener->SetMapLayer(this);
     m_World->SetContactListener(m_ContactListener);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <vector>
 
 #include <box2d/box2d.h>
 
+#include "board/ContactListener.h"
 #include "board/RowCol.h"
 #include "data/GuankaData.h"
 #include "engine/base/RefPtr.h"
@@ -46,8 +48,9 @@ public:
     static constexpr int kWallTag = 65824;
     static constexpr int kPlaceActionTag = 999999;
 
-    static MapLayer* create(int level, PastimeScene* scene, b2World* world);
-    bool init(int level, PastimeScene* scene, b2World* world);
+    // The board owns the world from here on, whether or not it builds.
+    static MapLayer* create(int level, PastimeScene* scene, std::unique_ptr<b2World> world);
+    bool init(int level, PastimeScene* scene, std::unique_ptr<b2World> world);
     // Deletes the contact listener, then the world.
     ~MapLayer() override;
 
@@ -117,6 +120,8 @@ public:
     // Physics
     b2World* m_World = nullptr;
     ContactListener* m_ContactListener = nullptr;
+    std::unique_ptr<b2World> m_OwnedWorld;
+    std::unique_ptr<ContactListener> m_OwnedContactListener;
     b2Body* m_AnchorBody = nullptr;
     b2Body* m_CeilingBody = nullptr;
     b2Body* m_BoundaryBody = nullptr;

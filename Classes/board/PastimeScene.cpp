@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/render/Backdrop.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
@@ -45,24 +46,22 @@ PastimeScene* PastimeScene::create() {
     return nullptr;
 }
 
-b2World* PastimeScene::createWorld() {
-    auto* world = new b2World(b2Vec2(0.0f, kGravityY));
+std::unique_ptr<b2World> PastimeScene::createWorld() {
+    auto world = std::make_unique<b2World>(b2Vec2(0.0f, kGravityY));
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
     return world;
 }
 
-PastimeScene::~PastimeScene() {
-    // Once a screen took the world, the board deletes it with itself.
-    if (m_OwnsWorld) delete m_World;
-}
+PastimeScene::~PastimeScene() = default;
 
 bool PastimeScene::init() {
     if (!engine::Layer::init()) return false;
     OpJni::onEvent("into_level", "level_id", currentLevel());
     // This game's tutorial, if the level has one, has not been followed yet.
     UserData::sharedUserData()->setIsYingdaoEnd(false);
-    m_World = createWorld();
+    m_OwnedWorld = createWorld();
+    m_World = m_OwnedWorld.get();
     addBackground();
     addSideStrips();
     m_EffectHolder = engine::Sprite::create();
@@ -98,9 +97,13 @@ void PastimeScene::addSideStrips() {
 void PastimeScene::addGameScreen() {
     const ScreenFactory& factory = getScreenFactory();
     if (!factory) return;
-    m_GameScreen = factory(currentLevel(), this, m_World);
-    if (!m_GameScreen) return;
-    m_OwnsWorld = false;
+    m_GameScreen = factory(currentLevel(), this, std::move(m_OwnedWorld));
+    if (!m_GameScreen) {
+        // The failed screen took the world down with it.
+        m_World = nullptr;
+        engine::logLine("PLAY", "the game screen for level %d could not be built", currentLevel());
+        return;
+    }
     addChild(m_GameScreen);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <box2d/box2d.h>
 
@@ -11,8 +12,8 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-// The game scene layer: owns the physics world until the board takes it over, holds the
-// game screen and drives the frame (the screen's update, then the sound queue).
+// The game scene layer: owns the physics world until it hands it to the game screen, holds
+// the screen and drives the frame (the screen's update, then the sound queue).
 class PastimeScene : public engine::Layer {
 public:
     static constexpr int kTag = 41;
@@ -25,8 +26,10 @@ public:
     // Makes the game screen (tag 39) for a level. The screen lives above the board folder,
     // so the program (or the screen's own code) installs the maker; the screen's update,
     // touch handlers and keyBackClicked are the ones PastimeScene forwards to. Without a
-    // maker the scene runs with no screen.
-    using ScreenFactory = std::function<engine::Layer*(int level, PastimeScene* scene, b2World* world)>;
+    // maker the scene runs with no screen. The maker takes the world: a screen that fails to
+    // build deletes it with itself, and the scene is left with no world and no screen.
+    using ScreenFactory =
+        std::function<engine::Layer*(int level, PastimeScene* scene, std::unique_ptr<b2World> world)>;
     static void setScreenFactory(ScreenFactory factory);
     static const ScreenFactory& getScreenFactory();
 
@@ -50,8 +53,9 @@ public:
 
     // The world as the game scene makes it: gravity (0, -15), sleeping and continuous
     // collision on.
-    static b2World* createWorld();
+    static std::unique_ptr<b2World> createWorld();
 
+    // The world the scene or its screen owns; null once a screen failed to build.
     b2World* m_World = nullptr;
     engine::Layer* m_GameScreen = nullptr;
     engine::Sprite* m_EffectHolder = nullptr;
@@ -62,6 +66,6 @@ private:
     void addGameScreen();
     void enableInput();
 
-    // True while no game screen has taken the world; the board deletes it otherwise.
-    bool m_OwnsWorld = true;
+    // Set until the game screen takes the world over.
+    std::unique_ptr<b2World> m_OwnedWorld;
 };

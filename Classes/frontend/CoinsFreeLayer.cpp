@@ -27,7 +27,7 @@ engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleS
 
 void addCoins(int coins) {
     GlobalData* global = GlobalData::sharedGlobalData();
-    global->SetUserGold(global->GetUserGold() + coins);
+    global->AddUserGold(coins);
 }
 }  // namespace
 

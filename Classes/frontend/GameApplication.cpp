@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/platform/UserDefault.h"
 #include "frontend/MajorScene.h"
+#include "frontend/StoreNotice.h"
 #include "platform/MobClickCpp.h"
 #include "platform/OpJni.h"
 #include "state/GlobalData.h"
@@ -33,6 +34,7 @@ GameApplication::~GameApplication() {
     if (m_launched) {
         engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
         engine::Director::getInstance()->setShapeListener(nullptr);
+        StoreNotice::uninstall();
     }
     GuankaData::destroyInstance();
     GB2ShapeCache::sharedGB2ShapeCache()->reset();
@@ -112,6 +114,7 @@ void GameApplication::writeFirstRunDefaults() {
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->getScheduler()->scheduleUpdate(this, 0, [](float dt) { umeng::MobClickCpp::mainloop(dt); }, false);
+    StoreNotice::install();
     m_launched = true;
     umeng::MobClickCpp::doNotCallItFromYourCode(umeng::MobClickCpp::kAppKey, umeng::MobClickCpp::kChannel);
     director->setDisplayStats(false);

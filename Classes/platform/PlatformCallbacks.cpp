@@ -21,17 +21,18 @@ RewardReceiver* findGameScreen(engine::Scene* scene) {
 
 }  // namespace
 
+// The purchase is in the store before this returns to the platform, so a process death
+// before the next frame loses nothing; the next frame (or the next start) credits it.
 void PlatformCallbacks::paySucc(const std::string& productId) {
-    engine::Director::getInstance()->runOnMainThread([productId] { deliverPurchase(productId); });
+    if (!GlobalData::RecordPendingCredit(productId)) return;
+    engine::Director::getInstance()->runOnMainThread([] { deliverPurchases(); });
 }
 
 void PlatformCallbacks::coinsReward(int amount) {
     engine::Director::getInstance()->runOnMainThread([amount] { deliverCoinsReward(amount); });
 }
 
-void PlatformCallbacks::deliverPurchase(const std::string& productId) {
-    GlobalData::sharedGlobalData()->ShopSuccess(productId);
-}
+void PlatformCallbacks::deliverPurchases() { GlobalData::sharedGlobalData()->ApplyPendingCredits(); }
 
 void PlatformCallbacks::deliverCoinsReward(int amount) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

@@ -20,12 +20,13 @@ public:
     static constexpr int kGameScreenTag = 39;
     static constexpr int kPopupZOrder = 10000;
 
-    // Thread-safe: queue onto the main thread.
+    // Thread-safe: queue onto the main thread. paySucc first records the purchase in the
+    // store as a pending credit.
     static void paySucc(const std::string& productId);
     static void coinsReward(int amount);
 
-    // The main-thread steps.
-    static void deliverPurchase(const std::string& productId);
+    // The main-thread steps: credits every pending purchase; opens the reward popup.
+    static void deliverPurchases();
     static void deliverCoinsReward(int amount);
 
     static void setFreeCoinsPopupFactory(PopupFactory factory);

@@ -92,22 +92,24 @@ engine::BezierConfig bezier(const Vec2& c1, const Vec2& c2, const Vec2& end) {
 }  // namespace
 
 void PastimeLayer::installAsGameScreen() {
-    PastimeScene::setScreenFactory([](int level, PastimeScene* scene, b2World* world) -> engine::Layer* {
-        return PastimeLayer::create(level, scene, world);
-    });
+    PastimeScene::setScreenFactory(
+        [](int level, PastimeScene* scene, std::unique_ptr<b2World> world) -> engine::Layer* {
+            return PastimeLayer::create(level, scene, std::move(world));
+        });
 }
 
-PastimeLayer* PastimeLayer::create(int level, PastimeScene* scene, b2World* world) {
-    return engine::createWithInit<PastimeLayer>(level, scene, world);
+PastimeLayer* PastimeLayer::create(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
+    return engine::createWithInit<PastimeLayer>(level, scene, std::move(world));
 }
 
 PastimeLayer::PastimeLayer() { GlobalData::sharedGlobalData()->setfreeFuhuo(false); }
 
-bool PastimeLayer::init(int level, PastimeScene* scene, b2World* world) {
-    if (!Layer::init()) return false;
-    m_World = world;
+bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
+    // The board owns the world from here, so a screen that fails below deletes it once.
+    m_World = world.get();
     m_Scene = scene;
-    m_Board = MapLayer::create(level, scene, world);
+    if (!Layer::init()) return false;
+    m_Board = MapLayer::create(level, scene, std::move(world));
     if (!m_Board) return false;
     m_Board->setHost(this);
     addChild(m_Board);
@@ -368,14 +370,8 @@ bool PastimeLayer::goalMet() const {
 }
 
 void PastimeLayer::saveData(int stars) {
-    UserData* user = UserData::sharedUserData();
-    const int level = currentLevel();
-    if (user->GetLevelScore(level) < game_score) user->SetLevelScore(level, game_score);
-    if (user->GetLevelStarNum(level) < stars) user->SetLevelStarNum(level, stars);
-    if (user->GetUnlockLevel() == level && level < config()->getMaxConfigLevel(nullptr)) {
-        user->SetUnlockLevel(level + 1, false);
-        user->SetUnlockLevel(level + 1, true);
-    }
+    UserData::sharedUserData()->saveLevelResult(currentLevel(), game_score, stars,
+                                                config()->getMaxConfigLevel(nullptr));
 }
 
 bool PastimeLayer::offersRatingFirst(long r, bool video, bool rated, int level) {
@@ -417,7 +413,7 @@ void PastimeLayer::add3Bubble(bool free) {
     ball_number += kReviveShots;
     if (!free) {
         GlobalData* global = GlobalData::sharedGlobalData();
-        global->SetUserGold(global->GetUserGold() - kRevivePrice);
+        global->AddUserGold(-static_cast<long long>(kRevivePrice));
     }
     reduceBubble(0);
     m_Board->initReadyBubble();
@@ -555,7 +551,7 @@ const LAVEBUBBLECOLOR* PastimeLayer::laveColorFor(const std::vector<LAVEBUBBLECO
 void PastimeLayer::add5Bubble() {
     GlobalData* global = GlobalData::sharedGlobalData();
     ball_number += config()->add5Bubbles;
-    global->SetUserGold(global->GetUserGold() - config()->add5Gold);
+    global->AddUserGold(-static_cast<long long>(config()->add5Gold));
     reduceBubble(0);
     m_Board->initReadyBubble();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,9 +77,9 @@ public:
     // Makes PastimeScene build this screen for every level it runs.
     static void installAsGameScreen();
 
-    static PastimeLayer* create(int level, PastimeScene* scene, b2World* world);
+    static PastimeLayer* create(int level, PastimeScene* scene, std::unique_ptr<b2World> world);
     PastimeLayer();
-    virtual bool init(int level, PastimeScene* scene, b2World* world);
+    virtual bool init(int level, PastimeScene* scene, std::unique_ptr<b2World> world);
     virtual bool getIsExistsFreeGetBubbles() { return m_FreeGetBubbles; }
     virtual void setIsExistsFreeGetBubbles(bool on) { m_FreeGetBubbles = on; }
 

@@ -275,7 +275,7 @@ bool PropLayer::sureBuy(int bundle) {
     m_BuyLock = true;
     playEffect("buy");
     global->SetXXSkillNum(m_SkillType, b.beishunumber);
-    global->SetUserGold(global->GetUserGold() - b.goldnumber);
+    global->AddUserGold(-static_cast<long long>(b.goldnumber));
     return true;
 }
 

@@ -19,6 +19,8 @@ public:
 
     int GetUserGold();
     void SetUserGold(int coins);
+    // Adds (or, negative, takes) coins; the balance saturates at the ends of int range.
+    void AddUserGold(long long delta);
     int GetXXSkillNum(int skill);
     void SetXXSkillNum(int skill, int count);
 
@@ -42,8 +44,18 @@ public:
     const std::string& getLevelPointFilePath() const { return levelPointFilePath; }
     std::string getHeadFlagPicPath() const { return "other/level_role.png"; }
 
-    // Credits a coin pack "quillfern.coins1" .. "quillfern.coins5"; anything else is ignored.
+    // Credits a coin pack "quillfern.coins1" .. "quillfern.coins5" (through the pending list);
+    // anything else is ignored.
     void ShopSuccess(const std::string& productId);
+
+    // Any thread: writes a paid purchase to the store as a pending credit (one transaction)
+    // before the platform is told it was taken. False for an unknown product or a full list.
+    static bool RecordPendingCredit(const std::string& productId);
+    // Main thread: credits every pending purchase and clears the list in one transaction, so
+    // each is credited exactly once whatever moment the process dies.
+    void ApplyPendingCredits();
+    static constexpr const char* kPendingCreditsKey = "PENDING_CREDITS";
+    static constexpr int kMaxPendingCredits = 64;
 
     static constexpr int kProductCount = 5;
     static const char* const kProductIds[kProductCount];
@@ -70,4 +82,9 @@ private:
     void initData();
     void firstRun(int levelFiles, int mapLevels);
     USER_SKILL* cachedSkill(int skill);
+    // The pack's index, or -1 for an unknown or unpriced product.
+    static int packOf(const std::string& productId);
+    // Store part of a purchase (inside the caller's batch); the rest comes after it.
+    bool creditPack(int pack);
+    void announcePack(int pack);
 };

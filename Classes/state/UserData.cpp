@@ -1,5 +1,6 @@
 #include "state/UserData.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "data/NumberPattern.h"
@@ -24,7 +25,20 @@ int alphabetIndex(char c) {
 
 std::string keyFor(const char* pattern, int number) { return NumberPattern::format(pattern, {number}); }
 
-int decimalValue(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+// Stored numbers are whatever the file says: beyond int range they clamp rather than wrap.
+int decimalValue(const std::string& text) {
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+bool isDecimal(const std::string& text) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    std::strtoll(text.c_str(), &end, 10);
+    return end != text.c_str();
+}
 
 engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
@@ -94,6 +108,11 @@ int UserData::GetValueByKey(const char* key, const char* defaultText) {
     return decimalValue(decoded.empty() ? fallback : decoded);
 }
 
+bool UserData::HasNumberForKey(const char* key) {
+    if (!store()->hasKey(key)) return false;
+    return isDecimal(parseStr(store()->getStringForKey(key, "")));
+}
+
 void UserData::setNumber(const std::string& key, int value) {
     SetValueByKey(key.c_str(), std::to_string(value).c_str());
 }
@@ -120,8 +139,30 @@ int UserData::GetLevelHighScore(int level) {
 
 void UserData::SetUnlockLevel(int level, bool) {
     setNumber("UNLOCK_LEVEL", level);
+    reportUnlockLevel(level);
+}
+
+void UserData::reportUnlockLevel(int level) {
     OpJni::onEvent("max_unlock_level", "max_unlock_level", level);
     umeng::MobClickCpp::setUserLevel(currentLevel);
+}
+
+void UserData::saveLevelResult(int level, int score, int stars, int lastLevel) {
+    bool unlocked = false;
+    {
+        engine::UserDefault::Batch batch("level-end");
+        if (GetLevelScore(level) < score) SetLevelScore(level, score);
+        if (GetLevelStarNum(level) < stars) SetLevelStarNum(level, stars);
+        if (GetUnlockLevel() == level && level < lastLevel) {
+            setNumber("UNLOCK_LEVEL", level + 1);
+            unlocked = true;
+        }
+    }
+    // Reported twice, as the two unlock calls of the level's end always did.
+    if (unlocked) {
+        reportUnlockLevel(level + 1);
+        reportUnlockLevel(level + 1);
+    }
 }
 int UserData::GetUnlockLevel() { return GetValueByKey("UNLOCK_LEVEL", "1"); }
 

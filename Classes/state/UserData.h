@@ -13,8 +13,11 @@ public:
 
     // Stores the Base64 of `text` under `key` and flushes.
     void SetValueByKey(const char* key, const char* text);
-    // The decoded number under `key`, or the number `defaultText` holds when nothing decodes.
+    // The decoded number under `key`, or the number `defaultText` holds when nothing decodes;
+    // a number beyond int range reads as the nearest int.
     int GetValueByKey(const char* key, const char* defaultText);
+    // True when `key` holds a value that decodes to a number.
+    bool HasNumberForKey(const char* key);
 
     void SetUserGold(int coins);
     int GetUserGold();
@@ -29,6 +32,10 @@ public:
     int GetLevelHighScore(int level);
     // Stores the level, then reports it to analytics; the flag has no effect.
     void SetUnlockLevel(int level, bool unused = false);
+    // The end-of-level save of a won level, in one store transaction: raises the level's
+    // score (and high score) and stars to these, and unlocks the next level when `level` is
+    // the highest unlocked and below `lastLevel`.
+    void saveLevelResult(int level, int score, int stars, int lastLevel);
     int GetUnlockLevel();
     void SetDesignLevelNum(int count);
     int GetDesignLevelNum();
@@ -49,6 +56,7 @@ public:
 private:
     UserData() = default;
     void setNumber(const std::string& key, int value);
+    void reportUnlockLevel(int level);
 };
 
 // Base64 (standard alphabet, "=" padding) of `length` bytes.

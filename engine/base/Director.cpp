@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -98,9 +99,16 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::getInstance()->clear();
 }
 
-void Director::runOnMainThread(std::function<void()> fn) {
+bool Director::runOnMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_queue.size() >= kMainThreadQueueLimit) {
+        if (!m_queueDropLogged)
+            logLine("DIRECTOR", "main-thread queue full (%zu calls); dropping calls this frame", m_queue.size());
+        m_queueDropLogged = true;
+        return false;
+    }
     m_queue.push_back(std::move(fn));
+    return true;
 }
 
 void Director::runMainThreadQueue() {
@@ -108,6 +116,7 @@ void Director::runMainThreadQueue() {
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         calls.swap(m_queue);
+        m_queueDropLogged = false;
     }
     for (auto& call : calls) call();
 }

@@ -68,8 +68,10 @@ public:
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
     Renderer* getRenderer() const { return m_renderer; }
 
-    // Thread-safe: runs fn on the main thread at the start of the next frame, in order.
-    void runOnMainThread(std::function<void()> fn);
+    // Thread-safe: runs fn on the main thread at the start of the next frame, in order. Past
+    // kMainThreadQueueLimit waiting calls fn is dropped (logged once a frame) and false returned.
+    static constexpr size_t kMainThreadQueueLimit = 256;
+    bool runOnMainThread(std::function<void()> fn);
 
 private:
     Director();
@@ -100,6 +102,7 @@ private:
 
     std::mutex m_queueMutex;
     std::vector<std::function<void()>> m_queue;
+    bool m_queueDropLogged = false;
 };
 
 }  // namespace engine

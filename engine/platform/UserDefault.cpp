@@ -5,7 +5,9 @@
 #include <cassert>
 #include <charconv>
 #include <climits>
+#include <csignal>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +23,7 @@ namespace engine {
 namespace {
 
 std::unique_ptr<UserDefault> g_instance;
+std::mutex g_instanceMutex;
 
 std::string& storePathSetting() {
     static std::string path;
@@ -68,6 +71,7 @@ const char* const kSelectSql = "SELECT value FROM kv WHERE key = ?1";
 const char* const kUpsertSql =
     "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
     "excluded.value";
+const char* const kDeleteSql = "DELETE FROM kv WHERE key = ?1";
 
 // Each set commits on its own; WAL with synchronous=FULL makes that commit durable.
 bool configure(sqlite3* db) {
@@ -138,8 +142,17 @@ std::string floatToText(float value) {
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
+    std::lock_guard<std::mutex> guard(g_instanceMutex);
     if (!g_instance) {
         g_instance.reset(new UserDefault());
+        // The kill test's hook: "name:N".
+        if (const char* kill = std::getenv("BJ_STORE_KILL_AT")) {
+            const char* colon = std::strrchr(kill, ':');
+            if (colon && colon != kill) {
+                g_instance->m_killBatch.assign(kill, colon);
+                g_instance->m_killAt = std::strtol(colon + 1, nullptr, 10);
+            }
+        }
         g_instance->open(getStorePath());
     }
     return g_instance.get();
@@ -156,16 +169,25 @@ const std::string& UserDefault::getStorePath() {
     return path;
 }
 
-void UserDefault::destroyInstance() { g_instance.reset(); }
+void UserDefault::destroyInstance() {
+    std::lock_guard<std::mutex> guard(g_instanceMutex);
+    g_instance.reset();
+}
 
 UserDefault::~UserDefault() { close(); }
 
 void UserDefault::close() {
+    // A batch still open when the store closes never committed.
+    if (m_batchOpen && m_db) exec(m_db, "ROLLBACK");
+    m_batchOpen = false;
+    m_batchBroken = m_batchDepth > 0;
     sqlite3_finalize(m_select);
     sqlite3_finalize(m_upsert);
+    sqlite3_finalize(m_delete);
     sqlite3_close_v2(m_db);
     m_select = nullptr;
     m_upsert = nullptr;
+    m_delete = nullptr;
     m_db = nullptr;
     m_writeFailureLogged = false;
 }
@@ -194,9 +216,10 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path) {
         return OpenResult::Failed;
     }
     // Another copy of the game may hold the lock for a moment; that is no damage.
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     bool usable = configure(m_db) && prepare(m_db, kSelectSql, &m_select) &&
-                  prepare(m_db, kUpsertSql, &m_upsert) && sqlite3_db_readonly(m_db, "main") == 0;
+                  prepare(m_db, kUpsertSql, &m_upsert) && prepare(m_db, kDeleteSql, &m_delete) &&
+                  sqlite3_db_readonly(m_db, "main") == 0;
     if (usable) return OpenResult::Opened;
     OpenResult result = classifyFailure(sqlite3_errcode(m_db));
     close();
@@ -206,6 +229,7 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path) {
 // A store that cannot be used is moved aside and a new one begun; if even that fails the
 // values live in memory for this run, so the game never sees an error.
 bool UserDefault::open(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
     OpenResult result = hasDatabaseHeader(path) ? tryOpen(path) : OpenResult::Damaged;
     if (result == OpenResult::Opened) return true;
     std::string asidePath;
@@ -218,11 +242,13 @@ bool UserDefault::open(const std::string& path) {
     }
     logLine("STORE", "[%s] cannot be opened; values are kept for this run only", path.c_str());
     tryOpen(":memory:");
+    m_saveFailed = true;
     return false;
 }
 
 bool UserDefault::read(const char* key, std::string& out) {
     assert(key && "a store key is required");
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
     if (!key || !m_select) return false;
     sqlite3_bind_text(m_select, 1, key, -1, SQLITE_TRANSIENT);
     bool found = sqlite3_step(m_select) == SQLITE_ROW;
@@ -237,16 +263,99 @@ bool UserDefault::read(const char* key, std::string& out) {
 
 void UserDefault::write(const char* key, const std::string& value) {
     assert(key && "a store key is required");
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
     if (!key || !m_upsert) return;
+    // A batch whose transaction could not begin, or broke, saves nothing more: the rest
+    // landing alone would be half a record.
+    if (m_batchDepth > 0 && (!m_batchOpen || m_batchBroken)) return;
+    killPoint();
     sqlite3_bind_text(m_upsert, 1, key, -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(m_upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     int code = sqlite3_step(m_upsert);
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
-    if (code != SQLITE_DONE && !m_writeFailureLogged) {
-        m_writeFailureLogged = true;
-        logLine("STORE", "a value could not be written: %s", sqlite3_errstr(code));
+    if (code != SQLITE_DONE) {
+        if (m_batchDepth > 0) m_batchBroken = true;
+        noteFailure(code, "a value could not be written");
     }
+}
+
+void UserDefault::removeKey(const char* key) {
+    assert(key && "a store key is required");
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!key || !m_delete) return;
+    if (m_batchDepth > 0 && (!m_batchOpen || m_batchBroken)) return;
+    killPoint();
+    sqlite3_bind_text(m_delete, 1, key, -1, SQLITE_TRANSIENT);
+    int code = sqlite3_step(m_delete);
+    sqlite3_reset(m_delete);
+    sqlite3_clear_bindings(m_delete);
+    if (code != SQLITE_DONE) {
+        if (m_batchDepth > 0) m_batchBroken = true;
+        noteFailure(code, "a value could not be removed");
+    }
+}
+
+void UserDefault::noteFailure(int sqliteCode, const char* what) {
+    m_saveFailed = true;
+    if (m_writeFailureLogged) return;
+    m_writeFailureLogged = true;
+    logLine("STORE", "%s: %s", what, sqlite3_errstr(sqliteCode));
+}
+
+void UserDefault::killPoint() {
+    if (m_killAt <= 0 || m_killBatch.empty() || m_batchName != m_killBatch) return;
+    if (++m_killSteps == m_killAt) std::raise(SIGKILL);
+}
+
+UserDefault::Batch::Batch(const char* name) : m_store(UserDefault::getInstance()) { m_store->beginBatch(name); }
+
+UserDefault::Batch::~Batch() { m_store->commitBatch(); }
+
+void UserDefault::beginBatch(const char* name) {
+    m_mutex.lock();
+    if (m_batchDepth++ > 0) return;
+    m_batchName = name ? name : "";
+    m_batchBroken = false;
+    m_batchOpen = false;
+    if (!m_db) return;
+    // IMMEDIATE takes the write lock now (waiting the busy timeout), so no set in the batch
+    // finds the store taken halfway.
+    int code = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    m_batchOpen = code == SQLITE_OK;
+    if (!m_batchOpen) noteFailure(code, "a batch of values could not be saved");
+}
+
+void UserDefault::commitBatch() {
+    if (m_batchDepth == 0) return;
+    if (--m_batchDepth > 0) {
+        m_mutex.unlock();
+        return;
+    }
+    if (m_batchOpen && m_db) {
+        if (m_batchBroken) {
+            exec(m_db, "ROLLBACK");
+        } else {
+            killPoint();
+            int code = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+            if (code != SQLITE_OK) {
+                exec(m_db, "ROLLBACK");
+                noteFailure(code, "a batch of values could not be saved");
+            }
+            killPoint();
+        }
+    }
+    m_batchOpen = false;
+    m_batchBroken = false;
+    m_batchName.clear();
+    m_mutex.unlock();
+}
+
+bool UserDefault::takeSaveFailure() {
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    bool failed = m_saveFailed;
+    m_saveFailed = false;
+    return failed;
 }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {

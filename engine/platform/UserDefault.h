@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 struct sqlite3;
@@ -10,8 +12,26 @@ namespace engine {
 // The persistent key-value store, on SQLite. Every set is written through before it
 // returns (so a value that was set survives a crash of the process); flush() is kept
 // for callers that expect it. A damaged store file is renamed aside and a new one begun.
+// Sets that belong together go in one batch (one transaction). Any thread may use the store.
 class UserDefault {
 public:
+    // The sets made while it lives land together or, after a crash or a failure, not at all.
+    // A batch opened inside another joins it; the outermost one commits. It holds the store
+    // for its life, so other threads' calls wait for it.
+    class Batch {
+    public:
+        explicit Batch(const char* name = "");
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        UserDefault* m_store;
+    };
+
+    // How long a set waits for another copy of the game that holds the store.
+    static constexpr int kBusyTimeoutMs = 2000;
+
     static UserDefault* getInstance();
     // Where the store lives; call before the first getInstance() use, or again to reopen.
     static void setStorePath(const std::string& path);
@@ -30,7 +50,17 @@ public:
     void setStringForKey(const char* key, const std::string& value);
 
     bool hasKey(const char* key);
+    void removeKey(const char* key);
     void flush();
+
+    // The batch calls behind Batch; each begin needs its commit.
+    void beginBatch(const char* name = "");
+    void commitBatch();
+
+    // True once something set could not be saved (another copy of the game held the store
+    // past the wait, a full disk, a store kept in memory only); taking it clears it.
+    bool takeSaveFailure();
+    bool hasSaveFailure() const { return m_saveFailed; }
 
     ~UserDefault();
 
@@ -44,11 +74,26 @@ private:
     void close();
     bool read(const char* key, std::string& out);
     void write(const char* key, const std::string& value);
+    void noteFailure(int sqliteCode, const char* what);
+    void killPoint();
 
+    std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
     bool m_writeFailureLogged = false;
+    std::atomic<bool> m_saveFailed{false};
+    // The open batch: its depth, whether its transaction began, whether a write in it failed.
+    int m_batchDepth = 0;
+    bool m_batchOpen = false;
+    bool m_batchBroken = false;
+    std::string m_batchName;
+    // Kill points of the kill test (BJ_STORE_KILL_AT=name:N): the Nth write or commit in a
+    // batch of that name raises SIGKILL.
+    std::string m_killBatch;
+    long m_killAt = 0;
+    long m_killSteps = 0;
 };
 
 }  // namespace engine

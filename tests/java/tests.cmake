@@ -1,5 +1,13 @@
 # The Java bridge in a real JVM: compile the Java test doubles, then run the test against
-# the bubblejars_jni library. Also the fuzz run of the data readers, under its own label.
+# the bubblejars_jni_test library (the shipped bridge plus the test hooks). Also the fuzz run
+# of the data readers, under its own label.
+
+# The shipped library exports the game's JNI entry points and no test hook.
+if(TARGET bubblejars_jni)
+  add_test(NAME jni_library_exports_no_test_hooks
+    COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:bubblejars_jni> -P ${CMAKE_CURRENT_LIST_DIR}/check_exports.cmake)
+  set_tests_properties(jni_library_exports_no_test_hooks PROPERTIES LABELS jni)
+endif()
 
 # A sanitizer build's library cannot load into an uninstrumented JVM.
 if(TARGET bubblejars_jni AND NOT BJ_SANITIZE)
@@ -12,7 +20,7 @@ if(TARGET bubblejars_jni AND NOT BJ_SANITIZE)
     set_tests_properties(jni_compile_java_doubles PROPERTIES FIXTURES_SETUP java_doubles LABELS jni)
     add_test(NAME jni_bridge_in_jvm
       COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -cp ${BJ_JAVA_TEST_CLASSES} com.zentrova.test.JniBridgeTest
-              $<TARGET_FILE:bubblejars_jni> ${BJ_TEST_FIXTURES}/data ${CMAKE_CURRENT_BINARY_DIR}/jni_scratch)
+              $<TARGET_FILE:bubblejars_jni_test> ${BJ_TEST_FIXTURES}/data ${CMAKE_CURRENT_BINARY_DIR}/jni_scratch)
     # -Xcheck:jni warns about a call made with an exception pending or a string not released.
     set_tests_properties(jni_bridge_in_jvm PROPERTIES FIXTURES_REQUIRED java_doubles LABELS jni
       FAIL_REGULAR_EXPRESSION "FAIL |WARNING in native method|FATAL ERROR")

@@ -56,3 +56,13 @@ foreach(size 480x800 720x1280 768x1024 1080x1920 1080x2400 1440x3200 1280x720 19
     PASS_REGULAR_EXPRESSION "frame 900: level 2, score [0-9]+, [0-9]+ shots left"
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 endforeach()
+
+# With no assets at all the game screen cannot be built: the level scene must still run and
+# the program exit cleanly.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/empty_assets)
+add_test(NAME program_runs_without_assets
+  COMMAND bubblejars --headless --level 1 --frames 30 --assets ${CMAKE_BINARY_DIR}/empty_assets
+          --save ${CMAKE_BINARY_DIR}/program_no_assets_store.db)
+set_tests_properties(program_runs_without_assets PROPERTIES
+  PASS_REGULAR_EXPRESSION "ran 30 frames headless"
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")

@@ -16,7 +16,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_4;
 }
 
-// Arrives on a Java thread: the crediting is queued for the main thread.
+// Arrives on a Java thread: the purchase is in the store as a pending credit when this
+// returns; the crediting is queued for the main thread.
 JNIEXPORT void JNICALL Java_com_zentrova_OpMain_paySucc(JNIEnv* env, jobject, jstring productId) {
     if (!productId) return;
     const char* chars = env->GetStringUTFChars(productId, nullptr);

@@ -2,6 +2,20 @@
 
 #include <cstdarg>
 
+namespace {
+
+// A thread the bridge attached to the VM for an outward call is detached when it ends, so
+// the VM never keeps a dead thread.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread t_attached;
+
+}  // namespace
+
 JniPlatformBridge::JniPlatformBridge(JavaVM* vm, JNIEnv* env)
     : m_vm(vm), m_main(globalClass(env, kMainClass)), m_event(globalClass(env, kEventClass)) {}
 
@@ -28,14 +42,18 @@ void JniPlatformBridge::clearException(JNIEnv* env) {
     if (env->ExceptionCheck()) env->ExceptionClear();
 }
 
-// The game calls from its main thread, which the Java side drives; another thread is attached.
+// The game calls from its main thread, which the Java side drives; another thread is attached
+// until it ends.
 JNIEnv* JniPlatformBridge::env() const {
     JNIEnv* e = nullptr;
     if (!m_vm) return nullptr;
     jint status = m_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_4);
-    if (status == JNI_EDETACHED && m_vm->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK)
-        return nullptr;
-    return status == JNI_OK || status == JNI_EDETACHED ? e : nullptr;
+    if (status == JNI_OK) return e;
+    if (status != JNI_EDETACHED) return nullptr;
+    JavaVMAttachArgs args{JNI_VERSION_1_4, const_cast<char*>(kAttachedThreadName), nullptr};
+    if (m_vm->AttachCurrentThread(reinterpret_cast<void**>(&e), &args) != JNI_OK) return nullptr;
+    t_attached.vm = m_vm;
+    return e;
 }
 
 JniPlatformBridge::Call JniPlatformBridge::find(jclass cls, const char* name, const char* signature) const {

@@ -11,6 +11,8 @@ class JniPlatformBridge : public PlatformBridge {
 public:
     static constexpr const char* kMainClass = "com/zentrova/OpMain";
     static constexpr const char* kEventClass = "com/common/utils/UmengEvent";
+    // The name a native thread carries in the VM while attached for an outward call.
+    static constexpr const char* kAttachedThreadName = "bubblejars-native";
 
     // Looks the two classes up with the loader of the thread that loads the library.
     JniPlatformBridge(JavaVM* vm, JNIEnv* env);

@@ -1,6 +1,7 @@
-// Test-only entry points for the JVM test of the bridge (tests/java). They belong to the
-// class com.zentrova.test.NativeHooks, which only that test defines: the shipped Java side
-// never reaches them. They let the test drive frames on its own main thread and read state.
+// Test-only entry points for the JVM test of the bridge (tests/java), built only into the
+// test copy of the library (bubblejars_jni_test), never the shipped one. They belong to the
+// class com.zentrova.test.NativeHooks and let the test drive frames on its own main thread,
+// read state and restart the game over the same store.
 #include <jni.h>
 
 #include <atomic>
@@ -42,7 +43,7 @@ public:
     void onEnter() override {
         engine::Node::onEnter();
         GlobalData* global = GlobalData::sharedGlobalData();
-        global->SetUserGold(global->GetUserGold() + OpJni::_coinsReward);
+        global->AddUserGold(OpJni::_coinsReward);
     }
 };
 
@@ -169,6 +170,27 @@ JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_callWrappers(JNIEnv
     out += probe(env, "gift", [] { OpJni::showGiftAd(); return std::string(); });
     out += probe(env, "event", [] { OpJni::onEvent("into_level", "level_id", 7); return std::string(); });
     return env->NewStringUTF(out.c_str());
+}
+
+JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_pendingCredits(JNIEnv* env, jclass) {
+    const std::string pending = engine::UserDefault::getInstance()->getStringForKey(GlobalData::kPendingCreditsKey);
+    return env->NewStringUTF(pending.c_str());
+}
+
+// As a process death and a new start over the same store: nothing queued survives.
+JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_restartGame(JNIEnv*, jclass) {
+    engine::Director::getInstance()->end();
+    GlobalData::destroyInstance();
+    UserData::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    GlobalData::sharedGlobalData();
+    g_scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(g_scene);
+}
+
+// An outward call from a thread the VM does not know, which then ends.
+JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_eventFromNativeThread(JNIEnv*, jclass) {
+    std::thread([] { OpJni::onEvent("from_native", "thread", 1); }).join();
 }
 
 JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_tearDown(JNIEnv*, jclass) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "board/BottomLayer.h"
 #include "board/ContactListener.h"
@@ -12,11 +13,12 @@
 // record of what the scene forwards to it.
 class ForwardingScreen : public engine::Layer {
 public:
-    static ForwardingScreen* create(int level, PastimeScene* scene, b2World* world, BoardHost* host) {
+    static ForwardingScreen* create(int level, PastimeScene* scene, std::unique_ptr<b2World> world,
+                                    BoardHost* host) {
         auto* screen = new ForwardingScreen();
         screen->Layer::init();
         screen->setTag(39);
-        screen->board = MapLayer::create(level, scene, world);
+        screen->board = MapLayer::create(level, scene, std::move(world));
         screen->board->setHost(host);
         screen->addChild(screen->board);
         screen->autorelease();
@@ -50,10 +52,11 @@ class PhysicsSceneSandbox : public BoardSandbox {
 protected:
     void SetUp() override {
         BoardSandbox::SetUp();
-        PastimeScene::setScreenFactory([this](int level, PastimeScene* scene, b2World* world) -> engine::Layer* {
-            screen = ForwardingScreen::create(level, scene, world, &host);
-            return screen;
-        });
+        PastimeScene::setScreenFactory(
+            [this](int level, PastimeScene* scene, std::unique_ptr<b2World> world) -> engine::Layer* {
+                screen = ForwardingScreen::create(level, scene, std::move(world), &host);
+                return screen;
+            });
     }
     void TearDown() override {
         PastimeScene::setScreenFactory(nullptr);

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Scene.h"
 #include "game/state/StateSandbox.h"
@@ -80,9 +81,40 @@ TEST_F(PlatformCallbacksTest, PurchaseFromAnotherThreadIsCreditedOnTheNextFrameO
     std::thread java([] { PlatformCallbacks::paySucc("quillfern.coins2"); });
     java.join();
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150) << "nothing happens on the calling thread";
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(GlobalData::kPendingCreditsKey), "quillfern.coins2;")
+        << "but the purchase is in the store before the call returns";
     director()->mainLoop(1.0f / 60);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750);
     EXPECT_EQ(postedOn, std::this_thread::get_id());
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey(GlobalData::kPendingCreditsKey));
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750) << "credited once";
+}
+
+TEST_F(PlatformCallbacksTest, MainThreadQueueIsBoundedAndDropsPastTheBound) {
+    int ran = 0;
+    engine::setLogQuiet(true);
+    const unsigned long logged = engine::logLineCount();
+    size_t accepted = 0;
+    for (size_t i = 0; i < engine::Director::kMainThreadQueueLimit + 50; ++i)
+        accepted += director()->runOnMainThread([&ran] { ++ran; }) ? 1 : 0;
+    EXPECT_EQ(engine::logLineCount(), logged + 1) << "one line for the burst";
+    engine::setLogQuiet(false);
+    EXPECT_EQ(accepted, engine::Director::kMainThreadQueueLimit);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(ran, static_cast<int>(engine::Director::kMainThreadQueueLimit));
+    EXPECT_TRUE(director()->runOnMainThread([&ran] { ++ran; })) << "room again after the frame";
+    director()->mainLoop(1.0f / 60);
+
+    // A purchase whose crediting call is dropped is still in the store, for the next start.
+    engine::setLogQuiet(true);
+    for (size_t i = 0; i < engine::Director::kMainThreadQueueLimit; ++i) director()->runOnMainThread([] {});
+    PlatformCallbacks::paySucc("quillfern.coins1");
+    engine::setLogQuiet(false);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150);
+    restartProgram();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 250);
 }
 
 TEST_F(PlatformCallbacksTest, QueuedCallbacksRunInArrivalOrder) {

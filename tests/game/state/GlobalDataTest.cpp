@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "game/state/StateSandbox.h"
 
@@ -189,5 +193,93 @@ INSTANTIATE_TEST_SUITE_P(
                       ProductCase{"quillfern.coins3", 1300, "shop_999_msg"}, ProductCase{"quillfern.coins4", 0, nullptr},
                       ProductCase{"quillfern.coins5", 0, nullptr}, ProductCase{"quillfern.coins", 0, nullptr},
                       ProductCase{"QUILLFERN.COINS1", 0, nullptr}, ProductCase{"", 0, nullptr}));
+
+// Every way coins grow or shrink saturates at the ends of int range.
+TEST_F(GlobalDataTest, CoinsSaturateInsteadOfWrapping) {
+    struct Case {
+        int start;
+        std::function<void(GlobalData*)> change;
+        int expected;
+    };
+    const Case cases[] = {
+        {INT_MAX - 5, [](GlobalData* g) { g->AddUserGold(100); }, INT_MAX},
+        {INT_MAX - 10, [](GlobalData* g) { g->ShopSuccess("quillfern.coins3"); }, INT_MAX},
+        {INT_MIN + 3, [](GlobalData* g) { g->AddUserGold(-static_cast<long long>(60)); }, INT_MIN},
+        {5, [](GlobalData* g) { g->AddUserGold(LLONG_MAX); }, INT_MAX},
+        {100, [](GlobalData* g) { g->AddUserGold(-40); }, 60},
+    };
+    for (const Case& c : cases) {
+        global()->SetUserGold(c.start);
+        c.change(global());
+        EXPECT_EQ(global()->GetUserGold(), c.expected) << c.start;
+        EXPECT_EQ(user()->GetUserGold(), c.expected) << c.start;
+    }
+}
+
+// A damaged first-run mark must not cost the player the progress that is stored.
+TEST_F(GlobalDataTest, UnreadableFirstRunMarkKeepsProgressAndFillsOnlyWhatIsMissing) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"garbled", "UPDATE kv SET value = 'x7#' WHERE key = 'TheGameIsInited'"},
+        {"empty", "UPDATE kv SET value = '' WHERE key = 'TheGameIsInited'"},
+        {"null", "UPDATE kv SET value = NULL WHERE key = 'TheGameIsInited'"},
+        {"null progress too", "UPDATE kv SET value = NULL WHERE key IN ('TheGameIsInited', 'SKILL_NUM_2')"},
+        {"gone", "DELETE FROM kv WHERE key = 'TheGameIsInited'"},
+    };
+    for (const Case& c : cases) {
+        restartProgram();
+        engine::UserDefault::setStorePath(folder.file(std::string("store-") + c.name + ".db"));
+        engine::setLogQuiet(true);
+        const unsigned long freshLogged = engine::logLineCount();
+        global();
+        EXPECT_EQ(engine::logLineCount(), freshLogged) << "a fresh store is no repair";
+        engine::setLogQuiet(false);
+        global()->SetUserGold(777);
+        global()->SetXXSkillNum(1, 9);
+        user()->SetLevelScore(2, 900);
+        user()->SetLevelStarNum(2, 3);
+        user()->SetUnlockLevel(3);
+        engine::UserDefault::getInstance()->removeKey("SKILL_NUM_3");
+        restartProgram();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(engine::UserDefault::getStorePath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+        sqlite3_close(db);
+
+        engine::setLogQuiet(true);
+        const unsigned long logged = engine::logLineCount();
+        global();
+        EXPECT_EQ(engine::logLineCount(), logged + 1) << c.name << ": the repair is logged once";
+        engine::setLogQuiet(false);
+        EXPECT_EQ(user()->GetUserGold(), 777) << c.name;
+        EXPECT_EQ(user()->GetXXSkillNum(1), 9) << c.name;
+        EXPECT_EQ(user()->GetLevelScore(2), 900) << c.name;
+        EXPECT_EQ(user()->GetLevelHighScore(2), 900) << c.name;
+        EXPECT_EQ(user()->GetLevelStarNum(2), 3) << c.name;
+        EXPECT_EQ(user()->GetUnlockLevel(), 3) << c.name;
+        EXPECT_EQ(user()->GetXXSkillNum(3), 1) << c.name << ": a missing grant is filled";
+        EXPECT_EQ(user()->GetXXSkillNum(2), 2) << c.name;
+        EXPECT_TRUE(user()->GetLevelDataInited()) << c.name;
+    }
+}
+
+// A purchase recorded but not credited (the process died before the frame) is credited at
+// the next start, once.
+TEST_F(GlobalDataTest, PendingCreditIsAppliedOnceAtTheNextStart) {
+    global();
+    EXPECT_TRUE(GlobalData::RecordPendingCredit("quillfern.coins2"));
+    EXPECT_TRUE(GlobalData::RecordPendingCredit("quillfern.coins1"));
+    EXPECT_FALSE(GlobalData::RecordPendingCredit("quillfern.coins9"));
+    EXPECT_EQ(user()->GetUserGold(), 150) << "recording credits nothing yet";
+    restartProgram();
+    EXPECT_EQ(global()->GetUserGold(), 150 + 600 + 100);
+    restartProgram();
+    EXPECT_EQ(global()->GetUserGold(), 150 + 600 + 100);
+    global()->ApplyPendingCredits();
+    EXPECT_EQ(global()->GetUserGold(), 150 + 600 + 100);
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/state/StateSandbox.h"
 
 namespace {
@@ -122,7 +124,10 @@ TEST_P(UserDataRawTextTest, StoredTextsThatDoNotDecodeToDigitsReadAsThePartialNu
 
 INSTANTIATE_TEST_SUITE_P(Texts, UserDataRawTextTest,
                          ::testing::Values(RawCase{"", 0}, RawCase{"!!", 0}, RawCase{"YWJj", 0},
-                                           RawCase{"MTJhYg==", 12}, RawCase{"MTIw", 120}, RawCase{"LTU=", -5}));
+                                           RawCase{"MTJhYg==", 12}, RawCase{"MTIw", 120}, RawCase{"LTU=", -5},
+                                           // Beyond int range: clamped, never wrapped.
+                                           RawCase{"MjE0NzQ4MzY0OA==", INT_MAX}, RawCase{"NDI5NDk2NzI5Ng==", INT_MAX},
+                                           RawCase{"OTk5OTk5OTk5OTk=", INT_MAX}, RawCase{"LTk5OTk5OTk5OTk5", INT_MIN}));
 
 TEST_F(UserDataTest, UnlockingReportsTheLevelAndTheCurrentLevelToAnalytics) {
     user()->currentLevel = 6;

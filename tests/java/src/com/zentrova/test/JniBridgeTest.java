@@ -38,6 +38,8 @@ public final class JniBridgeTest {
         rewardOpensThePopupOnTheNextFrame();
         rewardRevivesAPendingGameScreen();
         wrappersCallTheJavaMethods();
+        purchaseSurvivesADeathBeforeTheFrame();
+        attachedThreadIsDetachedWhenItEnds();
 
         NativeHooks.tearDown();
         System.out.println(failures == 0 ? "all passed" : failures + " failed");
@@ -79,6 +81,28 @@ public final class JniBridgeTest {
         NativeHooks.runFrame(1f / 60);
         expectEquals(1, NativeHooks.revives(), "late revive on the next frame");
         check(!NativeHooks.freeFuhuo(), "revive flag cleared");
+    }
+
+    private static void purchaseSurvivesADeathBeforeTheFrame() throws InterruptedException {
+        int before = NativeHooks.storedCoins();
+        fromJavaThread(() -> OpMain.paySucc("quillfern.coins1"));
+        expectEquals("quillfern.coins1;", NativeHooks.pendingCredits(), "the purchase is stored when paySucc returns");
+        NativeHooks.restartGame();
+        expectEquals(before + 100, NativeHooks.storedCoins(), "credited at the next start");
+        expectEquals("", NativeHooks.pendingCredits(), "and no longer pending");
+        NativeHooks.runFrame(1f / 60);
+        expectEquals(before + 100, NativeHooks.storedCoins(), "credited once");
+    }
+
+    private static void attachedThreadIsDetachedWhenItEnds() {
+        UmengEvent.calls.clear();
+        UmengEvent.threads.clear();
+        NativeHooks.eventFromNativeThread();
+        expectEquals(List.of("from_native thread 1"), UmengEvent.calls, "an event from a native thread reaches Java");
+        expectEquals(List.of("bubblejars-native"), UmengEvent.threads, "on the thread the bridge attached");
+        boolean stillAttached = Thread.getAllStackTraces().keySet().stream()
+                .anyMatch(t -> t.getName().equals("bubblejars-native"));
+        check(!stillAttached, "the attached thread is detached when it ends");
     }
 
     private static void wrappersCallTheJavaMethods() {

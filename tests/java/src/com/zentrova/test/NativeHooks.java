@@ -14,5 +14,8 @@ public final class NativeHooks {
     public static native int popupZOrder();
     public static native int coinsRewardValue();
     public static native String callWrappers();
+    public static native String pendingCredits();
+    public static native void restartGame();
+    public static native void eventFromNativeThread();
     public static native void tearDown();
 }

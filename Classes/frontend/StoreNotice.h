@@ -1,0 +1,24 @@
+#pragma once
+
+namespace engine {
+class Node;
+}
+
+// Tells the player on screen when progress could not be saved (another copy of the game held
+// the store past the wait, a full disk): every frame it takes the store's failure flag and,
+// when set, puts a notice on the running scene for a few seconds.
+class StoreNotice {
+public:
+    static constexpr int kTag = 7702;
+    static constexpr int kZOrder = 20000;
+    static constexpr float kShowSeconds = 4.0f;
+    static constexpr const char* kText = "Progress cannot be saved this time";
+
+    // Checks every frame from now on; calling it again changes nothing.
+    static void install();
+    static void uninstall();
+    // The frame's check; true when it put a notice up.
+    static bool check();
+    // The notice on the running scene, or null.
+    static engine::Node* shown();
+};
