@@ -66,3 +66,11 @@ add_test(NAME program_runs_without_assets
 set_tests_properties(program_runs_without_assets PROPERTIES
   PASS_REGULAR_EXPRESSION "ran 30 frames headless"
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# The level checker and the program's --autoplay agree, attempt for attempt.
+add_test(NAME program_and_levelcheck_agree
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DLEVELCHECK=$<TARGET_FILE:levelcheck>
+          -DASSETS=${CMAKE_SOURCE_DIR}/assets -DSTORE=${CMAKE_BINARY_DIR}/program_agree.db
+          -DLEVELS=1-4 -DSEEDS=2 -P ${CMAKE_CURRENT_LIST_DIR}/verdicts_agree.cmake)
+set_tests_properties(program_and_levelcheck_agree PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")

@@ -74,7 +74,9 @@ bool LevelPlaythrough::start(int level, long seed) {
     user->SetLevelScore(level, 0);
     user->SetUnlockLevel(level, true);
     director->runWithScene(makeLevelScene(level));
-    director->mainLoop(0.0f);
+    // The first frame runs the scene, as the program's first frame does, so that both play
+    // the same game from the same seed.
+    step();
     m_Screen = LevelAttempt::runningScreen();
     return m_Screen != nullptr;
 }
