@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A fingerprint of the running game, bit for bit, for replays: the board (every bubble's cell
+// and kind, every body's position and velocity, the shots fired and the score), the running
+// scene's node tree (each node's tag, order, place and visibility) and the store's values.
+// Two runs that play the same hold the same parts; a part that differs says where they split.
+struct StateHash {
+    uint64_t board = 0;
+    uint64_t tree = 0;
+    uint64_t store = 0;
+
+    static StateHash ofRunningGame();
+    uint64_t combined() const;
+    // "COMBINED board B tree T store S", each 16 hex digits.
+    std::string text() const;
+    static std::string hex(uint64_t value);
+};
