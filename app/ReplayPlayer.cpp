@@ -45,7 +45,7 @@ bool ReplayPlayer::load(const std::string& path) {
     return true;
 }
 
-void ReplayPlayer::applyTo(CommandLine& cl) {
+bool ReplayPlayer::applyTo(CommandLine& cl) {
     const ScriptPlayer::Header& h = m_Script.header();
     cl.seed = h.seed;
     cl.screenWidth = h.screenWidth;
@@ -63,14 +63,13 @@ void ReplayPlayer::applyTo(CommandLine& cl) {
                          ("bubblejars-replay-" + std::to_string(static_cast<long>(getpid())) + ".db");
     m_Scratch = scratch.string();
     cl.save = m_Scratch;
-}
-
-bool ReplayPlayer::prepareStore() {
+    // A scratch file left by an earlier process with the same id goes first.
+    removeScratchStore();
+    // Before anything reads the store: the game caches some values when it first reads them.
+    engine::UserDefault::setStorePath(m_Scratch);
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    // The scratch file may be left from a run with the same process id.
     {
         engine::UserDefault::Batch batch("replay_start");
-        for (const auto& [key, value] : store->entries()) store->removeKey(key.c_str());
         for (const auto& [key, value] : m_Script.header().store) store->setStringForKey(key.c_str(), value);
     }
     if (store->takeSaveFailure()) {

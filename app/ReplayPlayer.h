@@ -14,10 +14,9 @@ class ReplayPlayer {
 public:
     // False, with `error()`, when the file cannot be read or is no replay.
     bool load(const std::string& path);
-    // The recorded start in place of the options; the store becomes a scratch file.
-    void applyTo(CommandLine& cl);
-    // Fills the scratch store with the recorded values.
-    bool prepareStore();
+    // The recorded start in place of the options; the store becomes a scratch file that
+    // holds the recorded values. False (with `error()`) when it cannot be written.
+    bool applyTo(CommandLine& cl);
     // Feeds the steps due once `framesRun` frames have run; the step of the next frame.
     float beforeFrame(unsigned long framesRun);
     // After a frame: compares the hash recorded there. False on the first difference (it

@@ -19,7 +19,10 @@ bool ReplaySession::prepare(CommandLine& cl, bool window) {
             std::fprintf(stderr, "bubblejars: %s\n", m_Replay->error().c_str());
             return false;
         }
-        m_Replay->applyTo(cl);
+        if (!m_Replay->applyTo(cl)) {
+            std::fprintf(stderr, "bubblejars: %s\n", m_Replay->error().c_str());
+            return false;
+        }
         if (cl.rerecord) {
             m_RerecordTarget = cl.replay;
             m_RecordPath = cl.replay + ".rerecord";
@@ -35,10 +38,6 @@ bool ReplaySession::prepare(CommandLine& cl, bool window) {
 }
 
 bool ReplaySession::start(const CommandLine& cl) {
-    if (m_Replay && !m_Replay->prepareStore()) {
-        std::fprintf(stderr, "bubblejars: %s\n", m_Replay->error().c_str());
-        return false;
-    }
     if (m_RecordPath.empty()) return true;
     m_Recorder = std::make_unique<ReplayRecorder>();
     std::string error;
