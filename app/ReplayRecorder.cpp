@@ -42,6 +42,7 @@ bool ReplayRecorder::open(const std::string& path, std::string& error) {
 
 void ReplayRecorder::start(const CommandLine& cl) {
     if (!m_File) return;
+    m_Pending += m_Preamble;
     line(std::string(ScriptPlayer::kMagic) + " " + std::to_string(ScriptPlayer::kFormat));
     line(std::string("version ") + BJ_VERSION);
     line("seed " + std::to_string(cl.seed));
@@ -157,10 +158,15 @@ std::string ReplayRecorder::flightRecorderPath() {
         fs::remove(runs.front(), error);
         runs.erase(runs.begin());
     }
-    const std::time_t now = std::time(nullptr);
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const long millis = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&seconds, &local);
     char name[64];
     std::strftime(name, sizeof name, "run-%Y%m%d-%H%M%S", &local);
-    return (folder / (std::string(name) + "-" + std::to_string(static_cast<long>(getpid())) + ".replay")).string();
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "-%03ld-%ld.replay", millis, static_cast<long>(getpid()));
+    return (folder / (std::string(name) + tail)).string();
 }

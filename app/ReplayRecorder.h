@@ -20,6 +20,8 @@ public:
     ~ReplayRecorder();
     // Creates the file; false (with a reason) when it cannot be written.
     bool open(const std::string& path, std::string& error);
+    // Comment lines written above the header (a rerecorded replay keeps its own).
+    void setPreamble(const std::string& comments) { m_Preamble = comments; }
     // The header from the options and the store as it is now, then starts listening.
     void start(const CommandLine& cl);
     // Once a frame: its step, just before it runs.
@@ -43,6 +45,7 @@ private:
     std::FILE* m_File = nullptr;
     std::string m_Path;
     std::string m_Pending;
+    std::string m_Preamble;
     unsigned long m_Frames = 0;
     unsigned long m_LastHash = static_cast<unsigned long>(-1);
     float m_Dt = 0.0f;
