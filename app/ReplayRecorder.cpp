@@ -50,7 +50,7 @@ void ReplayRecorder::start(const CommandLine& cl) {
     m_Dt = static_cast<float>(cl.dt);
     line("dt " + ScriptPlayer::exact(m_Dt));
     line(cl.level > 0 ? "start level " + std::to_string(cl.level) : std::string("start frontend"));
-    if (cl.fakePlatform) line("fake-reward " + std::to_string(cl.fakeReward) + " " + ScriptPlayer::exact(0.5f));
+    if (cl.fakePlatform) line("fake-reward " + std::to_string(cl.fakeReward));
     for (const auto& [key, value] : engine::UserDefault::getInstance()->entries())
         line("store " + ScriptPlayer::encode(key) + " =" + ScriptPlayer::encode(value));
     flush();

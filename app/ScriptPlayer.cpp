@@ -205,8 +205,7 @@ bool ScriptPlayer::parseHeaderLine(const std::string& line) {
             h.level = static_cast<int>(n);
         }
     } else if (word == "fake-reward") {
-        if (!readWhole(in, 1, 1000000, n) || !readCoordinate(in, h.rewardDelay) || h.rewardDelay < 0.0f)
-            return false;
+        if (!readWhole(in, 1, 1000000, n)) return false;
         h.fakeReward = static_cast<int>(n);
     } else if (word == "store") {
         std::string key, value;

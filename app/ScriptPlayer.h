@@ -33,7 +33,6 @@ public:
         float dt = 1.0f / 60.0f;
         int level = 0;  // 0: the front end
         int fakeReward = 0;  // 0: fake rewards off
-        float rewardDelay = 0.5f;
         std::vector<std::pair<std::string, std::string>> store;
     };
     static constexpr int kFormat = 1;
