@@ -61,6 +61,10 @@ void addTree(Fnv1a& hash, const engine::Node* node, int depth) {
     hash.add(node->getLocalZOrder());
     hash.add(node->getPosition().x);
     hash.add(node->getPosition().y);
+    hash.add(node->getRotation());
+    hash.add(node->getScaleX());
+    hash.add(node->getScaleY());
+    hash.add(static_cast<int>(node->getOpacity()));
     hash.add(node->isVisible() ? 1 : 0);
     hash.add(static_cast<int>(node->getChildrenCount()));
     for (const engine::Node* child : node->getChildren()) addTree(hash, child, depth + 1);

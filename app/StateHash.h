@@ -5,7 +5,8 @@
 
 // A fingerprint of the running game, bit for bit, for replays: the board (every bubble's cell
 // and kind, every body's position and velocity, the shots fired and the score), the running
-// scene's node tree (each node's tag, order, place and visibility) and the store's values.
+// scene's node tree (each node's tag, order, place, rotation, scale,
+// opacity and visibility) and the store's values.
 // Two runs that play the same hold the same parts; a part that differs says where they split.
 struct StateHash {
     uint64_t board = 0;

@@ -33,3 +33,7 @@ set_tests_properties(replay_rejects_a_level PROPERTIES PASS_REGULAR_EXPRESSION "
 
 set_tests_properties(replay_records_uneven_steps_and_replays_them replay_of_a_killed_recording replay_rerecord
   replay_rejects_a_script replay_rejects_a_level PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+add_test(NAME replay_rejects_damaged_files
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DWORK=${CMAKE_BINARY_DIR}/replay_damaged
+          -P ${CMAKE_CURRENT_LIST_DIR}/damaged_replays.cmake)
