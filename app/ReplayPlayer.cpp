@@ -57,10 +57,13 @@ bool ReplayPlayer::applyTo(CommandLine& cl) {
     // The recorded touches stand in for the built-in player.
     cl.autoplay = false;
     cl.campaign = false;
-    const unsigned long until = cl.until >= 0 ? std::min<unsigned long>(m_Length, static_cast<unsigned long>(cl.until)) : m_Length;
+    const unsigned long until =
+        cl.until >= 0 ? std::min<unsigned long>(m_Length, static_cast<unsigned long>(cl.until))
+                      : m_Length;
     cl.frames = static_cast<int>(until);
-    const auto scratch = std::filesystem::temp_directory_path() /
-                         ("bubblejars-replay-" + std::to_string(static_cast<long>(getpid())) + ".db");
+    const auto scratch =
+        std::filesystem::temp_directory_path() /
+        ("bubblejars-replay-" + std::to_string(static_cast<long>(getpid())) + ".db");
     m_Scratch = scratch.string();
     cl.save = m_Scratch;
     // A scratch file left by an earlier process with the same id goes first.
@@ -70,7 +73,8 @@ bool ReplayPlayer::applyTo(CommandLine& cl) {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     {
         engine::UserDefault::Batch batch("replay_start");
-        for (const auto& [key, value] : m_Script.header().store) store->setStringForKey(key.c_str(), value);
+        for (const auto& [key, value] : m_Script.header().store)
+            store->setStringForKey(key.c_str(), value);
     }
     if (store->takeSaveFailure()) {
         m_Error = m_Scratch + ": the scratch store could not be written";
@@ -93,14 +97,15 @@ bool ReplayPlayer::check(unsigned long framesRun, bool keepGoing) {
         return true;
     }
     ++m_Differed;
-    std::printf("replay: frame %lu differs\n  recorded %s\n  replayed %s\n", framesRun, it->second.c_str(),
-                replayed.c_str());
+    std::printf("replay: frame %lu differs\n  recorded %s\n  replayed %s\n", framesRun,
+                it->second.c_str(), replayed.c_str());
     if (keepGoing) return true;
     writeDumps(framesRun, it->second, replayed);
     return false;
 }
 
-void ReplayPlayer::writeDumps(unsigned long frame, const std::string& recorded, const std::string& replayed) const {
+void ReplayPlayer::writeDumps(unsigned long frame, const std::string& recorded,
+                              const std::string& replayed) const {
     // The recording holds the hashes, not the whole state: its dump is the recorded parts.
     auto parts = [](const std::string& text) {
         std::istringstream in(text);
@@ -110,12 +115,13 @@ void ReplayPlayer::writeDumps(unsigned long frame, const std::string& recorded, 
         while (in >> name >> value) json += ", \"" + name + "\": \"" + value + "\"";
         return json;
     };
-    const std::string base = std::filesystem::path(m_Path).filename().string() + ".frame-" + std::to_string(frame);
+    const std::string base =
+        std::filesystem::path(m_Path).filename().string() + ".frame-" + std::to_string(frame);
     const std::string recordedPath = base + ".recorded.json";
     const std::string replayedPath = base + ".replayed.json";
     std::ofstream(recordedPath) << parts(recorded) << ", \"frame\": " << frame << "}\n";
-    std::ofstream(replayedPath) << parts(replayed) << ", \"frame\": " << frame << ", \"state\": " << StateDump::toJson()
-                                << "}\n";
+    std::ofstream(replayedPath) << parts(replayed) << ", \"frame\": " << frame
+                                << ", \"state\": " << StateDump::toJson() << "}\n";
     std::printf("  dumps: %s, %s\n", recordedPath.c_str(), replayedPath.c_str());
 }
 
@@ -123,5 +129,6 @@ void ReplayPlayer::removeScratchStore() const {
     if (m_Scratch.empty()) return;
     engine::UserDefault::destroyInstance();
     std::error_code error;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(m_Scratch + suffix, error);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(m_Scratch + suffix, error);
 }

@@ -11,7 +11,7 @@ struct CommandLine;
 // level or front end, store values in a scratch store) and checks each recorded state hash
 // on the way (docs/cli.md, Replays).
 class ReplayPlayer {
-public:
+  public:
     // False, with `error()`, when the file cannot be read or is no replay.
     bool load(const std::string& path);
     // The recorded start in place of the options; the store becomes a scratch file that
@@ -32,8 +32,9 @@ public:
     const std::string& error() const { return m_Error; }
     const std::string& scratchStorePath() const { return m_Scratch; }
 
-private:
-    void writeDumps(unsigned long frame, const std::string& recorded, const std::string& replayed) const;
+  private:
+    void writeDumps(unsigned long frame, const std::string& recorded,
+                    const std::string& replayed) const;
 
     ScriptPlayer m_Script;
     std::map<unsigned long, std::string> m_Hashes;

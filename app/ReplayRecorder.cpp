@@ -1,10 +1,11 @@
 #include "ReplayRecorder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 #include "CommandLine.h"
@@ -57,17 +58,20 @@ void ReplayRecorder::start(const CommandLine& cl) {
 
     engine::Director* director = engine::Director::getInstance();
     using Phase = engine::TouchDispatcher::Phase;
-    director->getTouchDispatcher()->setListener([this](Phase phase, int id, const engine::Vec2& at) {
-        static const char* const names[] = {"down", "move", "up", "cancel"};
-        line(std::to_string(m_Frames) + " " + names[static_cast<int>(phase)] + " " + ScriptPlayer::exact(at.x) + " " +
-             ScriptPlayer::exact(at.y) + " " + std::to_string(id));
-    });
+    director->getTouchDispatcher()->setListener(
+        [this](Phase phase, int id, const engine::Vec2& at) {
+            static const char* const names[] = {"down", "move", "up", "cancel"};
+            line(std::to_string(m_Frames) + " " + names[static_cast<int>(phase)] + " " +
+                 ScriptPlayer::exact(at.x) + " " + ScriptPlayer::exact(at.y) + " " +
+                 std::to_string(id));
+        });
     director->getKeypadDispatcher()->setListener([this](engine::KeypadDispatcher::Key key) {
-        line(std::to_string(m_Frames) + (key == engine::KeypadDispatcher::Key::Back ? " back" : " menu"));
+        line(std::to_string(m_Frames) +
+             (key == engine::KeypadDispatcher::Key::Back ? " back" : " menu"));
     });
     director->setFrameRequestListener([this](const engine::Size& frame) {
-        line(std::to_string(m_Frames) + " resize " + std::to_string(static_cast<int>(frame.width)) + " " +
-             std::to_string(static_cast<int>(frame.height)));
+        line(std::to_string(m_Frames) + " resize " + std::to_string(static_cast<int>(frame.width)) +
+             " " + std::to_string(static_cast<int>(frame.height)));
     });
     PlatformCallbacks::setListener([this](const std::string& productId, int amount) {
         if (productId.empty()) {
@@ -134,7 +138,8 @@ void ReplayRecorder::line(const std::string& text) {
 // Whole lines only reach the file, so a kill between flushes never leaves half a line.
 void ReplayRecorder::flush() {
     if (!m_File || m_Pending.empty()) return;
-    if (std::fwrite(m_Pending.data(), 1, m_Pending.size(), m_File) != m_Pending.size() || std::fflush(m_File) != 0)
+    if (std::fwrite(m_Pending.data(), 1, m_Pending.size(), m_File) != m_Pending.size() ||
+        std::fflush(m_File) != 0)
         m_Failed = true;
     m_Pending.clear();
 }
@@ -150,7 +155,8 @@ std::string ReplayRecorder::flightRecorderPath() {
     std::vector<fs::path> runs;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const fs::path& p = entry.path();
-        if (p.extension() == ".replay" && p.filename().string().rfind("run-", 0) == 0) runs.push_back(p);
+        if (p.extension() == ".replay" && p.filename().string().rfind("run-", 0) == 0)
+            runs.push_back(p);
     }
     // The names sort by time: drop the oldest so that, with the new one, the last few remain.
     std::sort(runs.begin(), runs.end());
@@ -161,7 +167,8 @@ std::string ReplayRecorder::flightRecorderPath() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const long millis = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000);
     std::tm local{};
     localtime_r(&seconds, &local);
     char name[64];

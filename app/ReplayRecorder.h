@@ -12,7 +12,7 @@ struct CommandLine;
 // whole lines at a time, at least twice a second of game time, so a killed run leaves a
 // replay up to its last flush.
 class ReplayRecorder {
-public:
+  public:
     static constexpr double kHashEverySeconds = 2.0;
     static constexpr double kFlushEverySeconds = 0.5;
     static constexpr int kFlightRecordingsKept = 5;
@@ -36,7 +36,7 @@ public:
     // removed; empty when there is no data folder.
     static std::string flightRecorderPath();
 
-private:
+  private:
     void line(const std::string& text);
     void writeHash();
     void flush();

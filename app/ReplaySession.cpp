@@ -61,7 +61,8 @@ bool ReplaySession::start(const CommandLine& cl) {
         return !cl.record.empty() ? false : true;
     }
     if (cl.record.empty() && m_RerecordTarget.empty())
-        std::printf("bubblejars: recording this run to %s (--no-record turns it off)\n", m_RecordPath.c_str());
+        std::printf("bubblejars: recording this run to %s (--no-record turns it off)\n",
+                    m_RecordPath.c_str());
     if (!m_RerecordTarget.empty()) m_Recorder->setPreamble(leadingComments(m_RerecordTarget));
     m_Recorder->start(cl);
     return true;
@@ -90,16 +91,18 @@ int ReplaySession::finish(int status, unsigned long framesRun) {
         std::error_code error;
         std::filesystem::rename(m_RecordPath, m_RerecordTarget, error);
         if (error) {
-            std::fprintf(stderr, "bubblejars: %s could not replace %s\n", m_RecordPath.c_str(), m_RerecordTarget.c_str());
+            std::fprintf(stderr, "bubblejars: %s could not replace %s\n", m_RecordPath.c_str(),
+                         m_RerecordTarget.c_str());
             return 1;
         }
-        std::printf("replay: rerecorded %s: %lu frames, %d hashes matched, %d differed\n", m_RerecordTarget.c_str(),
-                    framesRun, m_Replay->matched(), m_Replay->differed());
+        std::printf("replay: rerecorded %s: %lu frames, %d hashes matched, %d differed\n",
+                    m_RerecordTarget.c_str(), framesRun, m_Replay->matched(), m_Replay->differed());
         return status;
     }
     if (m_Stopped) return 1;
-    std::printf("replay: %lu frames, %d hashes match%s\n", framesRun, m_Replay->matched(),
-                m_Replay->cutShort() ? " (the recording was cut short; played to its last line)" : "");
+    std::printf(
+        "replay: %lu frames, %d hashes match%s\n", framesRun, m_Replay->matched(),
+        m_Replay->cutShort() ? " (the recording was cut short; played to its last line)" : "");
     return status;
 }
 

@@ -12,7 +12,7 @@ struct CommandLine;
 // What the frame loops feed and record around each frame: the script, the replay played
 // back, the replay recorded (--record, the window's flight recorder, --rerecord).
 class ReplaySession {
-public:
+  public:
     // Before the engine is configured: reads the script or replay, puts a replay's start in
     // the options. False (with the reason printed) when the program must stop with status 2.
     bool prepare(CommandLine& cl, bool window);
@@ -28,7 +28,7 @@ public:
     // The scratch store of a replay goes once the program is done with it.
     ~ReplaySession();
 
-private:
+  private:
     ScriptPlayer m_Script;
     bool m_HasScript = false;
     std::unique_ptr<ReplayPlayer> m_Replay;

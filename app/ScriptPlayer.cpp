@@ -93,7 +93,8 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name) {
         // Header lines start with a word, steps with their frame; the header comes first.
         if (!stepsBegun && !std::isdigit(static_cast<unsigned char>(line[first]))) {
             if (!parseHeaderLine(line)) {
-                m_Error = name + ":" + std::to_string(number) + ": expected a replay header line (docs/cli.md, Replays)";
+                m_Error = name + ":" + std::to_string(number) +
+                          ": expected a replay header line (docs/cli.md, Replays)";
                 m_Steps.clear();
                 return false;
             }
@@ -103,7 +104,8 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name) {
         Step step;
         if (!parseLine(line, step)) {
             m_Error = name + ":" + std::to_string(number) +
-                      ": expected `FRAME down|move|up|cancel X Y [ID]`, `FRAME back|menu` or another step of docs/cli.md";
+                      ": expected `FRAME down|move|up|cancel X Y [ID]`, `FRAME back|menu` or "
+                      "another step of docs/cli.md";
             m_Steps.clear();
             return false;
         }
@@ -209,8 +211,8 @@ bool ScriptPlayer::parseHeaderLine(const std::string& line) {
         h.fakeReward = static_cast<int>(n);
     } else if (word == "store") {
         std::string key, value;
-        if (h.store.size() >= kMaxStoreEntries || !(in >> word) || !decode(word, key) || key.empty())
-            return false;
+        if (h.store.size() >= kMaxStoreEntries) return false;
+        if (!(in >> word) || !decode(word, key) || key.empty()) return false;
         if (!(in >> word) || word[0] != '=' || !decode(word.substr(1), value)) return false;
         h.store.emplace_back(key, value);
     } else {

@@ -15,7 +15,7 @@
 namespace {
 
 class Fnv1a {
-public:
+  public:
     void add(const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < size; ++i) m_hash = (m_hash ^ bytes[i]) * 1099511628211ull;
@@ -29,7 +29,7 @@ public:
     }
     uint64_t value() const { return m_hash; }
 
-private:
+  private:
     uint64_t m_hash = 14695981039346656037ull;
 };
 
@@ -72,7 +72,8 @@ void addTree(Fnv1a& hash, const engine::Node* node, int depth) {
 
 uint64_t treeHash() {
     Fnv1a hash;
-    if (const engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) addTree(hash, scene, 0);
+    if (const engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        addTree(hash, scene, 0);
     return hash.value();
 }
 
