@@ -112,7 +112,10 @@ void ReplayPlayer::writeDumps(unsigned long frame, const std::string& recorded,
         std::string combined, name, value, json;
         in >> combined;
         json = "{\"hash\": \"" + combined + "\"";
-        while (in >> name >> value) json += ", \"" + name + "\": \"" + value + "\"";
+        while (in >> name >> value) {
+            const bool hash = value.size() == 16;
+            json += ", \"" + name + "\": " + (hash ? "\"" + value + "\"" : value);
+        }
         return json;
     };
     const std::string base =

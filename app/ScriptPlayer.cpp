@@ -155,12 +155,16 @@ bool ScriptPlayer::parseLine(const std::string& line, Step& step) const {
             if (!(in >> word) || !decode(word, step.text) || step.text.empty()) return false;
             break;
         case Kind::Hash: {
-            // The combined hash, then its parts as named pairs.
+            // The combined hash, then its parts and counts as named pairs.
             if (!(in >> word) || !isHexWord(word)) return false;
             step.text = word;
             std::string name;
             while (in >> name) {
-                if (!(in >> word) || !isHexWord(word)) return false;
+                long count = 0;
+                if (!(in >> word)) return false;
+                std::istringstream value(word);
+                if (!isHexWord(word) && !readWhole(value, -2147483647L, 2147483647L, count))
+                    return false;
                 step.text += " " + name + " " + word;
             }
             break;

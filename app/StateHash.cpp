@@ -33,16 +33,19 @@ class Fnv1a {
     uint64_t m_hash = 14695981039346656037ull;
 };
 
-uint64_t boardHash() {
+uint64_t boardHash(StateHash& counts) {
     Fnv1a hash;
     const MapLayer* board = StateDump::runningBoard();
     if (!board) return hash.value();
+    counts.bubbles = static_cast<int>(board->m_BubbleList.size());
+    counts.shots = board->m_ShotsFired;
     for (const Papaw* bubble : board->m_BubbleList) {
         hash.add(bubble->getRowIndex());
         hash.add(bubble->getColumnIndex());
         hash.add(bubble->m_KindData.key);
     }
     if (board->m_World) {
+        counts.bodies = board->m_World->GetBodyCount();
         for (const b2Body* body = board->m_World->GetBodyList(); body; body = body->GetNext()) {
             hash.add(body->GetPosition().x);
             hash.add(body->GetPosition().y);
@@ -51,11 +54,15 @@ uint64_t boardHash() {
         }
     }
     hash.add(board->m_ShotsFired);
-    if (const PastimeLayer* screen = StateDump::runningScreen()) hash.add(screen->game_score);
+    if (const PastimeLayer* screen = StateDump::runningScreen()) {
+        hash.add(screen->game_score);
+        counts.score = screen->game_score;
+    }
     return hash.value();
 }
 
-void addTree(Fnv1a& hash, const engine::Node* node, int depth) {
+void addTree(Fnv1a& hash, const engine::Node* node, int depth, int& nodes) {
+    ++nodes;
     hash.add(depth);
     hash.add(node->getTag());
     hash.add(node->getLocalZOrder());
@@ -67,13 +74,13 @@ void addTree(Fnv1a& hash, const engine::Node* node, int depth) {
     hash.add(static_cast<int>(node->getOpacity()));
     hash.add(node->isVisible() ? 1 : 0);
     hash.add(static_cast<int>(node->getChildrenCount()));
-    for (const engine::Node* child : node->getChildren()) addTree(hash, child, depth + 1);
+    for (const engine::Node* child : node->getChildren()) addTree(hash, child, depth + 1, nodes);
 }
 
-uint64_t treeHash() {
+uint64_t treeHash(int& nodes) {
     Fnv1a hash;
     if (const engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
-        addTree(hash, scene, 0);
+        addTree(hash, scene, 0, nodes);
     return hash.value();
 }
 
@@ -88,7 +95,13 @@ uint64_t storeHash() {
 
 }  // namespace
 
-StateHash StateHash::ofRunningGame() { return {boardHash(), treeHash(), storeHash()}; }
+StateHash StateHash::ofRunningGame() {
+    StateHash state;
+    state.board = boardHash(state);
+    state.tree = treeHash(state.nodes);
+    state.store = storeHash();
+    return state;
+}
 
 uint64_t StateHash::combined() const {
     Fnv1a hash;
@@ -105,5 +118,8 @@ std::string StateHash::hex(uint64_t value) {
 }
 
 std::string StateHash::text() const {
-    return hex(combined()) + " board " + hex(board) + " tree " + hex(tree) + " store " + hex(store);
+    return hex(combined()) + " board " + hex(board) + " tree " + hex(tree) + " store " + hex(store) +
+           " score " + std::to_string(score) + " shots " + std::to_string(shots) + " bubbles " +
+           std::to_string(bubbles) + " bodies " + std::to_string(bodies) + " nodes " +
+           std::to_string(nodes);
 }
