@@ -85,6 +85,22 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v) return c.error = "--script needs a file", c;
             c.script = v;
+        } else if (!std::strcmp(arg, "--record")) {
+            const char* v = value();
+            if (!v) return c.error = "--record needs a file", c;
+            c.record = v;
+        } else if (!std::strcmp(arg, "--no-record")) {
+            c.noRecord = true;
+        } else if (!std::strcmp(arg, "--replay")) {
+            const char* v = value();
+            if (!v) return c.error = "--replay needs a file", c;
+            c.replay = v;
+        } else if (!std::strcmp(arg, "--until")) {
+            const char* v = value();
+            if (!v || !parseInt(v, 0, 100000000, n)) return c.error = "--until needs a frame number", c;
+            c.until = static_cast<int>(n);
+        } else if (!std::strcmp(arg, "--rerecord")) {
+            c.rerecord = true;
         } else if (!std::strcmp(arg, "--fake-reward")) {
             const char* v = value();
             if (!v || !parseInt(v, 1, 1000000, n)) return c.error = "--fake-reward needs a coin amount", c;
@@ -101,6 +117,11 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     }
     if (c.campaign && (c.autoplay || c.level > 0 || !c.script.empty()))
         return c.error = "--campaign plays from the loading screen: no --level, --autoplay or --script with it", c;
+    if (!c.replay.empty() && (c.autoplay || c.campaign || c.level > 0 || !c.script.empty() || !c.record.empty() ||
+                              c.frames >= 0 || !c.save.empty()))
+        return c.error = "--replay plays what it recorded: no --level, --autoplay, --campaign, --script, --record, --frames or --save with it", c;
+    if (c.replay.empty() && (c.until >= 0 || c.rerecord)) return c.error = "--until and --rerecord go with --replay", c;
+    if (c.rerecord && c.until >= 0) return c.error = "--rerecord writes the whole replay: no --until with it", c;
     // The built-in player plays a level, so it needs one.
     if (c.autoplay && c.level == 0) c.level = 1;
     return c;
@@ -123,5 +144,10 @@ const char* CommandLine::usage() {
            "  --fake-reward N      ... paying N coins (default 50)\n"
            "  --autoplay           the built-in player plays the level to its result\n"
            "  --campaign           the built-in player plays the campaign from the loading screen\n"
-           "  --campaign-to N      ... and stops once level N is won\n";
+           "  --campaign-to N      ... and stops once level N is won\n"
+           "  --record FILE        write the run as a replay\n"
+           "  --no-record          no flight recording of a window run\n"
+           "  --replay FILE        play a replay, checking its state hashes\n"
+           "  --until F            ... stopping after frame F\n"
+           "  --rerecord           ... and write it again with this build's hashes\n";
 }

@@ -18,6 +18,11 @@ struct CommandLine {
     std::string screenshot;
     std::string dump;
     std::string script;
+    std::string record;   // --record FILE
+    bool noRecord = false;  // no flight recording of a window run
+    std::string replay;   // --replay FILE
+    int until = -1;       // --until F: the replay stops after F frames
+    bool rerecord = false;  // the replay is written again with this build's hashes
     int fakeReward = 50;
     int level = 0;
     bool fakePlatform = false;

@@ -1,22 +1,42 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-// `--script FILE`: touches and keys fed to the running game at given frames (docs/cli.md).
-// Lines: `FRAME down|move|up|cancel X Y [ID]` (design points, y up; touch 0 unless ID is
-// given) and `FRAME back|menu`; `#` starts a comment. The steps of frame F are fed after F
-// frames have run, just before the next one, in the order the file lists them.
+// `--script FILE` and `--replay FILE`: what is fed to the running game at given frames
+// (docs/cli.md, Scripts and Replays). Step lines: `FRAME down|move|up|cancel X Y [ID]`
+// (design points, y up; touch 0 unless ID is given), `FRAME back|menu`, `FRAME dt SECONDS`,
+// `FRAME resize W H`, `FRAME reward N`, `FRAME purchase ID`, and the replay's own
+// `FRAME hash ...` and `FRAME end`. A replay opens with header lines (no frame number).
+// `#` starts a comment. The steps of frame F are fed after F frames have run, just before
+// the next one, in the order the file lists them.
 class ScriptPlayer {
-  public:
-    enum class Kind { Down, Move, Up, Cancel, Back, Menu };
+public:
+    enum class Kind { Down, Move, Up, Cancel, Back, Menu, Dt, Resize, Reward, Purchase, Hash, End };
     struct Step {
         unsigned long frame = 0;
         Kind kind = Kind::Down;
-        float x = 0.0f;
-        float y = 0.0f;
-        int id = 0;
+        float x = 0.0f;  // touches: the point; dt: the seconds; resize: the width
+        float y = 0.0f;  // resize: the height
+        int id = 0;      // touches: the finger; reward: the amount
+        std::string text;  // purchase: the product id; hash: its text
     };
+    struct Header {
+        bool present = false;  // the file is a replay
+        int format = 0;
+        std::string version;
+        unsigned long seed = 1;
+        int screenWidth = 720;
+        int screenHeight = 1280;
+        float dt = 1.0f / 60.0f;
+        int level = 0;  // 0: the front end
+        int fakeReward = 0;  // 0: fake rewards off
+        std::vector<std::pair<std::string, std::string>> store;
+    };
+    static constexpr int kFormat = 1;
+    static constexpr const char* kMagic = "bubblejars-replay";
 
     // False, with `error()` naming the file and line, when the file cannot be read or a
     // line is not a step.
@@ -24,15 +44,28 @@ class ScriptPlayer {
     bool parse(const std::string& text, const std::string& name);
     // Feeds every step due once `framesRun` frames have run and not fed before.
     void feed(unsigned long framesRun);
+    // The step of the frames from here on, once a dt step was fed.
+    const std::optional<float>& dt() const { return m_Dt; }
 
     const std::vector<Step>& steps() const { return m_Steps; }
+    const Header& header() const { return m_Header; }
     const std::string& error() const { return m_Error; }
 
-  private:
+    // Store keys, values and product ids as one word: bytes that are blank, unprintable,
+    // `%` or `#` become %XX.
+    static std::string encode(const std::string& text);
+    static bool decode(const std::string& word, std::string& out);
+    // A float as text that reads back to the same float.
+    static std::string exact(float value);
+
+private:
     bool parseLine(const std::string& line, Step& step) const;
-    void dispatch(const Step& step) const;
+    bool parseHeaderLine(const std::string& line);
+    void dispatch(const Step& step);
 
     std::vector<Step> m_Steps;
     size_t m_Next = 0;
+    std::optional<float> m_Dt;
+    Header m_Header;
     std::string m_Error;
 };

@@ -8,7 +8,7 @@
 #include "BuiltInPlayer.h"
 #include "CommandLine.h"
 #include "FrontendLaunch.h"
-#include "ScriptPlayer.h"
+#include "ReplaySession.h"
 #include "StateDump.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -48,7 +48,7 @@ bool writeDump(const std::string& path) {
 }
 
 
-int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
+int runHeadless(const CommandLine& cl, ReplaySession& session) {
     Director* director = Director::getInstance();
     // Only a screenshot needs pictures: the last frame is then drawn onto a software surface
     // of the --screen size, as a window would show it. Other frames skip drawing (it is
@@ -59,6 +59,7 @@ int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
         if (renderer) renderer->setVisibleSize(director->getVisibleSize());
     }
     BuiltInPlayer::prepareStore(cl);
+    if (!session.start(cl)) return 2;
     startProgram(cl);
     // The built-in player without --frames plays until the level's result dialog (or the
     // campaign's end), then lets it show for a few seconds.
@@ -72,8 +73,8 @@ int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
     for (int i = 0; i < frames; ++i) {
         if (i == frames - 1) director->setRenderer(renderer.get());
         player.beforeFrame();
-        script.feed(static_cast<unsigned long>(i));
-        director->mainLoop(static_cast<float>(cl.dt));
+        director->mainLoop(session.beforeFrame(static_cast<unsigned long>(i), static_cast<float>(cl.dt)));
+        if (!session.afterFrame(static_cast<unsigned long>(i) + 1)) frames = i + 1;
         if (cl.autoplay && (i + 1) % progressEvery == 0) std::printf("%s\n", StateDump::progressLine().c_str());
         if (playToEnd && !ended && player.done()) {
             ended = true;
@@ -91,13 +92,14 @@ int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
     }
     std::printf("bubblejars: ran %d frames headless\n", frames);
     if (player.active()) std::printf("%s\n", player.closingLine(static_cast<unsigned long long>(frames)).c_str());
+    status = session.finish(status, static_cast<unsigned long>(frames));
     director->end();
     director->setRenderer(nullptr);
     endProgram();
     return status;
 }
 
-int runWindow(const CommandLine& cl, ScriptPlayer& script) {
+int runWindow(const CommandLine& cl, ReplaySession& session) {
     using Clock = std::chrono::steady_clock;
     auto window = SdlWindow::open("Bubble Jars", cl.screenWidth, cl.screenHeight);
     if (!window) {
@@ -106,14 +108,17 @@ int runWindow(const CommandLine& cl, ScriptPlayer& script) {
     }
     Director* director = Director::getInstance();
     director->setRenderer(window->getRenderer());
+    window->setInputEnabled(!session.replaying());
     BuiltInPlayer::prepareStore(cl);
+    if (!session.start(cl)) return 2;
     startProgram(cl);
 
     BuiltInPlayer player(cl);
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
     auto last = Clock::now();
     auto nextFrame = last;
-    for (int frame = 0; cl.frames < 0 || frame < cl.frames; ++frame) {
+    int frame = 0;
+    for (; cl.frames < 0 || frame < cl.frames; ++frame) {
         if (!window->pollEvents()) break;
         if (!cl.screenshot.empty() && frame == cl.frames - 1) window->captureNextFrame(cl.screenshot);
         const auto now = Clock::now();
@@ -121,8 +126,11 @@ int runWindow(const CommandLine& cl, ScriptPlayer& script) {
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
         player.beforeFrame();
-        script.feed(static_cast<unsigned long>(frame));
-        director->mainLoop(static_cast<float>(dt));
+        director->mainLoop(session.beforeFrame(static_cast<unsigned long>(frame), static_cast<float>(dt)));
+        if (!session.afterFrame(static_cast<unsigned long>(frame) + 1)) {
+            ++frame;
+            break;
+        }
         nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
         if (nextFrame > Clock::now()) {
             std::this_thread::sleep_until(nextFrame);
@@ -130,10 +138,11 @@ int runWindow(const CommandLine& cl, ScriptPlayer& script) {
             nextFrame = Clock::now();
         }
     }
+    const int status = session.finish(0, static_cast<unsigned long>(frame));
     director->end();
     director->setRenderer(nullptr);
     endProgram();
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -148,11 +157,8 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
-    ScriptPlayer script;
-    if (!cl.script.empty() && !script.load(cl.script)) {
-        std::fprintf(stderr, "bubblejars: %s\n", script.error().c_str());
-        return 2;
-    }
+    ReplaySession session;
+    if (!session.prepare(cl, !cl.headless)) return 2;
     configureEngine(cl);
-    return cl.headless ? runHeadless(cl, script) : runWindow(cl, script);
+    return cl.headless ? runHeadless(cl, session) : runWindow(cl, session);
 }

@@ -19,17 +19,28 @@ RewardReceiver* findGameScreen(engine::Scene* scene) {
     return dynamic_cast<RewardReceiver*>(screen);
 }
 
+PlatformCallbacks::Listener& listener() {
+    static PlatformCallbacks::Listener heard;
+    return heard;
+}
+
 }  // namespace
 
 // The purchase is in the store before this returns to the platform, so a process death
 // before the next frame loses nothing; the next frame (or the next start) credits it.
 void PlatformCallbacks::paySucc(const std::string& productId) {
     if (!GlobalData::RecordPendingCredit(productId)) return;
-    engine::Director::getInstance()->runOnMainThread([] { deliverPurchases(); });
+    engine::Director::getInstance()->runOnMainThread([productId] {
+        if (listener()) listener()(productId, 0);
+        deliverPurchases();
+    });
 }
 
 void PlatformCallbacks::coinsReward(int amount) {
-    engine::Director::getInstance()->runOnMainThread([amount] { deliverCoinsReward(amount); });
+    engine::Director::getInstance()->runOnMainThread([amount] {
+        if (listener()) listener()("", amount);
+        deliverCoinsReward(amount);
+    });
 }
 
 void PlatformCallbacks::deliverPurchases() { GlobalData::sharedGlobalData()->ApplyPendingCredits(); }
@@ -51,3 +62,5 @@ void PlatformCallbacks::deliverCoinsReward(int amount) {
 }
 
 void PlatformCallbacks::setFreeCoinsPopupFactory(PopupFactory factory) { popupFactory() = std::move(factory); }
+
+void PlatformCallbacks::setListener(Listener listener_) { listener() = std::move(listener_); }

@@ -30,4 +30,9 @@ public:
     static void deliverCoinsReward(int amount);
 
     static void setFreeCoinsPopupFactory(PopupFactory factory);
+
+    // Hears each queued call as it runs on the main thread: a purchase (its product id, amount
+    // 0) or a reward (empty id, its amount). The replay recorder listens.
+    using Listener = std::function<void(const std::string& productId, int amount)>;
+    static void setListener(Listener listener);
 };

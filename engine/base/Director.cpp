@@ -129,6 +129,7 @@ void Director::setFrameSize(const Size& frame) {
 
 void Director::requestFrameSize(const Size& frame) {
     if (frame.width <= 0 || frame.height <= 0 || frame == m_frameSize) return;
+    if (m_frameRequestListener) m_frameRequestListener(frame);
     if (m_shapeListener) m_shapeListener(frame);
 }
 

@@ -53,6 +53,8 @@ public:
     const ScreenShape& getScreenShape() const { return m_shape; }
     using ShapeListener = std::function<void(const Size& requestedFrame)>;
     void setShapeListener(ShapeListener listener) { m_shapeListener = std::move(listener); }
+    // Hears every frame size asked for that differs from the frame (the replay recorder).
+    void setFrameRequestListener(ShapeListener listener) { m_frameRequestListener = std::move(listener); }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
     Size getWinSize() const { return m_visibleSize; }
     // Design points per frame pixel, for mapping a window point to the design space.
@@ -97,6 +99,7 @@ private:
     ResolutionPolicy m_policy = ResolutionPolicy::FixedWidth;
     ScreenShape m_shape;
     ShapeListener m_shapeListener;
+    ShapeListener m_frameRequestListener;
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
 

@@ -17,6 +17,7 @@ bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {
 }
 
 bool KeypadDispatcher::dispatchKey(Key key) {
+    if (m_listener) m_listener(key);
     // Walk a copy from the newest down: a handler may open or close layers.
     auto receivers = m_delegates;
     for (auto it = receivers.rbegin(); it != receivers.rend(); ++it) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -24,9 +25,13 @@ public:
     bool isRegistered(const KeypadDelegate* delegate) const;
     // Returns whether someone took the key.
     bool dispatchKey(Key key);
+    // Hears every key fed, before it is dispatched (the replay recorder).
+    using Listener = std::function<void(Key key)>;
+    void setListener(Listener listener) { m_listener = std::move(listener); }
 
 private:
     std::vector<KeypadDelegate*> m_delegates;
+    Listener m_listener;
 };
 
 }  // namespace engine

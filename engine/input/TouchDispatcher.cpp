@@ -52,6 +52,7 @@ std::vector<std::shared_ptr<TouchDispatcher::Handler>> TouchDispatcher::sortedHa
 }
 
 void TouchDispatcher::handleTouch(Phase phase, int id, const Vec2& location) {
+    if (m_listener) m_listener(phase, id, location);
     if (phase == Phase::Began) {
         const bool anywhere = m_area.size.width <= 0 || m_area.size.height <= 0;
         if (!anywhere && !m_area.containsPoint(location)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +30,9 @@ public:
 
     // Feeds one phase of one finger.
     void handleTouch(Phase phase, int id, const Vec2& location);
+    // Hears every phase fed, before it is dispatched (the replay recorder).
+    using Listener = std::function<void(Phase phase, int id, const Vec2& location)>;
+    void setListener(Listener listener) { m_listener = std::move(listener); }
     // Cancels every claimed touch (e.g. when the window loses focus).
     void cancelAll();
 
@@ -49,6 +53,7 @@ private:
     std::map<int, std::vector<std::shared_ptr<Handler>>> m_claims;
     unsigned long long m_nextOrder = 0;
     Rect m_area;
+    Listener m_listener;
 };
 
 }  // namespace engine

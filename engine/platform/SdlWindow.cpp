@@ -138,6 +138,11 @@ void SdlWindow::handleEvent(const void* sdlEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     Director* director = Director::getInstance();
     TouchDispatcher* touches = director->getTouchDispatcher();
+    if (!m_inputEnabled) {
+        if (e.type == SDL_QUIT) m_quit = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutputSize();
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT:
             m_quit = true;

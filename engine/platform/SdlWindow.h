@@ -25,6 +25,9 @@ public:
     void resize(int widthPoints, int heightPoints);
     // Handles pending events; false once the window was asked to close.
     bool pollEvents();
+    // Off: the mouse, the keys and resizing go nowhere (a replay feeds the game instead);
+    // closing the window still ends the run.
+    void setInputEnabled(bool enabled) { m_inputEnabled = enabled; }
     SdlRenderer* getRenderer() const;
     // Writes the next frame drawn to a PNG, before it is shown.
     void captureNextFrame(const std::string& pngPath);
@@ -47,6 +50,7 @@ private:
     bool m_software = false;
     bool m_quit = false;
     bool m_mouseDown = false;
+    bool m_inputEnabled = true;
 };
 
 }  // namespace engine

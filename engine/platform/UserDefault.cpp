@@ -280,6 +280,23 @@ void UserDefault::write(const char* key, const std::string& value) {
     }
 }
 
+std::vector<std::pair<std::string, std::string>> UserDefault::entries() {
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    std::vector<std::pair<std::string, std::string>> all;
+    sqlite3_stmt* select = nullptr;
+    if (!m_db || sqlite3_prepare_v2(m_db, "SELECT key, value FROM kv ORDER BY key", -1, &select, nullptr) != SQLITE_OK)
+        return all;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        auto text = [select](int column) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(select, column));
+            return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(select, column)));
+        };
+        all.emplace_back(text(0), text(1));
+    }
+    sqlite3_finalize(select);
+    return all;
+}
+
 void UserDefault::removeKey(const char* key) {
     assert(key && "a store key is required");
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,6 +51,8 @@ public:
     void setFloatForKey(const char* key, float value);
     void setStringForKey(const char* key, const std::string& value);
 
+    // Every key with its value text, in key order.
+    std::vector<std::pair<std::string, std::string>> entries();
     bool hasKey(const char* key);
     void removeKey(const char* key);
     void flush();
