@@ -18,6 +18,7 @@ struct CommandLine {
     std::string screenshot;
     std::string dump;
     std::string script;
+    std::string frameStats;
     int fakeReward = 50;
     int level = 0;
     bool fakePlatform = false;

@@ -7,6 +7,7 @@
 
 #include "BuiltInPlayer.h"
 #include "CommandLine.h"
+#include "FrameStats.h"
 #include "FrontendLaunch.h"
 #include "ScriptPlayer.h"
 #include "StateDump.h"
@@ -65,15 +66,18 @@ int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
     constexpr int kPlayFrameCap = 60 * 60 * 60 * 24;
     constexpr int kFramesAfterOutcome = 60 * 6;
     BuiltInPlayer player(cl);
+    FrameStats stats(cl.frameStats);
     const bool playToEnd = player.active() && cl.frames < 0;
     int frames = cl.frames >= 0 ? cl.frames : playToEnd ? kPlayFrameCap : 600;
     const int progressEvery = static_cast<int>(1.0 / cl.dt + 0.5);
     bool ended = false;
     for (int i = 0; i < frames; ++i) {
         if (i == frames - 1) director->setRenderer(renderer.get());
+        stats.beginFrame();
         player.beforeFrame();
         script.feed(static_cast<unsigned long>(i));
         director->mainLoop(static_cast<float>(cl.dt));
+        stats.endFrame();
         if (cl.autoplay && (i + 1) % progressEvery == 0) std::printf("%s\n", StateDump::progressLine().c_str());
         if (playToEnd && !ended && player.done()) {
             ended = true;
@@ -89,6 +93,7 @@ int runHeadless(const CommandLine& cl, ScriptPlayer& script) {
         std::fprintf(stderr, "bubblejars: no screenshot written to %s\n", cl.screenshot.c_str());
         status = 1;
     }
+    if (!stats.close()) status = 1;
     std::printf("bubblejars: ran %d frames headless\n", frames);
     if (player.active()) std::printf("%s\n", player.closingLine(static_cast<unsigned long long>(frames)).c_str());
     director->end();
@@ -110,6 +115,7 @@ int runWindow(const CommandLine& cl, ScriptPlayer& script) {
     startProgram(cl);
 
     BuiltInPlayer player(cl);
+    FrameStats stats(cl.frameStats);
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
     auto last = Clock::now();
     auto nextFrame = last;
@@ -120,9 +126,11 @@ int runWindow(const CommandLine& cl, ScriptPlayer& script) {
         // A stall (a dragged window, a debugger) must not throw the game a huge step.
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
+        stats.beginFrame();
         player.beforeFrame();
         script.feed(static_cast<unsigned long>(frame));
         director->mainLoop(static_cast<float>(dt));
+        stats.endFrame();
         nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
         if (nextFrame > Clock::now()) {
             std::this_thread::sleep_until(nextFrame);

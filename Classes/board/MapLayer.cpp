@@ -17,6 +17,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Director.h"
+#include "engine/base/FrameProbe.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "state/GlobalData.h"
@@ -334,7 +335,11 @@ void MapLayer::initDownLayer() {
 
 void MapLayer::update(float dt) {
     if (!m_World) return;
-    m_World->Step(dt, 12, 1);
+    {
+        engine::FrameProbeTimer timer(engine::FrameProbe::Step);
+        m_World->Step(dt, 12, 1);
+    }
+    engine::FrameProbe::setBodies(m_World->GetBodyCount());
     syncNodesWithBodies();
     if (m_MoveLayer) m_MoveLayer->update(dt);
     if (m_RemoveLogic) m_RemoveLogic->update(dt);
