@@ -109,12 +109,18 @@ PlayRun LevelPlaythrough::result() const {
 // About 1.5 s for each shot to settle, plus the opening scroll and the closing sequence.
 int frameCapFor(int shots) { return 60 * (40 + 3 * std::max(shots, 1)); }
 
+std::optional<PlayRun> playSeed(int level, long seed) {
+    LevelPlaythrough play;
+    if (!play.start(level, seed)) return std::nullopt;
+    return play.playToEnd(frameCapFor(play.screen()->ball_number));
+}
+
 PlaySummary playLevel(int level, int seeds) {
     PlaySummary summary;
     for (long seed = 1; seed <= seeds; ++seed) {
-        LevelPlaythrough play;
-        if (!play.start(level, seed)) return {};
-        summary.runs.push_back(play.playToEnd(frameCapFor(play.screen()->ball_number)));
+        std::optional<PlayRun> run = playSeed(level, seed);
+        if (!run) return {};
+        summary.runs.push_back(*run);
     }
     return summary;
 }
