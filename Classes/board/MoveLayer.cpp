@@ -73,6 +73,7 @@ void MoveLayer::updateBoardOffset() {
 
 void MoveLayer::update(float) {
     updateBoardOffset();
+    m_Utility->forgetLowestY();
     m_LowestRow = m_Utility->m_LowestRow;
     if (m_Board->m_AnyMoving && m_Board->m_Busy) return;
     upBackground();
@@ -102,29 +103,29 @@ bool MoveLayer::removalPending() const {
 
 void MoveLayer::upBackground() {
     if (removalPending()) return;
-    m_LowestY = m_Utility->getLowestY();
+    m_LowestY = m_Utility->lowestY();
     if (!m_Opened) {
         if (m_LowestY >= static_cast<float>(m_UpLimit)) endOpening();
         return;
     }
     const float up = static_cast<float>(m_UpLimit);
     const float down = static_cast<float>(m_DownLimit);
-    m_Utility->showVisibleBubble();
-    if (m_Utility->getLowestY() < up) {
+    if (m_Utility->showVisibleBubble()) m_Utility->forgetLowestY();
+    if (m_Utility->lowestY() < up) {
         m_GoingUp = true;
         m_Utility->moveUp();
     }
-    if (m_GoingUp && m_Utility->getLowestY() >= up) {
+    if (m_GoingUp && m_Utility->lowestY() >= up) {
         m_GoingUp = false;
         updateBoardOffset();
         m_Utility->stopMove();
         return;
     }
-    if (m_Utility->getLowestY() > down && !m_GoingDown) {
+    if (m_Utility->lowestY() > down && !m_GoingDown) {
         m_GoingDown = true;
         m_Utility->moveDown();
     }
-    if (m_GoingDown && m_Utility->getLowestY() <= down) {
+    if (m_GoingDown && m_Utility->lowestY() <= down) {
         m_GoingDown = false;
         updateBoardOffset();
         m_Utility->stopMove();
@@ -147,6 +148,7 @@ void MoveLayer::endOpening() {
     m_Board->setBroundBox();
     m_Board->initDownLayer();
     m_Utility->showBody();
+    m_Utility->forgetLowestY();
     m_Speed = kSpeed;
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kSettleDelay), engine::CallFunc::create([this] { initEnd(); })}));
