@@ -43,9 +43,7 @@ Node* nodeOfBody(b2Body* body) { return reinterpret_cast<Node*>(body->GetUserDat
 
 }  // namespace
 
-bool IsValidPos(int row, int column) {
-    return row >= 0 && row < MapLayer::kRows && column >= 0 && column < MapLayer::cellsInRow(row);
-}
+static_assert(MapLayer::kRows == 200 && MapLayer::kColumns == 11, "IsValidPos spells out the grid's size");
 
 void GetAround(int row, int column, std::vector<RowCol>& out) {
     if (!IsValidPos(row, column)) return;
@@ -81,6 +79,7 @@ bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> wor
 
     for (auto& row : m_BubbleGrid) std::fill(std::begin(row), std::end(row), nullptr);
     for (auto& row : m_DownGrid) std::fill(std::begin(row), std::end(row), nullptr);
+    m_TileCells.clear();
 
     m_MoveLayer = MoveLayer::create(this);
     if (m_MoveLayer) addChild(m_MoveLayer, kMoveLayerZ);
@@ -230,6 +229,7 @@ PapawDown* MapLayer::placeLevelTile(const DOWNDATA& record) {
     tile->setPosition(getPosByRowAndCol(record.x, record.y));
     addChild(tile, kTileZ);
     m_DownGrid[record.x][record.y] = tile;
+    m_TileCells.emplace_back(record.x, record.y);
     tile->setRowColIndex(record.x, record.y);
     return tile;
 }

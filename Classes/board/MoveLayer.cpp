@@ -83,11 +83,9 @@ void MoveLayer::update(float) {
 }
 
 void MoveLayer::placeTiles() {
-    for (int row = 0; row < MapLayer::kRows; ++row) {
-        for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-            if (PapawDown* tile = m_Board->m_DownGrid[row][column]) {
-                tile->setPosition(m_Board->getPosByRowAndCol(row, column));
-            }
+    for (const RowCol& cell : m_Board->m_TileCells) {
+        if (PapawDown* tile = m_Board->m_DownGrid[cell.row][cell.column]) {
+            tile->setPosition(m_Board->getPosByRowAndCol(cell.row, cell.column));
         }
     }
 }

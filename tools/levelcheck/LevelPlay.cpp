@@ -14,6 +14,7 @@
 #include "board/RemoveLogicHooks.h"
 #include "data/GuankaData.h"
 #include "engine/base/Director.h"
+#include "engine/base/FrameProbe.h"
 #include "engine/scene/Scene.h"
 #include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
@@ -82,7 +83,10 @@ bool LevelPlaythrough::start(int level, long seed) {
 MapLayer* LevelPlaythrough::board() const { return m_Screen ? m_Screen->getBoard() : nullptr; }
 
 void LevelPlaythrough::step() {
-    m_Attempt.update();
+    {
+        engine::FrameProbeTimer timer(engine::FrameProbe::Player);
+        m_Attempt.update();
+    }
     engine::Director::getInstance()->mainLoop(kDt);
     ++m_Frame;
 }

@@ -1,5 +1,11 @@
 #!/usr/bin/env python3
-"""Summarises a --frame-stats CSV: where the play frames' time went and the worst frames."""
+"""Summarises a --frame-stats CSV: where the play frames' time went and the worst frames.
+
+Play frames are those with the field in play: at least MIN_BODIES bodies in the world (the
+opening scroll and the closing frames have only the walls, ceiling, launcher and jars,
+under 20 bodies).
+"""
+import argparse
 import csv
 import sys
 
@@ -11,11 +17,10 @@ def percentile(sorted_values, fraction):
     return sorted_values[index]
 
 
-def main(path):
+def main(path, min_bodies):
     with open(path, newline="") as f:
         rows = [{k: int(v) for k, v in row.items()} for row in csv.DictReader(f)]
-    # Play frames: the board's world stepped (the loading frames and screens without a board are left out).
-    play = [r for r in rows if r["bodies"] > 0]
+    play = [r for r in rows if r["bodies"] >= min_bodies]
     if not play:
         print("no play frames")
         return 1
@@ -27,7 +32,7 @@ def main(path):
     totals = sorted(r["total_us"] for r in play)
     players = sorted(r["player_us"] for r in play)
     n = len(play)
-    print(f"frames {len(rows)}, play frames {n}, {n / 60:.1f} s of game time")
+    print(f"frames {len(rows)}, play frames {n} (at least {min_bodies} bodies), {n / 60:.1f} s of game time")
     print(f"mean per play frame: total {total / n:.1f} us, step {step / n:.1f}, player {player / n:.1f}, "
           f"draw {draw / n:.1f}, own {own / n:.1f}")
     print(f"own / step {100 * own / max(step, 1):.1f}%, player share of total {100 * player / max(total, 1):.1f}%")
@@ -35,13 +40,19 @@ def main(path):
           f"p99.9 {percentile(totals, 0.999)}, max {totals[-1]}; frames above 4 ms: "
           f"{sum(1 for t in totals if t > 4000)}")
     print(f"player: p99 {percentile(players, 0.99)} us, max {players[-1]}")
-    print(f"game time / frame time: {n / 60 / (total / 1e6):.0f}x real time")
+    everything = sum(r["total_us"] for r in rows)
+    slow = [r for r in rows if r["total_us"] > 4000]
+    print(f"every frame: max {max(r['total_us'] for r in rows)} us, above 4 ms: "
+          + (", ".join(f"{r['frame']} ({r['total_us']} us)" for r in slow) or "none"))
+    print(f"game time / frame time, every frame: {len(rows) / 60 / (everything / 1e6):.0f}x real time")
     worst = sorted(play, key=lambda r: -r["total_us"])[:5]
     print("worst frames: " + ", ".join(f"{r['frame']} ({r['total_us']} us, {r['bodies']} bodies)" for r in worst))
     return 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: frame_stats.py FILE.csv")
-    sys.exit(main(sys.argv[1]))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("csv")
+    parser.add_argument("--min-bodies", type=int, default=20)
+    args = parser.parse_args()
+    sys.exit(main(args.csv, args.min_bodies))
