@@ -117,6 +117,8 @@ bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World>
     setIsExistsFreeGetBubbles(false);
     engine::UserDefault::getInstance()->setIntegerForKey("GAME_RESURRECTION", 0);
     if (!initUi()) return false;
+    FinallyGame::preloadPictures();
+    EndOfGameScreens::preload();
     refreshShow();
     return true;
 }
