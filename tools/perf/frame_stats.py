@@ -42,8 +42,10 @@ def main(path, min_bodies):
     print(f"player: p99 {percentile(players, 0.99)} us, max {players[-1]}")
     everything = sum(r["total_us"] for r in rows)
     slow = [r for r in rows if r["total_us"] > 4000]
-    print(f"every frame: max {max(r['total_us'] for r in rows)} us, above 4 ms: "
-          + (", ".join(f"{r['frame']} ({r['total_us']} us)" for r in slow) or "none"))
+    listed = ", ".join(f"{r['frame']} ({r['total_us']} us)" for r in slow[:10])
+    more = f" and {len(slow) - 10} more" if len(slow) > 10 else ""
+    print(f"every frame: max {max(r['total_us'] for r in rows)} us, {len(slow)} above 4 ms"
+          + (f": {listed}{more}" if slow else ""))
     print(f"game time / frame time, every frame: {len(rows) / 60 / (everything / 1e6):.0f}x real time")
     worst = sorted(play, key=lambda r: -r["total_us"])[:5]
     print("worst frames: " + ", ".join(f"{r['frame']} ({r['total_us']} us, {r['bodies']} bodies)" for r in worst))
