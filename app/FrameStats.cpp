@@ -9,6 +9,7 @@ FrameStats::FrameStats(const std::string& path) : m_path(path) {
     m_file = std::fopen(path.c_str(), "w");
     m_ok = m_file && std::fprintf(m_file, "%s\n", kHeader) > 0;
     if (!m_file) std::fprintf(stderr, "bubblejars: cannot write frame statistics to %s\n", path.c_str());
+    FrameProbe::setEnabled(m_file != nullptr);
 }
 
 FrameStats::~FrameStats() { close(); }
@@ -34,6 +35,7 @@ bool FrameStats::close() {
     if (!m_file) return m_ok;
     if (std::fclose(m_file) != 0) m_ok = false;
     m_file = nullptr;
+    FrameProbe::setEnabled(false);
     if (!m_ok) std::fprintf(stderr, "bubblejars: frame statistics not fully written to %s\n", m_path.c_str());
     return m_ok;
 }

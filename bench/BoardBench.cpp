@@ -25,6 +25,7 @@ void prepareEngine() {
     if (prepared) return;
     prepared = true;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    FrameProbe::setEnabled(true);
     engine::FileUtils::getInstance()->setAssetRoot(BJ_BENCH_ASSETS);
     engine::UserDefault::setStorePath(":memory:");
     engine::Director* director = engine::Director::getInstance();
