@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "engine/base/FrameProbe.h"
 
 BuiltInPlayer::BuiltInPlayer(const CommandLine& cl) : m_Level(cl.level) {
     if (cl.campaign) {
@@ -20,6 +21,7 @@ void BuiltInPlayer::prepareStore(const CommandLine& cl) {
 }
 
 void BuiltInPlayer::beforeFrame() {
+    engine::FrameProbeTimer timer(engine::FrameProbe::Player);
     if (m_Campaign) m_Campaign->update();
     if (m_Attempt) m_Attempt->update();
 }

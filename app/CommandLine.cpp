@@ -81,6 +81,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v) return c.error = "--dump needs a file", c;
             c.dump = v;
+        } else if (!std::strcmp(arg, "--frame-stats")) {
+            const char* v = value();
+            if (!v) return c.error = "--frame-stats needs a file", c;
+            c.frameStats = v;
         } else if (!std::strcmp(arg, "--script")) {
             const char* v = value();
             if (!v) return c.error = "--script needs a file", c;
@@ -138,6 +142,7 @@ const char* CommandLine::usage() {
            "  --screen WxH         visible size in pixels (default 720x1280)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
            "  --dump FILE          write the game state as JSON after the last frame\n"
+"  --frame-stats FILE   write where each frame's time went as CSV (docs/performance.md)\n"
            "  --level N            play level N directly (default 1)\n"
            "  --script FILE        feed touches and keys at given frames (FRAME down X Y, ...)\n"
            "  --fake-platform      rewarded videos are always ready and pay out\n"

@@ -23,6 +23,7 @@ struct CommandLine {
     std::string replay;   // --replay FILE
     int until = -1;       // --until F: the replay stops after F frames
     bool rerecord = false;  // the replay is written again with this build's hashes
+    std::string frameStats;
     int fakeReward = 50;
     int level = 0;
     bool fakePlatform = false;

@@ -7,6 +7,7 @@
 
 #include "BuiltInPlayer.h"
 #include "CommandLine.h"
+#include "FrameStats.h"
 #include "FrontendLaunch.h"
 #include "ReplaySession.h"
 #include "StateDump.h"
@@ -66,14 +67,17 @@ int runHeadless(const CommandLine& cl, ReplaySession& session) {
     constexpr int kPlayFrameCap = 60 * 60 * 60 * 24;
     constexpr int kFramesAfterOutcome = 60 * 6;
     BuiltInPlayer player(cl);
+    FrameStats stats(cl.frameStats);
     const bool playToEnd = player.active() && cl.frames < 0;
     int frames = cl.frames >= 0 ? cl.frames : playToEnd ? kPlayFrameCap : 600;
     const int progressEvery = static_cast<int>(1.0 / cl.dt + 0.5);
     bool ended = false;
     for (int i = 0; i < frames; ++i) {
         if (i == frames - 1) director->setRenderer(renderer.get());
+        stats.beginFrame();
         player.beforeFrame();
         director->mainLoop(session.beforeFrame(static_cast<unsigned long>(i), static_cast<float>(cl.dt)));
+        stats.endFrame();
         if (!session.afterFrame(static_cast<unsigned long>(i) + 1)) frames = i + 1;
         if (cl.autoplay && (i + 1) % progressEvery == 0) std::printf("%s\n", StateDump::progressLine().c_str());
         if (playToEnd && !ended && player.done()) {
@@ -90,6 +94,7 @@ int runHeadless(const CommandLine& cl, ReplaySession& session) {
         std::fprintf(stderr, "bubblejars: no screenshot written to %s\n", cl.screenshot.c_str());
         status = 1;
     }
+    if (!stats.close()) status = 1;
     std::printf("bubblejars: ran %d frames headless\n", frames);
     if (player.active()) std::printf("%s\n", player.closingLine(static_cast<unsigned long long>(frames)).c_str());
     status = session.finish(status, static_cast<unsigned long>(frames));
@@ -114,6 +119,7 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     startProgram(cl);
 
     BuiltInPlayer player(cl);
+    FrameStats stats(cl.frameStats);
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
     auto last = Clock::now();
     auto nextFrame = last;
@@ -125,8 +131,10 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
         // A stall (a dragged window, a debugger) must not throw the game a huge step.
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
+        stats.beginFrame();
         player.beforeFrame();
         director->mainLoop(session.beforeFrame(static_cast<unsigned long>(frame), static_cast<float>(dt)));
+        stats.endFrame();
         if (!session.afterFrame(static_cast<unsigned long>(frame) + 1)) {
             ++frame;
             break;

@@ -1,147 +1,109 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <vector>
 
-#include "board/BoardHost.h"
+#include "AutoPlayer.h"
+#include "LevelPlay.h"
 #include "board/MapLayer.h"
-#include "board/PastimeScene.h"
-#include "data/DownPapawData.h"
-#include "data/PapawData.h"
-#include "data/UpPapawData.h"
-#include "engine/armature/ArmatureDataManager.h"
+#include "board/Papaw.h"
 #include "engine/base/Director.h"
+#include "engine/base/FrameProbe.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/scene/Scene.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using engine::FrameProbe;
 
-class QuietHost : public BoardHost {
-public:
-    void sureRemoveBubble(Papaw*) override {}
-    void showRemoveBubble(Papaw*) override {}
-    void addScore(int, const engine::Vec2&, Papaw*) override {}
-    void addBigScore(int, const engine::Vec2&) override {}
-    void musicBubbleRemove() override {}
-    void musicLightBubbleSpark() override {}
-    void musicRockRemove() override {}
-    void musicBlackHoleBlast() override {}
-    void musicBombExplode() override {}
-    void musicFlameBubble() override {}
-    void musicGemBreak() override {}
-    void musicBubbleHitWall() override {}
-    void musicCollodeBucket() override {}
-    void musicBubbleDownToBucket() override {}
-    void musicSwitchBubble() override {}
-    void musicCollideMao(Obstacle*) override {}
-    void musicMaoRemove() override {}
-    void musicShotNotRemove() override {}
-    void musicShotLaveBubble() override {}
-    void musicBubbleDropInBlackHole() override {}
-    void musicComplete() override {}
-    void musicFireEndBubbleSpark() override {}
-    void gameComb(int) override {}
-    void popStarNumber() override {}
-    void gameOver() override {}
-    engine::Size getUpPannelSize() override { return engine::Size(720, 120); }
-    void reduceBubble(int) override {}
-    int getLaveBubbleNum() override { return 10; }
-    bool isGameWin() override { return false; }
-    bool isStillPlaying() override { return true; }
-};
+constexpr int kLevel = 60;  // 200 rows, the deepest field
 
-// The game's assets with one level of 200 full rows as level 1.
-std::string prepareAssets() {
-    const fs::path assets = fs::path(__FILE__).parent_path().parent_path() / "assets";
-    char pattern[] = "/tmp/bj-boardbench-XXXXXX";
-    const fs::path root = mkdtemp(pattern);
-    fs::create_directories(root / "Level");
-    for (const auto& entry : fs::directory_iterator(assets)) {
-        if (entry.path().filename() != "Level") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-    }
-    const char* kinds[] = {"red", "blue", "yellow", "green"};
-    std::ofstream level(root / "Level" / "Level_1.json");
-    level << "{\"ObjChance\":[{\"Key\":\"red\",\"P\":50}],\"sub\":[],\"tile\":[],\"BallNumber\":30,\"bubble\":[";
-    for (int row = 0; row < MapLayer::kRows; ++row) {
-        for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-            level << (row || column ? "," : "") << "{\"key\":\"" << kinds[(row * 7 + column) % 4] << "\",\"x\":" << row
-                  << ",\"y\":" << column << ",\"T\":0,\"I\":0,\"C\":0,\"F\":\"N\"}";
-        }
-    }
-    level << "]}";
-    return root.string();
+void prepareEngine() {
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    FrameProbe::setEnabled(true);
+    engine::FileUtils::getInstance()->setAssetRoot(BJ_BENCH_ASSETS);
+    engine::UserDefault::setStorePath(":memory:");
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(720, 1280));
+    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+    director->setAnimationInterval(levelcheck::LevelPlaythrough::kDt);
 }
 
-// One board of 200 rows, after its opening scroll, shared by the benchmarks.
-struct BoardBench {
-    MapLayer* board = nullptr;
-    QuietHost host;
-
-    BoardBench() {
-        const std::string root = prepareAssets();
-        engine::FileUtils::getInstance()->setAssetRoot(root);
-        engine::UserDefault::setStorePath(root + "/store.db");
-        PapawData::SharedBubbleDate()->initData();
-        UpPapawData::SharedUpDate()->initData();
-        DownPapawData::SharedDownDate()->initData();
-        for (const BUBBLE_DATA& row : PapawData::SharedBubbleDate()->GetBubbleDate()) {
-            for (const std::string& file : PapawData::animationFiles(row.animFile, row.animCount)) {
-                engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
-            }
-        }
-        engine::Director* director = engine::Director::getInstance();
-        director->setFrameSize(engine::Size(720, 1280));
-        director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-        engine::Scene* scene = engine::Scene::create();
-        director->runWithScene(scene);
-        board = MapLayer::create(1, nullptr, PastimeScene::createWorld());
-        board->setHost(&host);
-        scene->addChild(board);
-        for (int frame = 0; frame < 2000 && !board->m_OpeningDone; ++frame) {
-            board->update(kDt);
-            director->mainLoop(kDt);
-        }
-    }
-    static BoardBench& get() {
-        static BoardBench bench;
-        return bench;
-    }
-};
-
-double secondsOf(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The board's frame against the bare physics step of the same world, in the same run.
-void BM_BoardUpdateVersusStep(benchmark::State& state) {
-    BoardBench& bench = BoardBench::get();
-    if (!bench.board->m_OpeningDone) {
-        state.SkipWithError("the opening scroll did not end");
+// Level 60 played by the built-in player through the real game scene, one frame an
+// iteration once the opening scroll is done: every shot, fall and scroll of a real attempt.
+// The level starts again (untimed) when an attempt ends. Counters split the frame as
+// --frame-stats does: the physics step, the player, and the game's own work (the rest).
+void BM_Level60PlayedFrame(benchmark::State& state) {
+    prepareEngine();
+    levelcheck::LevelPlaythrough play;
+    long seed = 1;
+    auto restart = [&] {
+        if (!play.start(kLevel, seed++)) return false;
+        while (!play.finished() && !(play.board() && play.board()->m_OpeningDone)) play.step();
+        return true;
+    };
+    if (!restart()) {
+        state.SkipWithError("level 60 could not be started");
         return;
     }
-    b2World* world = bench.board->m_World;
-    double boardSeconds = 0, stepSeconds = 0;
+    double totalUs = 0, stepUs = 0, playerUs = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
+        if (play.finished()) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+        FrameProbe::clear();
         const auto t0 = std::chrono::steady_clock::now();
-        bench.board->update(kDt);
-        const auto t1 = std::chrono::steady_clock::now();
-        world->Step(kDt, 12, 1);
-        const auto t2 = std::chrono::steady_clock::now();
-        boardSeconds += secondsOf(t1 - t0);
-        stepSeconds += secondsOf(t2 - t1);
+        play.step();
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        totalUs += us;
+        frames.push_back(us);
+        stepUs += static_cast<double>(FrameProbe::micros(FrameProbe::Step));
+        playerUs += static_cast<double>(FrameProbe::micros(FrameProbe::Player));
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["board_us"] = boardSeconds / n * 1e6;
-    state.counters["step_us"] = stepSeconds / n * 1e6;
-    state.counters["ratio"] = stepSeconds > 0 ? boardSeconds / stepSeconds : 0;
-    state.counters["bodies"] = world->GetBodyCount();
+    const double own = totalUs - stepUs - playerUs;
+    std::sort(frames.begin(), frames.end());
+    state.counters["step_us"] = stepUs / n;
+    state.counters["player_us"] = playerUs / n;
+    state.counters["own_us"] = own / n;
+    state.counters["own_per_step"] = stepUs > 0 ? own / stepUs : 0;
+    state.counters["p99_us"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
+    state.counters["max_us"] = frames.empty() ? 0 : frames.back();
 }
-BENCHMARK(BM_BoardUpdateVersusStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level60PlayedFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+// One search of the built-in player over level 60's field as it stands after the opening.
+void BM_Level60AimSearch(benchmark::State& state) {
+    prepareEngine();
+    levelcheck::LevelPlaythrough play;
+    if (!play.start(kLevel, 1)) {
+        state.SkipWithError("level 60 could not be started");
+        return;
+    }
+    while (!play.finished() && !(play.board() && play.board()->m_OpeningDone && play.board()->m_ReadyBubble))
+        play.step();
+    MapLayer* board = play.board();
+    if (!board || !board->m_ReadyBubble || !board->m_ReadyBubble->GetBody()) {
+        state.SkipWithError("no launcher bubble");
+        return;
+    }
+    // Where the player aims from: the launcher bubble's body.
+    const b2Vec2 body = board->m_ReadyBubble->GetBody()->GetPosition();
+    const engine::Vec2 from(body.x * MapLayer::kPointsPerMetre, body.y * MapLayer::kPointsPerMetre);
+    const AutoPlayer::Goal goal = AutoPlayer::goalOf(board);
+    for (auto _ : state) {
+        AutoPlayer::Aim aim = AutoPlayer::chooseAim(board, from, board->m_ReadyBubble->m_KindData, goal);
+        benchmark::DoNotOptimize(aim);
+    }
+}
+BENCHMARK(BM_Level60AimSearch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

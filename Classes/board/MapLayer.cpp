@@ -17,6 +17,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Director.h"
+#include "engine/base/FrameProbe.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "state/GlobalData.h"
@@ -42,9 +43,7 @@ Node* nodeOfBody(b2Body* body) { return reinterpret_cast<Node*>(body->GetUserDat
 
 }  // namespace
 
-bool IsValidPos(int row, int column) {
-    return row >= 0 && row < MapLayer::kRows && column >= 0 && column < MapLayer::cellsInRow(row);
-}
+static_assert(MapLayer::kRows == 200 && MapLayer::kColumns == 11, "IsValidPos spells out the grid's size");
 
 void GetAround(int row, int column, std::vector<RowCol>& out) {
     if (!IsValidPos(row, column)) return;
@@ -80,6 +79,7 @@ bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> wor
 
     for (auto& row : m_BubbleGrid) std::fill(std::begin(row), std::end(row), nullptr);
     for (auto& row : m_DownGrid) std::fill(std::begin(row), std::end(row), nullptr);
+    m_TileCells.clear();
 
     m_MoveLayer = MoveLayer::create(this);
     if (m_MoveLayer) addChild(m_MoveLayer, kMoveLayerZ);
@@ -229,6 +229,7 @@ PapawDown* MapLayer::placeLevelTile(const DOWNDATA& record) {
     tile->setPosition(getPosByRowAndCol(record.x, record.y));
     addChild(tile, kTileZ);
     m_DownGrid[record.x][record.y] = tile;
+    m_TileCells.emplace_back(record.x, record.y);
     tile->setRowColIndex(record.x, record.y);
     return tile;
 }
@@ -334,7 +335,11 @@ void MapLayer::initDownLayer() {
 
 void MapLayer::update(float dt) {
     if (!m_World) return;
-    m_World->Step(dt, 12, 1);
+    {
+        engine::FrameProbeTimer timer(engine::FrameProbe::Step);
+        m_World->Step(dt, 12, 1);
+    }
+    engine::FrameProbe::setBodies(m_World->GetBodyCount());
     syncNodesWithBodies();
     if (m_MoveLayer) m_MoveLayer->update(dt);
     if (m_RemoveLogic) m_RemoveLogic->update(dt);

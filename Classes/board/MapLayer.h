@@ -26,7 +26,9 @@ class RemoveLogicHooks;
 class spotContainer;
 
 // True when the cell is on the grid: 200 rows, 11 cells on even rows and 10 on odd ones.
-bool IsValidPos(int row, int column);
+inline bool IsValidPos(int row, int column) {
+    return row >= 0 && row < 200 && column >= 0 && column < 11 - (row & 1);
+}
 // Appends the valid neighbours: left, right, above, below, then the two on the other side.
 void GetAround(int row, int column, std::vector<RowCol>& out);
 
@@ -111,6 +113,8 @@ public:
     // Grid tables
     Papaw* m_BubbleGrid[kRows][kColumns] = {};
     PapawDown* m_DownGrid[kRows][kColumns] = {};
+    // The cells that got a tile, in the order they were placed (tiles never leave the grid).
+    std::vector<RowCol> m_TileCells;
     std::list<Papaw*> m_BubbleList;
     float m_BoardOffset = 0.0f;
     engine::Layer* m_BubbleLayer = nullptr;

@@ -73,6 +73,7 @@ void MoveLayer::updateBoardOffset() {
 
 void MoveLayer::update(float) {
     updateBoardOffset();
+    m_Utility->forgetLowestY();
     m_LowestRow = m_Utility->m_LowestRow;
     if (m_Board->m_AnyMoving && m_Board->m_Busy) return;
     upBackground();
@@ -82,11 +83,9 @@ void MoveLayer::update(float) {
 }
 
 void MoveLayer::placeTiles() {
-    for (int row = 0; row < MapLayer::kRows; ++row) {
-        for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-            if (PapawDown* tile = m_Board->m_DownGrid[row][column]) {
-                tile->setPosition(m_Board->getPosByRowAndCol(row, column));
-            }
+    for (const RowCol& cell : m_Board->m_TileCells) {
+        if (PapawDown* tile = m_Board->m_DownGrid[cell.row][cell.column]) {
+            tile->setPosition(m_Board->getPosByRowAndCol(cell.row, cell.column));
         }
     }
 }
@@ -102,29 +101,29 @@ bool MoveLayer::removalPending() const {
 
 void MoveLayer::upBackground() {
     if (removalPending()) return;
-    m_LowestY = m_Utility->getLowestY();
+    m_LowestY = m_Utility->lowestY();
     if (!m_Opened) {
         if (m_LowestY >= static_cast<float>(m_UpLimit)) endOpening();
         return;
     }
     const float up = static_cast<float>(m_UpLimit);
     const float down = static_cast<float>(m_DownLimit);
-    m_Utility->showVisibleBubble();
-    if (m_Utility->getLowestY() < up) {
+    if (m_Utility->showVisibleBubble()) m_Utility->forgetLowestY();
+    if (m_Utility->lowestY() < up) {
         m_GoingUp = true;
         m_Utility->moveUp();
     }
-    if (m_GoingUp && m_Utility->getLowestY() >= up) {
+    if (m_GoingUp && m_Utility->lowestY() >= up) {
         m_GoingUp = false;
         updateBoardOffset();
         m_Utility->stopMove();
         return;
     }
-    if (m_Utility->getLowestY() > down && !m_GoingDown) {
+    if (m_Utility->lowestY() > down && !m_GoingDown) {
         m_GoingDown = true;
         m_Utility->moveDown();
     }
-    if (m_GoingDown && m_Utility->getLowestY() <= down) {
+    if (m_GoingDown && m_Utility->lowestY() <= down) {
         m_GoingDown = false;
         updateBoardOffset();
         m_Utility->stopMove();
@@ -147,6 +146,7 @@ void MoveLayer::endOpening() {
     m_Board->setBroundBox();
     m_Board->initDownLayer();
     m_Utility->showBody();
+    m_Utility->forgetLowestY();
     m_Speed = kSpeed;
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kSettleDelay), engine::CallFunc::create([this] { initEnd(); })}));

@@ -67,6 +67,14 @@ float MoveLayerUtility::getLowestY() {
     return best;
 }
 
+float MoveLayerUtility::lowestY() {
+    if (!m_LowestKnown) {
+        m_Lowest = getLowestY();
+        m_LowestKnown = true;
+    }
+    return m_Lowest;
+}
+
 void MoveLayerUtility::moveUp() {
     m_MoveLayer->m_Scrolling = true;
     m_MovingUp = true;
@@ -104,7 +112,7 @@ void MoveLayerUtility::stepAnchor(float dy) {
 
 void MoveLayerUtility::up_update(float) {
     if (!m_MovingUp) return;
-    if (getLowestY() >= static_cast<float>(m_MoveLayer->m_UpLimit)) {
+    if (lowestY() >= static_cast<float>(m_MoveLayer->m_UpLimit)) {
         stopMove();
         return;
     }
@@ -113,7 +121,7 @@ void MoveLayerUtility::up_update(float) {
 
 void MoveLayerUtility::down_update(float) {
     if (!m_MovingDown) return;
-    if (getLowestY() <= static_cast<float>(m_MoveLayer->m_DownLimit)) {
+    if (lowestY() <= static_cast<float>(m_MoveLayer->m_DownLimit)) {
         stopMove();
         return;
     }
@@ -138,15 +146,20 @@ void MoveLayerUtility::showBody() {
     });
 }
 
-void MoveLayerUtility::showVisibleBubble() {
+bool MoveLayerUtility::showVisibleBubble() {
     const int firstWithBody = m_LowestRow - MoveLayer::kHiddenRowsAbove;
+    bool shown = false;
     forEachGridBubble(m_Board, [&](Papaw* bubble, int row, int) {
         if (row < firstWithBody) {
             bubble->IsSleep = true;
             if (bubble->IsShow) bubble->concealBody();
         } else {
             bubble->IsSleep = false;
-            if (!bubble->IsShow) bubble->showBody();
+            if (!bubble->IsShow) {
+                bubble->showBody();
+                shown = true;
+            }
         }
     });
+    return shown;
 }

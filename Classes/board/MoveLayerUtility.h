@@ -15,6 +15,10 @@ public:
 
     // The height (points, y up) of the lowest bubble; 9999 for an empty field.
     float getLowestY();
+    // getLowestY() computed once until forgetLowestY(): the scrolling update asks many times a
+    // frame while neither the offset nor a bubble's picture moves.
+    float lowestY();
+    void forgetLowestY() { m_LowestKnown = false; }
     void moveUp();
     void moveDown();
     void initMoveUp();
@@ -23,7 +27,8 @@ public:
     void down_update(float unused);
     void concealBody();
     void showBody();
-    void showVisibleBubble();
+    // True when it gave a bubble its body back (which puts its picture on its cell).
+    bool showVisibleBubble();
 
     b2World* m_World = nullptr;
     b2Body* m_AnchorBody = nullptr;
@@ -34,6 +39,8 @@ public:
     MoveLayer* m_MoveLayer = nullptr;
 
 private:
+    bool m_LowestKnown = false;
+    float m_Lowest = 0.0f;
     void stepAnchor(float dy);
     void placeBubbleLayer();
 };

@@ -66,6 +66,26 @@ std::vector<RowCol> around(int row, int column) {
     return cells;
 }
 
+// The valid neighbours in GetAround's order, without allocating.
+struct Around {
+    RowCol cells[6];
+    int count = 0;
+    const RowCol* begin() const { return cells; }
+    const RowCol* end() const { return cells + count; }
+};
+
+Around aroundInPlace(int row, int column) {
+    Around out;
+    if (!IsValidPos(row, column)) return out;
+    const int side = (row & 1) ? column + 1 : column - 1;
+    const RowCol candidates[6] = {{row, column - 1}, {row, column + 1}, {row - 1, column},
+                                  {row + 1, column}, {row - 1, side},   {row + 1, side}};
+    for (const RowCol& cell : candidates) {
+        if (IsValidPos(cell.row, cell.column)) out.cells[out.count++] = cell;
+    }
+    return out;
+}
+
 // Cells already taken into a flood fill.
 class CellSet {
 public:
@@ -377,7 +397,8 @@ std::list<RowCol> RemoveLogic::checkFallBubble() {
         Papaw* bubble = m_MapLayer->bubbleAt(cell.row, cell.column);
         return bubble && !bubble->IsWaitRemove && !bubble->IsRemoving;
     };
-    std::list<RowCol> anchored;
+    std::vector<RowCol> anchored;
+    anchored.reserve(m_MapLayer->m_BubbleList.size() + MapLayer::kColumns);
     CellSet inAnchored;
     for (int column = 0; column < MapLayer::cellsInRow(0); ++column) {
         if (!holds(RowCol(0, column))) continue;
@@ -391,8 +412,10 @@ std::list<RowCol> RemoveLogic::checkFallBubble() {
                 if (holds(RowCol(row, column))) falling.emplace_back(row, column);
         return falling;
     }
-    for (const RowCol& cell : anchored) {
-        for (const RowCol& next : around(cell.row, cell.column)) {
+    // A breadth-first walk by index: the list grows while it is walked.
+    for (size_t i = 0; i < anchored.size(); ++i) {
+        const RowCol cell = anchored[i];
+        for (const RowCol& next : aroundInPlace(cell.row, cell.column)) {
             if (!holds(next) || inAnchored.contains(next)) continue;
             anchored.push_back(next);
             inAnchored.insert(next);

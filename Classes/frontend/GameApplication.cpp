@@ -106,6 +106,9 @@ void GameApplication::applyPendingFrame() {
 void GameApplication::writeFirstRunDefaults() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     if (store->getBoolForKey(kFirstTimeKey, false)) return;
+    // One transaction: one durable write at start-up instead of three, and the mark comes
+    // with the values or not at all.
+    engine::UserDefault::Batch batch("first-run defaults");
     store->setFloatForKey("SOUND_VOLUME_PERCENT", 50.0f);
     store->setFloatForKey("MUSIC_VOLUME_PERCENT", 50.0f);
     store->setBoolForKey(kFirstTimeKey, true);

@@ -1,5 +1,6 @@
 #include "frontend/RewardScreens.h"
 
+#include "engine/ui/LayoutPictures.h"
 #include "frontend/CoinsFreeLayer.h"
 #include "frontend/CommentLayer.h"
 #include "frontend/FrontendPages.h"
@@ -34,6 +35,7 @@ void RewardScreens::install() {
     });
     PropLayer::setFreeCoinsDialogFactory([]() -> engine::Node* { return TaskLayer::create(); });
     EndOfGameScreens::setRatingDialogMaker([]() -> engine::Layer* { return CommentLayer::create(); });
+    EndOfGameScreens::setPreloader([] { engine::ui::LayoutPictures::preload(CommentLayer::kLayoutPath); });
     EndOfGameScreens::setFreeCoinsDialogMaker([]() -> engine::Layer* { return TaskLayer::create(); });
     EndOfGameScreens::setTransitionSceneMaker([] { return StressingLayer::scene(); });
     EndOfGameScreens::setLevelMapSceneMaker([] { return MajorScene::scene(1); });

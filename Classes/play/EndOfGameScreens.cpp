@@ -9,6 +9,7 @@ struct Makers {
     EndOfGameScreens::LayerMaker freeCoins;
     EndOfGameScreens::SceneMaker transition;
     EndOfGameScreens::SceneMaker levelMap;
+    std::function<void()> preload;
 };
 
 Makers& makers() {
@@ -27,6 +28,11 @@ void EndOfGameScreens::setRatingDialogMaker(LayerMaker maker) { makers().rating 
 void EndOfGameScreens::setFreeCoinsDialogMaker(LayerMaker maker) { makers().freeCoins = std::move(maker); }
 void EndOfGameScreens::setTransitionSceneMaker(SceneMaker maker) { makers().transition = std::move(maker); }
 void EndOfGameScreens::setLevelMapSceneMaker(SceneMaker maker) { makers().levelMap = std::move(maker); }
+void EndOfGameScreens::setPreloader(std::function<void()> preload) { makers().preload = std::move(preload); }
+
+void EndOfGameScreens::preload() {
+    if (makers().preload) makers().preload();
+}
 
 engine::Layer* EndOfGameScreens::makeRatingDialog() { return call(makers().rating); }
 engine::Layer* EndOfGameScreens::makeFreeCoinsDialog() { return call(makers().freeCoins); }

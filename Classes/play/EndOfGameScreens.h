@@ -20,6 +20,9 @@ public:
     static void setFreeCoinsDialogMaker(LayerMaker maker);
     static void setTransitionSceneMaker(SceneMaker maker);
     static void setLevelMapSceneMaker(SceneMaker maker);
+    // Decodes what these screens show ahead (the game screen calls it while it loads).
+    static void setPreloader(std::function<void()> preload);
+    static void preload();
 
     // Null without a maker or when the maker fails.
     static engine::Layer* makeRatingDialog();

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/LayoutPictures.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TouchGroup.h"
 #include "platform/MobClickCpp.h"
@@ -59,6 +60,11 @@ const char* FinallyGame::notificationFor(int tag) {
         case kContinueTag: return "result_next_msg";
         default: return nullptr;
     }
+}
+
+void FinallyGame::preloadPictures() {
+    engine::ui::LayoutPictures::preload(kVictoryPath);
+    engine::ui::LayoutPictures::preload(kFailPath);
 }
 
 bool FinallyGame::init() {

@@ -30,6 +30,10 @@ public:
     static constexpr const char* kWinStarFile = "oldEffect/win_star/win_star.ExportJson";
     static constexpr float kAdDelay = 0.5f;
 
+    // Decodes the dialog's pictures and its star animation ahead, while the game screen
+    // loads: built at the level's end they cost a frame of 10 ms and more.
+    static void preloadPictures();
+
     // Null when the layout cannot be loaded.
     static FinallyGame* create();
     bool init() override;

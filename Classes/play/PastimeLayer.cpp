@@ -117,6 +117,8 @@ bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World>
     setIsExistsFreeGetBubbles(false);
     engine::UserDefault::getInstance()->setIntegerForKey("GAME_RESURRECTION", 0);
     if (!initUi()) return false;
+    FinallyGame::preloadPictures();
+    EndOfGameScreens::preload();
     refreshShow();
     return true;
 }
@@ -492,7 +494,8 @@ void PastimeLayer::refreshShow() {
     setScoreString(game_score);
     setStarShow();
     setGoalState();
-    m_GoalPic->loadTexture(goal_pic);
+    // Loading makes a new sprite: only when the goal picture changes, not every frame.
+    if (m_GoalPic->getTexturePath() != goal_pic) m_GoalPic->loadTexture(goal_pic);
     m_GoalPic->setScale(goal_pic_scale);
     for (int i = 0; i < 3; ++i) refreshSkill(i);
     if (m_ShotsLabel) m_ShotsLabel->setString(intToString(ball_number));

@@ -15,14 +15,21 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     auto e = std::make_shared<Entry>();
     e->action = action;
     e->target = target;
+    m_byTarget[target].push_back(e.get());
     m_entries.push_back(e);
-    if (paused && !isPaused(target)) m_paused.push_back(target);
+    if (paused) m_paused.insert(target);
     action->startWithTarget(target);
 }
 
 void ActionManager::discard(Entry& e) {
     if (e.removed) return;
     e.removed = true;
+    auto it = m_byTarget.find(e.target);
+    if (it != m_byTarget.end()) {
+        std::vector<Entry*>& live = it->second;
+        live.erase(std::remove(live.begin(), live.end(), &e), live.end());
+        if (live.empty()) m_byTarget.erase(it);
+    }
     // An action stopped early lets go of its node, so the rest of a running step does nothing.
     if (e.action->getTarget()) e.action->stop();
     e.action->release();
@@ -40,8 +47,10 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (auto& e : m_entries) {
-        if (!e->removed && e->target == target && e->action->getTag() == tag) {
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return;
+    for (Entry* e : it->second) {
+        if (e->action->getTag() == tag) {
             discard(*e);
             return;
         }
@@ -49,46 +58,49 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    for (auto& e : m_entries) {
-        if (e->target == target) discard(*e);
+    auto it = m_byTarget.find(target);
+    if (it != m_byTarget.end()) {
+        // A copy: discarding takes entries off the target's list, and a stopping action may
+        // touch the manager.
+        const std::vector<Entry*> live = it->second;
+        for (Entry* e : live) discard(*e);
     }
-    m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), target), m_paused.end());
+    m_paused.erase(target);
 }
 
 void ActionManager::removeAllActions() {
     for (auto& e : m_entries) discard(*e);
     m_entries.clear();
+    m_byTarget.clear();
     m_paused.clear();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (auto& e : m_entries) {
-        if (!e->removed && e->target == target && e->action->getTag() == tag && !e->action->isDone())
-            return e->action;
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return nullptr;
+    for (const Entry* e : it->second) {
+        if (e->action->getTag() == tag && !e->action->isDone()) return e->action;
     }
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(), [&](const auto& e) {
-        return !e->removed && e->target == target;
-    }));
+    auto it = m_byTarget.find(target);
+    return it == m_byTarget.end() ? 0 : it->second.size();
 }
 
-void ActionManager::pauseTarget(Node* target) {
-    if (!isPaused(target)) m_paused.push_back(target);
-}
+void ActionManager::pauseTarget(Node* target) { m_paused.insert(target); }
 
-void ActionManager::resumeTarget(Node* target) {
-    m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), target), m_paused.end());
-}
+void ActionManager::resumeTarget(Node* target) { m_paused.erase(target); }
 
-bool ActionManager::isPaused(const Node* target) const {
-    return std::find(m_paused.begin(), m_paused.end(), target) != m_paused.end();
-}
+bool ActionManager::isPaused(const Node* target) const { return m_paused.count(target) != 0; }
 
 void ActionManager::update(float dt) {
-    auto snapshot = m_entries;
+    // A reused snapshot (a nested update gets a fresh one): it keeps entries alive while
+    // their actions run, whatever the steps remove.
+    std::vector<std::shared_ptr<Entry>> snapshot;
+    snapshot.swap(m_snapshot);
+    snapshot.assign(m_entries.begin(), m_entries.end());
     for (auto& e : snapshot) {
         if (e->removed || isPaused(e->target)) continue;
         // The step may remove this action or free the node: hold both until it returns.
@@ -100,6 +112,8 @@ void ActionManager::update(float dt) {
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
                                    [](const auto& e) { return e->removed; }),
                     m_entries.end());
+    snapshot.clear();
+    m_snapshot.swap(snapshot);
 }
 
 }  // namespace engine

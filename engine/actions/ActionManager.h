@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -37,8 +39,11 @@ private:
     void discard(Entry& e);
 
     std::vector<std::shared_ptr<Entry>> m_entries;
-    std::vector<Node*> m_paused;
-    int m_updating = 0;
+    // Each target's live entries in the order they were added, so that asking about one
+    // node does not walk every action.
+    std::unordered_map<const Node*, std::vector<Entry*>> m_byTarget;
+    std::unordered_set<const Node*> m_paused;
+    std::vector<std::shared_ptr<Entry>> m_snapshot;
 };
 
 }  // namespace engine

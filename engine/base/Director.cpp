@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
+#include "engine/base/FrameProbe.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -89,6 +90,7 @@ void Director::mainLoop(float dt) {
     m_scheduler->update(dt);
     applyPendingScene();
     if (m_renderer && m_runningScene) {
+        FrameProbeTimer timer(FrameProbe::Draw);
         // A scene keeps the visible size it was laid out for (a window resized under a level
         // shows that level fitted until the next screen is built).
         m_renderer->setVisibleSize(m_runningScene->getContentSize());

@@ -9,18 +9,34 @@ namespace engine {
 namespace {
 // Sums of float frame steps drift; an interval counts as reached within this margin.
 constexpr double kTimeEpsilon = 1e-6;
-
-template <typename List>
-void compact(List& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& e) { return e->removed; }),
-               list.end());
-}
 }  // namespace
+
+void Scheduler::markRemoved(Timer& t) {
+    if (t.removed) return;
+    t.removed = true;
+    m_anyRemoved = true;
+    auto it = m_targets.find(t.target);
+    if (it == m_targets.end()) return;
+    std::vector<Timer*>& timers = it->second.timers;
+    timers.erase(std::remove(timers.begin(), timers.end(), &t), timers.end());
+    if (it->second.empty()) m_targets.erase(it);
+}
+
+void Scheduler::markRemoved(Update& u) {
+    if (u.removed) return;
+    u.removed = true;
+    m_anyRemoved = true;
+    auto it = m_targets.find(u.target);
+    if (it == m_targets.end()) return;
+    if (it->second.update == &u) it->second.update = nullptr;
+    if (it->second.empty()) m_targets.erase(it);
+}
 
 void Scheduler::schedule(const void* target, const std::string& key, Callback callback,
                          float interval, int runs, float delay, bool paused) {
-    for (auto& t : m_timers) {
-        if (!t->removed && t->target == target && t->key == key) {
+    TargetEntries& entries = m_targets[target];
+    for (Timer* t : entries.timers) {
+        if (t->key == key) {
             // Rescheduling changes the interval and keeps the timer.
             t->interval = interval;
             t->callback = std::move(callback);
@@ -36,31 +52,37 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback ca
     t->runsLeft = runs;
     t->waitingDelay = delay > 0.0f;
     t->paused = paused || isTargetPaused(target);
+    entries.timers.push_back(t.get());
     m_timers.push_back(std::move(t));
 }
 
 void Scheduler::unschedule(const void* target, const std::string& key) {
-    for (auto& t : m_timers) {
-        if (t->target == target && t->key == key) t->removed = true;
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) return;
+    // A copy: marking removes from the target's list.
+    const std::vector<Timer*> timers = it->second.timers;
+    for (Timer* t : timers) {
+        if (t->key == key) markRemoved(*t);
     }
 }
 
 bool Scheduler::isScheduled(const void* target, const std::string& key) const {
-    return std::any_of(m_timers.begin(), m_timers.end(), [&](const auto& t) {
-        return !t->removed && t->target == target && t->key == key;
-    });
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) return false;
+    return std::any_of(it->second.timers.begin(), it->second.timers.end(),
+                       [&](const Timer* t) { return t->key == key; });
 }
 
 void Scheduler::scheduleUpdate(const void* target, int priority, Callback callback, bool paused) {
-    for (auto& u : m_updates) {
-        if (!u->removed && u->target == target) return;
-    }
+    TargetEntries& entries = m_targets[target];
+    if (entries.update) return;
     auto u = std::make_shared<Update>();
     u->target = target;
     u->priority = priority;
     u->order = m_nextOrder++;
     u->callback = std::move(callback);
     u->paused = paused || isTargetPaused(target);
+    entries.update = u.get();
     auto at = std::upper_bound(m_updates.begin(), m_updates.end(), u, [](const auto& a, const auto& b) {
         return a->priority < b->priority;
     });
@@ -68,60 +90,76 @@ void Scheduler::scheduleUpdate(const void* target, int priority, Callback callba
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (auto& u : m_updates) {
-        if (u->target == target) u->removed = true;
-    }
+    auto it = m_targets.find(target);
+    if (it != m_targets.end() && it->second.update) markRemoved(*it->second.update);
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (auto& t : m_timers) {
-        if (t->target == target) t->removed = true;
+    auto it = m_targets.find(target);
+    if (it != m_targets.end()) {
+        TargetEntries entries = std::move(it->second);
+        m_targets.erase(it);
+        for (Timer* t : entries.timers) {
+            t->removed = true;
+            m_anyRemoved = true;
+        }
+        if (entries.update) {
+            entries.update->removed = true;
+            m_anyRemoved = true;
+        }
     }
-    unscheduleUpdate(target);
-    m_pausedTargets.erase(std::remove(m_pausedTargets.begin(), m_pausedTargets.end(), target),
-                          m_pausedTargets.end());
+    m_pausedTargets.erase(target);
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    if (!isTargetPaused(target)) m_pausedTargets.push_back(target);
-    for (auto& t : m_timers) {
-        if (t->target == target) t->paused = true;
-    }
-    for (auto& u : m_updates) {
-        if (u->target == target) u->paused = true;
-    }
+    m_pausedTargets.insert(target);
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) return;
+    for (Timer* t : it->second.timers) t->paused = true;
+    if (it->second.update) it->second.update->paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    m_pausedTargets.erase(std::remove(m_pausedTargets.begin(), m_pausedTargets.end(), target),
-                          m_pausedTargets.end());
-    for (auto& t : m_timers) {
-        if (t->target == target) t->paused = false;
-    }
-    for (auto& u : m_updates) {
-        if (u->target == target) u->paused = false;
-    }
+    m_pausedTargets.erase(target);
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) return;
+    for (Timer* t : it->second.timers) t->paused = false;
+    if (it->second.update) it->second.update->paused = false;
 }
 
-bool Scheduler::isTargetPaused(const void* target) const {
-    return std::find(m_pausedTargets.begin(), m_pausedTargets.end(), target) != m_pausedTargets.end();
+bool Scheduler::isTargetPaused(const void* target) const { return m_pausedTargets.count(target) != 0; }
+
+void Scheduler::compact() {
+    if (!m_anyRemoved) return;
+    m_anyRemoved = false;
+    auto removed = [](const auto& e) { return e->removed; };
+    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), removed), m_updates.end());
+    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), removed), m_timers.end());
 }
 
 void Scheduler::update(float dt) {
     dt *= m_timeScale;
     if (m_actions) m_actions->update(dt);
 
-    // Walk snapshots; entries removed meanwhile are skipped by their flag.
-    auto updates = m_updates;
-    for (auto& u : updates) {
+    // Walk snapshots; entries removed meanwhile are skipped by their flag, and none is freed
+    // before compact(). The snapshots are taken over (a nested update gets fresh ones).
+    std::vector<Update*> updates;
+    updates.swap(m_updateSnapshot);
+    updates.clear();
+    for (const auto& u : m_updates) updates.push_back(u.get());
+    for (Update* u : updates) {
         if (!u->removed && !u->paused) u->callback(dt);
     }
-    auto timers = m_timers;
-    for (auto& t : timers) {
+    std::vector<Timer*> timers;
+    timers.swap(m_timerSnapshot);
+    timers.clear();
+    for (const auto& t : m_timers) timers.push_back(t.get());
+    for (Timer* t : timers) {
         if (!t->removed && !t->paused) fire(*t, dt);
     }
-    compact(m_updates);
-    compact(m_timers);
+    compact();
+    m_updateSnapshot.swap(updates);
+    m_timerSnapshot.swap(timers);
 }
 
 void Scheduler::fire(Timer& t, float dt) {
@@ -136,7 +174,7 @@ void Scheduler::fire(Timer& t, float dt) {
     }
     // A long frame fires once, not a burst of catch-up calls.
     if (t.elapsed > t.interval) t.elapsed = 0.0;
-    if (t.runsLeft != kRepeatForever && --t.runsLeft <= 0) t.removed = true;
+    if (t.runsLeft != kRepeatForever && --t.runsLeft <= 0) markRemoved(t);
     Callback callback = t.callback;  // the timer may be rescheduled from inside
     callback(dt);
 }

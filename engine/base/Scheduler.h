@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -55,12 +57,27 @@ private:
         bool paused;
         bool removed = false;
     };
+    // A target's live entries, so that calls about one target do not walk every entry.
+    struct TargetEntries {
+        std::vector<Timer*> timers;
+        Update* update = nullptr;
+        bool empty() const { return timers.empty() && !update; }
+    };
     void fire(Timer& t, float dt);
+    void markRemoved(Timer& t);
+    void markRemoved(Update& u);
+    void compact();
 
     ActionManager* m_actions;
+    // Owners, in running order; removed entries stay until the end of the frame's update.
     std::vector<std::shared_ptr<Timer>> m_timers;
     std::vector<std::shared_ptr<Update>> m_updates;
-    std::vector<const void*> m_pausedTargets;
+    std::unordered_map<const void*, TargetEntries> m_targets;
+    std::unordered_set<const void*> m_pausedTargets;
+    // Reused snapshots of the lists that a frame walks.
+    std::vector<Update*> m_updateSnapshot;
+    std::vector<Timer*> m_timerSnapshot;
+    bool m_anyRemoved = false;
     unsigned long long m_nextOrder = 0;
     float m_timeScale = 1.0f;
 };

@@ -93,7 +93,10 @@ void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& 
         vertices[i].tex_coord = SDL_FPoint{0, 0};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    // An opaque colour covers what is under it: no blending.
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(m_renderer, nullptr, vertices, 4, indices, 6);
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::drawTexture(Texture2D* texture, const Rect& source, const AffineTransform& nodeToWorld,
@@ -101,6 +104,15 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& source, const Affi
     if (!m_renderer || !texture || tint.a == 0 || drawSize.width <= 0 || drawSize.height <= 0) return;
     SDL_Texture* device = deviceTexture(texture);
     if (!device) return;
+    // A faded opaque picture blends for this draw only.
+    const bool fadedOpaque = tint.a < 255 && m_opaque.count(device);
+    if (fadedOpaque) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+    drawTextureQuad(device, texture, source, nodeToWorld, drawSize, tint);
+    if (fadedOpaque) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_NONE);
+}
+
+void SdlRenderer::drawTextureQuad(SDL_Texture* device, Texture2D* texture, const Rect& source,
+                                  const AffineTransform& nodeToWorld, const Size& drawSize, const Color4B& tint) {
     if (drawAxisAligned(device, source, nodeToWorld, drawSize, tint)) return;
     const float w = static_cast<float>(texture->getPixelsWide());
     const float h = static_cast<float>(texture->getPixelsHigh());
@@ -162,7 +174,12 @@ SDL_Texture* SdlRenderer::deviceTexture(Texture2D* texture) {
                 SDL_GetError());
     } else {
         SDL_UpdateTexture(device, nullptr, image.getData().data(), image.getWidth() * 4);
-        SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+        // Blending an opaque pixel gives the pixel itself: such pictures skip it.
+        const std::vector<unsigned char>& pixels = image.getData();
+        bool opaque = !pixels.empty();
+        for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
+        SDL_SetTextureBlendMode(device, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (opaque) m_opaque.insert(device);
         SDL_SetTextureScaleMode(device, SDL_ScaleModeLinear);
     }
     m_uploaded[texture] = device;
@@ -172,6 +189,7 @@ SDL_Texture* SdlRenderer::deviceTexture(Texture2D* texture) {
 void SdlRenderer::textureDestroyed(const Texture2D* texture) {
     auto it = m_uploaded.find(texture);
     if (it == m_uploaded.end()) return;
+    m_opaque.erase(it->second);
     if (it->second) SDL_DestroyTexture(it->second);
     m_uploaded.erase(it);
 }
@@ -181,6 +199,7 @@ void SdlRenderer::releaseDeviceTextures() {
         if (device) SDL_DestroyTexture(device);
     }
     m_uploaded.clear();
+    m_opaque.clear();
 }
 
 Image SdlRenderer::readPixels() const {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -61,12 +62,16 @@ protected:
 
 private:
     SDL_Texture* deviceTexture(Texture2D* texture);
+    void drawTextureQuad(SDL_Texture* device, Texture2D* texture, const Rect& source, const AffineTransform& nodeToWorld,
+                         const Size& drawSize, const Color4B& tint);
     bool drawAxisAligned(SDL_Texture* device, const Rect& source, const AffineTransform& nodeToWorld,
                          const Size& drawSize, const Color4B& tint);
     void releaseDeviceTextures();
 
     SDL_Renderer* m_renderer = nullptr;
     std::unordered_map<const Texture2D*, SDL_Texture*> m_uploaded;
+    // Device textures whose every pixel is opaque: drawn without blending unless faded.
+    std::unordered_set<const SDL_Texture*> m_opaque;
     Viewport m_viewport;
     Size m_requestedVisible;
     int m_outputWidth = 0;

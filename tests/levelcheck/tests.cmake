@@ -13,3 +13,11 @@ add_test(NAME levelcheck_plays_short_levels
 set_tests_properties(levelcheck_plays_short_levels PROPERTIES TIMEOUT 60
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
   PASS_REGULAR_EXPRESSION "played by the built-in player:.*\n +1 +[0-9]+/2 .*\n +2 +[0-9]+/2 .*\n +3 +[0-9]+/2 ")
+
+# Playing in several processes gives the serial run's report, byte for byte.
+add_test(NAME levelcheck_parallel_report_is_serial
+  COMMAND ${CMAKE_COMMAND} -DLEVELCHECK=$<TARGET_FILE:levelcheck>
+          "-DARGS=--assets;${CMAKE_SOURCE_DIR}/assets;--play;--levels;1-5;--seeds;2"
+          -P ${CMAKE_CURRENT_LIST_DIR}/same_report.cmake)
+set_tests_properties(levelcheck_parallel_report_is_serial PROPERTIES TIMEOUT 120
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")

@@ -74,3 +74,18 @@ add_test(NAME program_and_levelcheck_agree
           -DLEVELS=1-4 -DSEEDS=2 -P ${CMAKE_CURRENT_LIST_DIR}/verdicts_agree.cmake)
 set_tests_properties(program_and_levelcheck_agree PROPERTIES
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# --frame-stats writes a row per frame with where its time went.
+add_test(NAME program_writes_frame_statistics
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DSAVE=${CMAKE_BINARY_DIR}/frame_stats_store.db
+          -DSTATS=${CMAKE_BINARY_DIR}/frame_stats.csv -DSHOT=${CMAKE_BINARY_DIR}/frame_stats_shot.png
+          -P ${CMAKE_CURRENT_LIST_DIR}/check_frame_stats.cmake)
+set_tests_properties(program_writes_frame_statistics PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# A statistics file that cannot be written fails the run.
+add_test(NAME program_fails_on_unwritable_frame_statistics
+  COMMAND bubblejars --headless --frames 5 --save ${CMAKE_BINARY_DIR}/frame_stats_bad_store.db
+          --frame-stats ${CMAKE_BINARY_DIR}/no-such-folder/stats.csv)
+set_tests_properties(program_fails_on_unwritable_frame_statistics PROPERTIES WILL_FAIL TRUE
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")

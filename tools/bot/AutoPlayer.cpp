@@ -58,16 +58,51 @@ const Papaw* bubbleIn(const MapLayer* board, int row, int column) {
     return IsValidPos(row, column) ? board->m_BubbleGrid[row][column] : nullptr;
 }
 
-std::vector<RowCol> around(int row, int column) {
-    std::vector<RowCol> cells;
-    GetAround(row, column, cells);
-    return cells;
+// The valid neighbours in GetAround's order, without allocating.
+struct Around {
+    RowCol cells[6];
+    int count = 0;
+    const RowCol* begin() const { return cells; }
+    const RowCol* end() const { return cells + count; }
+};
+
+Around around(int row, int column) {
+    Around out;
+    if (!IsValidPos(row, column)) return out;
+    const int side = (row & 1) ? column + 1 : column - 1;
+    const RowCol candidates[6] = {{row, column - 1}, {row, column + 1}, {row - 1, column},
+                                  {row + 1, column}, {row - 1, side},   {row + 1, side}};
+    for (const RowCol& cell : candidates) {
+        if (IsValidPos(cell.row, cell.column)) out.cells[out.count++] = cell;
+    }
+    return out;
 }
 
-// Alike bubbles connected to the landing cell, plus the shot itself.
-std::vector<RowCol> groupAt(const MapLayer* board, int row, int column, const std::string& key) {
-    std::vector<RowCol> group{RowCol(row, column)};
-    std::vector<char> seen(kCells, 0);
+// Buffers of one search, kept between searches so that weighing a landing allocates nothing.
+struct SearchBuffers {
+    std::vector<RowCol> group;
+    std::vector<RowCol> stack;
+    std::vector<char> seen = std::vector<char>(kCells, 0);
+    std::vector<char> removed = std::vector<char>(kCells, 0);
+    std::vector<char> hangs = std::vector<char>(kCells, 0);
+    // The centres of the bubbles a shot can meet on its way up the screen.
+    std::vector<Vec2> obstacles;
+    // Whether every occupied cell hangs from row 0 as the board stands: then a landing that
+    // removes nothing drops nothing either.
+    bool allHang = false;
+};
+
+SearchBuffers& searchBuffers() {
+    static thread_local SearchBuffers buffers;
+    return buffers;
+}
+
+// Alike bubbles connected to the landing cell, plus the shot itself, into buffers.group.
+void groupAt(const MapLayer* board, int row, int column, const std::string& key, SearchBuffers& buffers) {
+    std::vector<RowCol>& group = buffers.group;
+    group.assign(1, RowCol(row, column));
+    std::vector<char>& seen = buffers.seen;
+    std::fill(seen.begin(), seen.end(), 0);
     seen[cellIndex(row, column)] = 1;
     for (size_t i = 0; i < group.size(); ++i) {
         for (const RowCol& n : around(group[i].row, group[i].column)) {
@@ -77,7 +112,6 @@ std::vector<RowCol> groupAt(const MapLayer* board, int row, int column, const st
             group.push_back(n);
         }
     }
-    return group;
 }
 
 bool canLandIn(const MapLayer* board, int row, int column) {
@@ -130,14 +164,69 @@ bool isGoalItem(const MapLayer* board, const Papaw* bubble, int row, int column,
     }
 }
 
+// Marks in buffers.hangs what hangs from row 0 through occupied cells; `extra` (when valid)
+// counts as occupied and `removed` cells as empty.
+template <typename Occupied>
+void floodFromTop(SearchBuffers& buffers, Occupied occupied) {
+    std::vector<char>& hangs = buffers.hangs;
+    std::fill(hangs.begin(), hangs.end(), 0);
+    std::vector<RowCol>& stack = buffers.stack;
+    stack.clear();
+    for (int c = 0; c < MapLayer::cellsInRow(0); ++c) {
+        if (occupied(0, c)) {
+            hangs[cellIndex(0, c)] = 1;
+            stack.emplace_back(0, c);
+        }
+    }
+    while (!stack.empty()) {
+        const RowCol cell = stack.back();
+        stack.pop_back();
+        for (const RowCol& n : around(cell.row, cell.column)) {
+            if (!occupied(n.row, n.column) || hangs[cellIndex(n.row, n.column)]) continue;
+            hangs[cellIndex(n.row, n.column)] = 1;
+            stack.push_back(n);
+        }
+    }
+}
+
+// What the search needs of the board as it stands, once per search.
+void prepareSearch(const MapLayer* board, const Vec2& from, float screenTop, SearchBuffers& buffers) {
+    // A path runs between the launcher and the top of the screen; a bubble further than the
+    // contact distance (with a point of slack for rounding) beyond that band cannot meet it.
+    const float margin = kContactDistance + 2.0f;
+    buffers.obstacles.clear();
+    for (const Papaw* bubble : board->m_BubbleList) {
+        if (!bubble->isOnGrid() || bubble->m_KindData.category == kAir) continue;
+        const Vec2 centre = board->getPosByRowAndCol(bubble->getRowIndex(), bubble->getColumnIndex());
+        if (centre.y < from.y - margin || centre.y > screenTop + margin) continue;
+        buffers.obstacles.push_back(centre);
+    }
+    floodFromTop(buffers, [&](int r, int c) { return IsValidPos(r, c) && bubbleIn(board, r, c); });
+    buffers.allHang = true;
+    for (int r = 0; r < MapLayer::kRows && buffers.allHang; ++r) {
+        for (int c = 0; c < MapLayer::cellsInRow(r); ++c) {
+            if (board->m_BubbleGrid[r][c] && !buffers.hangs[cellIndex(r, c)]) {
+                buffers.allHang = false;
+                break;
+            }
+        }
+    }
+}
+
 Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE_DATA& shot,
-                        const AutoPlayer::Goal& goal) {
+                        const AutoPlayer::Goal& goal, SearchBuffers& buffers) {
     Landing landing;
-    std::vector<char> removed(kCells, 0);
+    std::vector<char>& removed = buffers.removed;
+    std::fill(removed.begin(), removed.end(), 0);
+    int removedCount = 0;
     auto removeCell = [&](int r, int c) {
-        if (IsValidPos(r, c) && (bubbleIn(board, r, c) || (r == row && c == column))) removed[cellIndex(r, c)] = 1;
+        if (IsValidPos(r, c) && (bubbleIn(board, r, c) || (r == row && c == column)) && !removed[cellIndex(r, c)]) {
+            removed[cellIndex(r, c)] = 1;
+            ++removedCount;
+        }
     };
-    const std::vector<RowCol> group = groupAt(board, row, column, shot.key);
+    groupAt(board, row, column, shot.key, buffers);
+    const std::vector<RowCol>& group = buffers.group;
     landing.group = static_cast<int>(group.size());
     if (group.size() >= 3) {
         for (const RowCol& g : group) {
@@ -163,27 +252,16 @@ Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE
             landing.turnsGem = true;
         }
     }
+    // Nothing goes and everything hangs already: the shot stays and nothing falls.
+    if (removedCount == 0 && buffers.allHang) {
+        if (goal.type == AutoPlayer::Goal::Tiles && board->m_DownGrid[row][column]) --landing.goalItems;
+        return landing;
+    }
     // What still hangs from row 0 once the removed cells are gone.
-    std::vector<char> hangs(kCells, 0);
-    std::vector<RowCol> stack;
-    auto occupiedAfter = [&](int r, int c) {
+    floodFromTop(buffers, [&](int r, int c) {
         return IsValidPos(r, c) && !removed[cellIndex(r, c)] && (bubbleIn(board, r, c) || (r == row && c == column));
-    };
-    for (int c = 0; c < MapLayer::cellsInRow(0); ++c) {
-        if (occupiedAfter(0, c)) {
-            hangs[cellIndex(0, c)] = 1;
-            stack.emplace_back(0, c);
-        }
-    }
-    while (!stack.empty()) {
-        const RowCol cell = stack.back();
-        stack.pop_back();
-        for (const RowCol& n : around(cell.row, cell.column)) {
-            if (!occupiedAfter(n.row, n.column) || hangs[cellIndex(n.row, n.column)]) continue;
-            hangs[cellIndex(n.row, n.column)] = 1;
-            stack.push_back(n);
-        }
-    }
+    });
+    const std::vector<char>& hangs = buffers.hangs;
     for (const Papaw* bubble : board->m_BubbleList) {
         if (!bubble->isOnGrid()) continue;
         const int r = bubble->getRowIndex();
@@ -215,12 +293,10 @@ float valueOf(const Landing& landing, int row, bool bank) {
 }
 
 // Whether a shot along a→b meets no bubble before it is near `target`. Air bubbles pop and
-// let the shot through.
-bool clearPath(const MapLayer* board, const Vec2& a, const Vec2& b, const Vec2& target, float travelledBefore,
-               float totalLength) {
-    for (const Papaw* bubble : board->m_BubbleList) {
-        if (!bubble->isOnGrid() || bubble->m_KindData.category == kAir) continue;
-        const Vec2 centre = board->getPosByRowAndCol(bubble->getRowIndex(), bubble->getColumnIndex());
+// let the shot through (they are not among the obstacles).
+bool clearPath(const std::vector<Vec2>& obstacles, const Vec2& a, const Vec2& b, const Vec2& target,
+               float travelledBefore, float totalLength) {
+    for (const Vec2& centre : obstacles) {
         float along = 0.0f;
         if (distanceToSegment(centre, a, b, &along) >= kContactDistance) continue;
         // Touching a neighbour of the target just before arriving still lands there.
@@ -239,15 +315,16 @@ bool validAim(const Vec2& from, const Vec2& touch) {
 }
 
 // Whether the straight path (0) or the bank off the left (1) or right (2) wall reaches target.
-bool pathReaches(const MapLayer* board, const Vec2& from, const Vec2& target, const Vec2& mirrored, int path,
-                 float width) {
+bool pathReaches(const std::vector<Vec2>& obstacles, const Vec2& from, const Vec2& target, const Vec2& mirrored,
+                 int path, float width) {
     const float total = from.distance(mirrored);
-    if (path == 0) return clearPath(board, from, target, target, 0.0f, total);
+    if (path == 0) return clearPath(obstacles, from, target, target, 0.0f, total);
     const float wallX = path == 1 ? kShotRadius : width - kShotRadius;
     const float t = (wallX - from.x) / (mirrored.x - from.x);
     const Vec2 bounce(wallX, from.y + (mirrored.y - from.y) * t);
     const float first = from.distance(bounce);
-    return clearPath(board, from, bounce, target, 0.0f, total) && clearPath(board, bounce, target, target, first, total);
+    return clearPath(obstacles, from, bounce, target, 0.0f, total) &&
+           clearPath(obstacles, bounce, target, target, first, total);
 }
 
 bool isBooster(const Papaw* bubble) { return bubble->IsCaiQiu || bubble->IsHuoQiu || bubble->IsZhaDan; }
@@ -270,13 +347,18 @@ AutoPlayer::Aim AutoPlayer::chooseAim(const MapLayer* board, const Vec2& from, c
     // The board's own space: the design column (the board is shifted into it on wide frames).
     const engine::Rect column = engine::Director::getInstance()->getScreenShape().playArea();
     const engine::Size visible(column.size.width, column.size.height);
+    SearchBuffers& buffers = searchBuffers();
+    prepareSearch(board, from, visible.height, buffers);
     Aim best;
     for (int row = 0; row < MapLayer::kRows; ++row) {
+        // Rows run down the screen: never beyond its top, and never below (or level with) the
+        // launcher, past which no deeper row can be either.
+        const float rowY = board->getPosByRowAndCol(row, 0).y;
+        if (rowY > visible.height) continue;
+        if (rowY <= from.y + 60.0f) break;
         for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
             if (!canLandIn(board, row, column)) continue;
             const Vec2 target = board->getPosByRowAndCol(row, column);
-            // Never below (or level with) the launcher, and never beyond the top of the screen.
-            if (target.y <= from.y + 60.0f || target.y > visible.height) continue;
             // Mirrored targets stand for a bank off the left or right wall; the shot's centre turns
             // one radius short of the wall.
             const float left = kShotRadius;
@@ -287,10 +369,10 @@ AutoPlayer::Aim AutoPlayer::chooseAim(const MapLayer* board, const Vec2& from, c
             for (int path = 0; path < 3; ++path) {
                 const Vec2& mirrored = aims[path];
                 if (avoid && avoid->count(cellIndex(row, column) * 3 + path)) continue;
-                if (!validAim(from, mirrored) || !pathReaches(board, from, target, mirrored, path, visible.width))
+                if (!validAim(from, mirrored) || !pathReaches(buffers.obstacles, from, target, mirrored, path, visible.width))
                     continue;
                 if (!simulated) {
-                    landing = simulateLanding(board, row, column, shot, goal);
+                    landing = simulateLanding(board, row, column, shot, goal, buffers);
                     simulated = true;
                 }
                 const float value = valueOf(landing, row, path != 0);

@@ -47,6 +47,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.seeds = *seeds;
+        } else if (arg == "--jobs" && hasValue) {
+            std::optional<int> jobs = parseLevel(args[++i]);
+            if (!jobs || *jobs > 256) {
+                error = "--jobs takes a count from 1 to 256, not " + args[i];
+                return std::nullopt;
+            }
+            options.jobs = *jobs;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--assets" && hasValue) {
@@ -59,7 +66,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
             }
             options.levels = *range;
         } else {
-            error = hasValue || (arg != "--assets" && arg != "--levels" && arg != "--seeds") ? "unknown argument " + arg
+            error = hasValue || (arg != "--assets" && arg != "--levels" && arg != "--seeds" && arg != "--jobs") ? "unknown argument " + arg
                                                                          : arg + " needs a value";
             return std::nullopt;
         }
@@ -68,7 +75,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
 }
 
 const char* usageText() {
-    return "usage: levelcheck [--assets DIR] [--levels N|FIRST-LAST] [--play [--seeds N]] [--json]\n"
+    return "usage: levelcheck [--assets DIR] [--levels N|FIRST-LAST] [--play [--seeds N] [--jobs N]] [--json]\n"
            "  Checks every level file against the element tables and the level rules.\n"
            "  --assets DIR   the asset folder (default: the source tree's assets)\n"
            "  --levels       the levels to check (default: 1 to levelCount, or to the last level "
@@ -76,6 +83,8 @@ const char* usageText() {
            "  --play         also play each level with the built-in player and report its wins,\n"
            "                 scores and shots\n"
            "  --seeds N      seeds 1 to N per level when playing (default 3)\n"
+           "  --jobs N       levels played at once, each in its own process (default: one per\n"
+           "                 core; the report is the same for any N)\n"
            "  --json         write the report as JSON instead of a table\n"
            "  Exits 0 when everything is valid, 1 on any fault, 2 on bad arguments.\n";
 }

@@ -15,6 +15,7 @@ struct Options {
     bool help = false;
     bool play = false;  // also play each level with the built-in player
     int seeds = 3;      // seeds 1..seeds per level when playing
+    int jobs = 0;       // processes playing at once; 0: one per core
 };
 
 // "7" or "1-60"; nothing for anything else (zero, reversed, stray text).

@@ -1,10 +1,13 @@
 #include "ContentCheck.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "ContentTables.h"
 #include "LevelPlay.h"
 #include "LevelRules.h"
+#include "ParallelPlay.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 
@@ -40,7 +43,7 @@ void prepareScreen() {
 
 }  // namespace
 
-ContentReport checkContent(const std::string& assetFolder, LevelRange range, int playSeeds) {
+ContentReport checkContent(const std::string& assetFolder, LevelRange range, int playSeeds, int jobs) {
     engine::FileUtils::getInstance()->setAssetRoot(assetFolder);
     ContentTables tables = ContentTables::load();
     ContentReport report;
@@ -50,15 +53,28 @@ ContentReport checkContent(const std::string& assetFolder, LevelRange range, int
     checkLevelCount(tables, report);
     range = wholeRange(tables, range);
     if (playSeeds > 0) prepareScreen();
+    const bool parallel = playSeeds > 0 && jobs > 1;
+    std::vector<int> toPlay;
+    std::map<int, int> rowsOf;
     for (int level = range.first; level <= range.last; ++level) {
         LevelReport checked = checkLevelFile(level, tables);
         // Only a sound level is played: the game would misread a faulty one.
         if (playSeeds > 0 && checked.valid()) {
-            checked.play = playLevel(level, playSeeds);
+            if (parallel) {
+                toPlay.push_back(level);
+                rowsOf[level] = checked.rows;
+            } else {
+                checked.play = playLevel(level, playSeeds);
+            }
             checked.played = true;
         }
         report.levels.push_back(std::move(checked));
     }
+    if (!parallel || toPlay.empty()) return report;
+    std::map<int, PlaySummary> played;
+    if (!playLevelsInParallel(toPlay, rowsOf, playSeeds, jobs, played, report.playFailure)) return report;
+    for (LevelReport& level : report.levels)
+        if (level.played) level.play = played[level.level];
     return report;
 }
 

@@ -15,7 +15,8 @@ struct LevelRange {
 
 // Checks the content under the asset folder: the tables, the level count and each level of
 // the range. Points the engine's asset root at the folder. With `playSeeds` above 0 each
-// valid level is also played by the built-in player once per seed 1..playSeeds.
-ContentReport checkContent(const std::string& assetFolder, LevelRange range, int playSeeds = 0);
+// valid level is also played by the built-in player once per seed 1..playSeeds, in up to
+// `jobs` processes at once (1: in this one); the report is the same either way.
+ContentReport checkContent(const std::string& assetFolder, LevelRange range, int playSeeds = 0, int jobs = 1);
 
 }  // namespace levelcheck

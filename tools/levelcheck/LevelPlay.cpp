@@ -14,6 +14,7 @@
 #include "board/RemoveLogicHooks.h"
 #include "data/GuankaData.h"
 #include "engine/base/Director.h"
+#include "engine/base/FrameProbe.h"
 #include "engine/scene/Scene.h"
 #include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
@@ -84,7 +85,10 @@ bool LevelPlaythrough::start(int level, long seed) {
 MapLayer* LevelPlaythrough::board() const { return m_Screen ? m_Screen->getBoard() : nullptr; }
 
 void LevelPlaythrough::step() {
-    m_Attempt.update();
+    {
+        engine::FrameProbeTimer timer(engine::FrameProbe::Player);
+        m_Attempt.update();
+    }
     engine::Director::getInstance()->mainLoop(kDt);
     ++m_Frame;
 }
@@ -111,12 +115,18 @@ PlayRun LevelPlaythrough::result() const {
 // About 1.5 s for each shot to settle, plus the opening scroll and the closing sequence.
 int frameCapFor(int shots) { return 60 * (40 + 3 * std::max(shots, 1)); }
 
+std::optional<PlayRun> playSeed(int level, long seed) {
+    LevelPlaythrough play;
+    if (!play.start(level, seed)) return std::nullopt;
+    return play.playToEnd(frameCapFor(play.screen()->ball_number));
+}
+
 PlaySummary playLevel(int level, int seeds) {
     PlaySummary summary;
     for (long seed = 1; seed <= seeds; ++seed) {
-        LevelPlaythrough play;
-        if (!play.start(level, seed)) return {};
-        summary.runs.push_back(play.playToEnd(frameCapFor(play.screen()->ball_number)));
+        std::optional<PlayRun> run = playSeed(level, seed);
+        if (!run) return {};
+        summary.runs.push_back(*run);
     }
     return summary;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "LevelAttempt.h"
@@ -47,6 +48,9 @@ private:
 
 // A frame cap that leaves every shot time to fly and settle, plus the closing sequence.
 int frameCapFor(int shots);
+
+// Plays a level once with one seed; nothing when the level cannot be run.
+std::optional<PlayRun> playSeed(int level, long seed);
 
 // Plays a level once per seed 1..seeds; an empty summary when the level cannot be run.
 PlaySummary playLevel(int level, int seeds);

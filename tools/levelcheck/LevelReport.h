@@ -92,6 +92,9 @@ struct ContentReport {
     std::vector<Fault> faults;
     int levelFiles = 0;
     int levelCount = 0;
+    // Set when the levels could not all be played (a playing process crashed); the report
+    // is then incomplete.
+    std::string playFailure;
 
     int faultCount() const;
     int invalidLevels() const;

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommandLine.h"
@@ -31,7 +32,13 @@ int main(int argc, char** argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::UserDefault::setStorePath(":memory:");
     }
-    ContentReport report = checkContent(options->assets, options->levels, options->play ? options->seeds : 0);
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int jobs = options->jobs > 0 ? options->jobs : static_cast<int>(cores > 0 ? cores : 1);
+    ContentReport report = checkContent(options->assets, options->levels, options->play ? options->seeds : 0, jobs);
+    if (!report.playFailure.empty()) {
+        std::fprintf(stderr, "levelcheck: %s\n", report.playFailure.c_str());
+        return 3;
+    }
     std::string text = options->json ? writeJsonReport(report) : writeTextReport(report);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return report.valid() ? 0 : 1;

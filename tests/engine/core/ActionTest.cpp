@@ -134,3 +134,30 @@ TEST_F(ActionTest, ActionsOfARemovedNodeDoNotRun) {
     frames(30);
     EXPECT_EQ(calls, 0);
 }
+
+// Each node's actions are looked up on their own: one node's changes leave another's alone,
+// and of two actions with one tag the older is found and stopped first.
+TEST_F(ActionTest, EachNodesActionsStayItsOwn) {
+    Node* other = Node::create();
+    scene()->addChild(other);
+    Action* first = MoveBy::create(1.0f, Vec2(1, 0));
+    Action* second = MoveBy::create(1.0f, Vec2(0, 1));
+    first->setTag(7);
+    second->setTag(7);
+    node->runAction(first);
+    node->runAction(second);
+    Action* theirs = RotateBy::create(1.0f, 90);
+    theirs->setTag(7);
+    other->runAction(theirs);
+    EXPECT_EQ(node->getActionByTag(7), first);
+    EXPECT_EQ(other->getActionByTag(7), theirs);
+    node->stopActionByTag(7);
+    EXPECT_EQ(node->getActionByTag(7), second);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    node->stopAllActions();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+    frames(30);
+    EXPECT_FLOAT_EQ(other->getRotation(), 45.0f);
+    EXPECT_EQ(node->getPosition(), Vec2(0, 0));
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/base/Scheduler.h"
 #include "engine/scene/Node.h"
 
 using namespace engine;
@@ -105,4 +107,66 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenAge) {
     }
     frames(1);
     EXPECT_EQ(order, (std::vector<int>{1, 4, 2, 0, 3}));
+}
+
+// A target's entries are kept apart from the run order: what is asked about one target must
+// stay true after the entries of others come and go, and a finished or removed timer must
+// be replaceable under its key.
+TEST(SchedulerTargetsTest, OneTargetsEntriesFollowEveryChange) {
+    Scheduler scheduler;
+    int a = 0, b = 0;
+    std::vector<std::string> runs;
+    auto note = [&](const char* what) { return [&runs, what](float) { runs.push_back(what); }; };
+    scheduler.schedule(&a, "once", note("a-once"), 0.0f, 1, 0.0f, false);
+    scheduler.schedule(&a, "loop", note("a-loop"), 0.0f, Scheduler::kRepeatForever, 0.0f, false);
+    scheduler.schedule(&b, "loop", note("b-loop"), 0.0f, Scheduler::kRepeatForever, 0.0f, false);
+    scheduler.scheduleUpdate(&b, 0, note("b-update"), false);
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"b-update", "a-once", "a-loop", "b-loop"}));
+    // The one-run timer is gone and its key free again; the loop is still there.
+    EXPECT_FALSE(scheduler.isScheduled(&a, "once"));
+    EXPECT_TRUE(scheduler.isScheduled(&a, "loop"));
+    scheduler.schedule(&a, "once", note("a-once-again"), 0.0f, 1, 0.0f, false);
+    scheduler.pauseTarget(&b);
+    EXPECT_TRUE(scheduler.isTargetPaused(&b));
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"a-loop", "a-once-again"}));
+    // A paused target's new entries wait too; resuming releases all of them.
+    scheduler.schedule(&b, "late", note("b-late"), 0.0f, 1, 0.0f, false);
+    scheduler.resumeTarget(&b);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"b-update", "a-loop", "b-loop", "b-late"}));
+    // Unscheduling everything of one target leaves the other untouched; the update can come
+    // back in the same frame it was removed.
+    scheduler.unscheduleAllForTarget(&b);
+    EXPECT_FALSE(scheduler.isScheduled(&b, "loop"));
+    scheduler.scheduleUpdate(&b, 0, note("b-update-again"), false);
+    scheduler.unscheduleUpdate(&a);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"b-update-again", "a-loop"}));
+    scheduler.unschedule(&a, "loop");
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"b-update-again"}));
+}
+
+TEST(SchedulerTargetsTest, CallbacksMayUnscheduleOthersMidFrame) {
+    Scheduler scheduler;
+    int a = 0, b = 0;
+    std::vector<std::string> runs;
+    scheduler.scheduleUpdate(&a, 0, [&](float) {
+        runs.push_back("a");
+        scheduler.unscheduleAllForTarget(&b);
+        scheduler.scheduleUpdate(&b, 0, [&](float) { runs.push_back("b-new"); }, false);
+    }, false);
+    scheduler.scheduleUpdate(&b, 0, [&](float) { runs.push_back("b-old"); }, false);
+    scheduler.update(0.1f);
+    // The removed update is skipped, the new one waits for the next frame.
+    EXPECT_EQ(runs, (std::vector<std::string>{"a"}));
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"a"}));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "ParallelPlay.h"
 #include "ContentCheck.h"
 #include "ContentTables.h"
 #include "ReportWriter.h"
@@ -152,6 +153,28 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesStrayOnes) {
     EXPECT_FALSE(parseOptions({"--levels", "9-3"}, "/d", error));
     EXPECT_FALSE(parseOptions({"--level", "3"}, "/d", error));
     EXPECT_NE(error.find("unknown argument --level"), std::string::npos);
+    EXPECT_EQ(parseOptions({"--play", "--jobs", "6"}, "/d", error)->jobs, 6);
+    EXPECT_EQ(parseOptions({"--play"}, "/d", error)->jobs, 0);
+    EXPECT_FALSE(parseOptions({"--jobs", "0"}, "/d", error));
+    EXPECT_FALSE(parseOptions({"--jobs", "257"}, "/d", error));
+    EXPECT_FALSE(parseOptions({"--jobs"}, "/d", error));
+}
+
+TEST(ParallelPlayTest, SummaryLinesRoundTripAndRefuseGarbage) {
+    PlaySummary summary;
+    summary.runs.push_back({1, true, false, 123456, 40, 3, 3, 5000});
+    summary.runs.push_back({2, false, true, 0, 57, 1, 3, 9999});
+    PlaySummary back;
+    ASSERT_TRUE(decodeSummary(encodeSummary(summary), back));
+    ASSERT_EQ(back.runs.size(), 2u);
+    EXPECT_EQ(encodeSummary(back), encodeSummary(summary));
+    EXPECT_TRUE(back.runs[0].won);
+    EXPECT_TRUE(back.runs[1].capped);
+    EXPECT_EQ(back.runs[1].frames, 9999);
+    ASSERT_TRUE(decodeSummary("0", back));
+    EXPECT_TRUE(back.runs.empty());
+    for (const char* bad : {"", "2 1 1 0 5 40 3 3 5000", "1 1 1 0 5 40 3 3 5000 7", "x", "1001"})
+        EXPECT_FALSE(decodeSummary(bad, back)) << bad;
 }
 
 }  // namespace

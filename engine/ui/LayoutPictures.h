@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+
+// The pictures a layout file names (image, button, check box and bar pictures, atlas
+// fonts), so that a screen can decode them while it loads rather than when the layout is
+// built in play.
+class LayoutPictures {
+public:
+    // Every picture path of the layout text, each once, in the order first named; nothing for
+    // text that is not JSON. Stops descending past kMaxDepth and collecting past kMaxPictures.
+    static std::vector<std::string> of(const std::string& layoutText);
+    // Puts the pictures of the layout asset into the texture cache; the count put there.
+    static int preload(const std::string& layoutAsset);
+
+    static constexpr int kMaxDepth = 64;
+    static constexpr size_t kMaxPictures = 256;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,13 @@
+# Runs the level checker serially and in several processes; the reports must be identical.
+execute_process(COMMAND ${LEVELCHECK} ${ARGS} --jobs 1 OUTPUT_VARIABLE serial RESULT_VARIABLE serial_status)
+execute_process(COMMAND ${LEVELCHECK} ${ARGS} --jobs 4 OUTPUT_VARIABLE parallel RESULT_VARIABLE parallel_status)
+if(NOT serial_status EQUAL 0 OR NOT parallel_status EQUAL 0)
+  message(FATAL_ERROR "levelcheck failed: serial ${serial_status}, parallel ${parallel_status}")
+endif()
+if(NOT serial STREQUAL parallel)
+  message(FATAL_ERROR "the reports differ\n--- serial\n${serial}\n--- parallel\n${parallel}")
+endif()
+if(NOT serial MATCHES "played by the built-in player")
+  message(FATAL_ERROR "nothing was played:\n${serial}")
+endif()
+message(STATUS "same report")
