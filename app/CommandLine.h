@@ -25,6 +25,9 @@ struct CommandLine {
     bool rerecord = false;  // the replay is written again with this build's hashes
     int fakeReward = 50;
     int level = 0;
+    int edit = 0;           // --edit N: the level editor on level N
+    std::string editOut;    // --out DIR: where the editor saves
+    std::string checkEdit;  // --check-edit FILE: the editor's background check of a level
     bool fakePlatform = false;
     bool help = false;
     std::string error;

@@ -1,0 +1,100 @@
+#include "EditorSession.h"
+
+#include "EditorScreen.h"
+#include "LevelLaunch.h"
+#include "LevelWriter.h"
+#include "data/GuankaData.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+std::unique_ptr<EditorSession>& instance() {
+    static std::unique_ptr<EditorSession> session;
+    return session;
+}
+
+}  // namespace
+
+EditorSession* EditorSession::get() { return instance().get(); }
+
+engine::Scene* EditorSession::start(int level, const std::string& out) {
+    instance() = std::make_unique<EditorSession>();
+    EditorSession* s = instance().get();
+    s->m_Level = level;
+    s->m_Out = out;
+    s->m_Model = std::make_unique<editor::EditorModel>(levelcheck::ContentTables::load());
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = GuankaData::levelPath(level);
+    GuankaData data;
+    if (files->isFileExist(path) && data.loadFromText(files->getStringFromFile(path))) {
+        s->m_Model->load(data);
+        s->status = "Level " + std::to_string(level) + " opened from " + path;
+    } else {
+        s->status = "Level " + std::to_string(level) + " is new: paint from row 0";
+    }
+    return EditorScreen::scene();
+}
+
+void EditorSession::finish() { instance().reset(); }
+
+void EditorSession::play() {
+    const std::string path = GuankaData::levelPath(m_Level);
+    engine::FileUtils::getInstance()->setOverride(path, editor::writeLevel(m_Model->level()));
+    engine::Scene* scene = makeLevelScene(m_Level);
+    scene->addChild(EditorScreen::backButton(), 100000);
+    m_Playing = true;
+    engine::Director::getInstance()->replaceScene(scene);
+}
+
+void EditorSession::backToEditor() {
+    if (!m_Playing) return;
+    m_Playing = false;
+    engine::FileUtils::getInstance()->clearOverride(GuankaData::levelPath(m_Level));
+    status = "Back from play; the edit is as it was";
+    engine::Director::getInstance()->replaceScene(EditorScreen::scene());
+}
+
+void EditorSession::startCheck() {
+    std::string error;
+    m_HasVerdict = false;
+    if (!m_Check.start(m_Level, editor::writeLevel(m_Model->level()), engine::FileUtils::getInstance()->getAssetRoot(),
+                       error)) {
+        status = "Check: " + error;
+        return;
+    }
+    status = "Checking: the rules and the built-in player on " + std::to_string(editor::CheckJob::kSeeds) + " seeds...";
+}
+
+bool EditorSession::pollCheck() {
+    if (!m_Check.running() || !m_Check.poll(m_Verdict)) return false;
+    m_HasVerdict = true;
+    status = m_Verdict.valid() ? "Check: the level is valid" : "Check: the level has faults";
+    return true;
+}
+
+std::string EditorSession::savePath(bool draft) const {
+    const std::string root = m_Out.empty() ? engine::FileUtils::getInstance()->getAssetRoot() : m_Out;
+    std::string name = "Level_" + std::to_string(m_Level) + (draft ? ".draft.json" : ".json");
+    return root + "/Level/" + name;
+}
+
+bool EditorSession::save() {
+    const levelcheck::LevelReport report = m_Model->check();
+    const bool draft = !report.valid();
+    const std::string path = savePath(draft);
+    std::string error;
+    if (!editor::writeFileAtomically(path, editor::writeLevel(m_Model->level()), error)) {
+        status = "Save failed: " + error;
+        return false;
+    }
+    if (draft) {
+        status = "Saved as a draft (" + std::string(levelcheck::ruleName(report.faults.front().rule)) +
+                 ": " + report.faults.front().what + "): " + path;
+    } else {
+        m_Model->markSaved();
+        status = "Saved " + path;
+    }
+    return !draft;
+}
