@@ -323,7 +323,7 @@ void EditorScreen::drawFields() {
         // The plain kinds standing on the board, in equal shares, as the level designs do.
         std::vector<ObjChance> list;
         for (const BUBBLE_DATA& k : model.tables().bubbleKinds) {
-            if (k.category != 0 || k.key == "cat") continue;
+            if (k.category != 0) continue;
             const bool there = std::any_of(lv.bubbles.begin(), lv.bubbles.end(),
                                            [&](const LEVELDATA& b) { return b.key == k.key && b.I == 0; });
             if (there) list.push_back({k.key, 0, false});
@@ -336,24 +336,7 @@ void EditorScreen::drawFields() {
     if (s->checking()) {
         verdict = "Checking in the background...";
     } else if (s->hasVerdict()) {
-        const editor::CheckVerdict& v = s->verdict();
-        if (!v.error.empty()) verdict = "Check failed: " + v.error + ". ";
-        verdict += v.faults.empty() ? "Valid." : std::to_string(v.faults.size()) + " fault(s): " + v.faults.front();
-        if (!v.runs.empty()) {
-            int lo = v.runs.front().score, hi = lo, leftSum = 0;
-            for (const auto& r : v.runs) {
-                lo = std::min(lo, r.score);
-                hi = std::max(hi, r.score);
-                leftSum += r.won ? r.shotsLeft : 0;
-            }
-            verdict += " Won " + std::to_string(v.wins()) + "/" + std::to_string(v.runs.size()) + ", shots left " +
-                       (v.wins() ? std::to_string(leftSum / v.wins()) : std::string("-")) + " (mean of wins), score " +
-                       std::to_string(lo) + "-" + std::to_string(hi) + ".";
-            const std::vector<int> st = v.suggestedStars();
-            if (!st.empty())
-                verdict += " Suggested stars " + std::to_string(st[0]) + " / " + std::to_string(st[1]) + " / " +
-                           std::to_string(st[2]) + ".";
-        }
+        verdict = "Check: " + s->verdictLine();
     } else {
         const levelcheck::LevelReport r = model.check();
         verdict = r.valid() ? "Rules: valid. Check plays it on 10 seeds."

@@ -1,5 +1,10 @@
 #include "EditorSession.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
 #include "EditorScreen.h"
 #include "LevelLaunch.h"
 #include "LevelWriter.h"
@@ -37,7 +42,40 @@ engine::Scene* EditorSession::start(int level, const std::string& out) {
     return EditorScreen::scene();
 }
 
-void EditorSession::finish() { instance().reset(); }
+void EditorSession::finish() {
+    EditorSession* s = instance().get();
+    if (!s) return;
+    // A check still running when the editor closes is waited for, so a scripted session
+    // always ends with its verdict.
+    for (int waited = 0; s->m_Check.running() && waited < 20 * 60 * 10; ++waited) {
+        if (!s->pollCheck()) usleep(100000);
+    }
+    if (s->m_HasVerdict) std::printf("editor: check: %s\n", s->verdictLine().c_str());
+    std::printf("editor: %s\n", s->status.c_str());
+    instance().reset();
+}
+
+std::string EditorSession::verdictLine() const {
+    const editor::CheckVerdict& v = m_Verdict;
+    std::string line;
+    if (!v.error.empty()) line = "failed: " + v.error + "; ";
+    line += v.faults.empty() ? "valid" : std::to_string(v.faults.size()) + " fault(s), first " + v.faults.front();
+    if (v.runs.empty()) return line;
+    int lo = v.runs.front().score, hi = lo, left = 0;
+    for (const auto& r : v.runs) {
+        lo = std::min(lo, r.score);
+        hi = std::max(hi, r.score);
+        left += r.won ? r.shotsLeft : 0;
+    }
+    line += "; won " + std::to_string(v.wins()) + "/" + std::to_string(v.runs.size());
+    line += ", shots left " + (v.wins() ? std::to_string(left / v.wins()) : std::string("-")) + " (mean of wins)";
+    line += ", score " + std::to_string(lo) + "-" + std::to_string(hi);
+    const std::vector<int> st = v.suggestedStars();
+    if (!st.empty())
+        line += ", suggested stars " + std::to_string(st[0]) + " / " + std::to_string(st[1]) + " / " +
+                std::to_string(st[2]);
+    return line;
+}
 
 void EditorSession::play() {
     const std::string path = GuankaData::levelPath(m_Level);
@@ -45,6 +83,7 @@ void EditorSession::play() {
     engine::Scene* scene = makeLevelScene(m_Level);
     scene->addChild(EditorScreen::backButton(), 100000);
     m_Playing = true;
+    std::printf("editor: playing level %d as edited\n", m_Level);
     engine::Director::getInstance()->replaceScene(scene);
 }
 
@@ -53,6 +92,7 @@ void EditorSession::backToEditor() {
     m_Playing = false;
     engine::FileUtils::getInstance()->clearOverride(GuankaData::levelPath(m_Level));
     status = "Back from play; the edit is as it was";
+    std::printf("editor: back from play\n");
     engine::Director::getInstance()->replaceScene(EditorScreen::scene());
 }
 

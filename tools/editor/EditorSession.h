@@ -34,6 +34,9 @@ public:
     bool checking() const { return m_Check.running(); }
     bool hasVerdict() const { return m_HasVerdict; }
     const editor::CheckVerdict& verdict() const { return m_Verdict; }
+    // The verdict in one line: valid or the faults, win rate, shots left, score spread and
+    // the suggested star thresholds.
+    std::string verdictLine() const;
 
     // Writes Level/Level_N.json, or Level/Level_N.draft.json beside it when the checker
     // rejects the level; the status says which.
