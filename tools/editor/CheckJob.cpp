@@ -110,6 +110,7 @@ bool CheckJob::start(int level, const std::string& levelText, const std::string&
         return error = "the check could not start", false;
     }
     const std::string levelArg = std::to_string(level);
+    std::fflush(nullptr);  // the child must not inherit half-written lines
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(pipeFds[0]);
