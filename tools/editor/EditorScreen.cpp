@@ -87,10 +87,21 @@ EditorScreen::Layout EditorScreen::layoutFor(const engine::Size& visible) {
     l.height = visible.height;
     l.gridTop = visible.height - 70;
     // A wide screen gives the grid the board's own proportions and the panels the rest.
-    const float gridHeight = l.gridTop - l.gridBottom;
     l.cell = std::min(46.0f, std::max(24.0f, (visible.width - 200) / 11.5f));
-    if (visible.width > visible.height) l.cell = std::min(l.cell, gridHeight / 20.0f);
+    const bool wide = visible.width > visible.height;
+    if (wide) {
+        l.gridBottom = 12;
+        l.cell = std::min(46.0f, (l.gridTop - l.gridBottom) / (kRowStep * 14 + 1));
+    }
     l.panelLeft = l.gridLeft + l.cell * 11.5f + 12;
+    l.panelWidth = std::min(visible.width - l.panelLeft - 8, 220.0f);
+    if (wide) {
+        l.fieldsLeft = l.panelLeft + l.panelWidth + 24;
+        l.fieldsTop = l.gridTop - 20;
+    } else {
+        l.fieldsTop = l.gridBottom - 30;
+    }
+    l.fieldsWidth = visible.width - l.fieldsLeft - 12;
     return l;
 }
 
@@ -244,7 +255,7 @@ void EditorScreen::drawGrid() {
 
 void EditorScreen::drawPanel() {
     editor::EditorModel& model = EditorSession::get()->model();
-    const float left = m_Layout.panelLeft, width = m_Layout.width - left - 8;
+    const float left = m_Layout.panelLeft, width = m_Layout.panelWidth;
     const float icon = std::min(56.0f, (width - 8) / 3);
     float y = m_Layout.gridTop - icon;
     for (size_t i = 0; i < m_Palette.size(); ++i) {
@@ -288,8 +299,8 @@ void EditorScreen::drawFields() {
     EditorSession* s = EditorSession::get();
     editor::EditorModel& model = s->model();
     const GuankaData& lv = model.level();
-    const float small = 34, x0 = 12;
-    float y = m_Layout.gridBottom - 30;
+    const float small = 34, x0 = m_Layout.fieldsLeft, fw = m_Layout.fieldsWidth;
+    float y = m_Layout.fieldsTop;
     auto stepper = [&](float x, float yy, std::function<void(int)> change, int step) {
         addButton(Rect(x, yy - small / 2, small, small), "-", false, [change, step] { change(-step); });
         addButton(Rect(x + small + 4, yy - small / 2, small, small), "+", false, [change, step] { change(step); });
@@ -318,8 +329,8 @@ void EditorScreen::drawFields() {
     y -= 44;
     std::string chances = "Launcher:";
     for (const ObjChance& o : lv.objChances) chances += " " + o.Key + " " + std::to_string(o.P);
-    addText(chances, x0, y, 17, m_Layout.width - 200);
-    addButton(Rect(m_Layout.width - 180, y - small / 2, 168, small), "from board", false, [this, &model, &lv] {
+    addText(chances, x0, y, 17, fw - 190);
+    addButton(Rect(x0 + fw - 168, y - small / 2, 168, small), "from board", false, [this, &model, &lv] {
         // The plain kinds standing on the board, in equal shares, as the level designs do.
         std::vector<ObjChance> list;
         for (const BUBBLE_DATA& k : model.tables().bubbleKinds) {
@@ -343,7 +354,7 @@ void EditorScreen::drawFields() {
                             : "Rules: " + std::to_string(r.faults.size()) + " fault(s), first " +
                                   levelcheck::ruleName(r.faults.front().rule) + ": " + r.faults.front().what;
     }
-    addText(verdict, x0, std::max(40.0f, y - 40), 16, m_Layout.width - 24);
+    addText(verdict, x0, std::max(40.0f, y - 40), 16, fw);
 }
 
 void EditorScreen::report(const editor::EditResult& result, const std::string& what) {

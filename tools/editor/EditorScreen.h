@@ -31,7 +31,9 @@ public:
         float width = 720, height = 1280;
         float cell = 46;
         float gridLeft = 8, gridTop = 1210, gridBottom = 300;
-        float panelLeft = 545;
+        float panelLeft = 545, panelWidth = 167;
+        // The fields panel: under the grid on a tall screen, right of the tools on a wide one.
+        float fieldsLeft = 12, fieldsTop = 270, fieldsWidth = 696;
         int visibleRows() const;
         engine::Vec2 cellCentre(int row, int column, int scroll) const;
         bool cellAt(const engine::Vec2& p, int scroll, int& row, int& column) const;
