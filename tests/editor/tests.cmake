@@ -11,6 +11,18 @@ set_tests_properties(editor_scripted_session PROPERTIES TIMEOUT 120
 add_test(NAME editor_saves_an_unchanged_level_unchanged
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DASSETS=${CMAKE_SOURCE_DIR}/assets
           -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/save_only.script -DWORK=${CMAKE_BINARY_DIR}/editor_save_only
-          -P ${CMAKE_CURRENT_LIST_DIR}/save_only.cmake)
+          -DLEVEL=12 -P ${CMAKE_CURRENT_LIST_DIR}/save_only.cmake)
 set_tests_properties(editor_saves_an_unchanged_level_unchanged PROPERTIES
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# A level the checker rejects (here a new, empty one) is saved only as a draft beside it.
+add_test(NAME editor_saves_a_rejected_level_as_a_draft
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DASSETS=${CMAKE_SOURCE_DIR}/assets
+          -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/save_only.script -DWORK=${CMAKE_BINARY_DIR}/editor_draft
+          -DLEVEL=62 -P ${CMAKE_CURRENT_LIST_DIR}/save_only.cmake)
+set_tests_properties(editor_saves_a_rejected_level_as_a_draft PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+add_test(NAME editor_refuses_a_level_to_play_beside_it COMMAND bubblejars --headless --edit 3 --level 2)
+set_tests_properties(editor_refuses_a_level_to_play_beside_it PROPERTIES
+  PASS_REGULAR_EXPRESSION "--edit opens the editor: no --level")

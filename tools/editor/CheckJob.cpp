@@ -41,6 +41,10 @@ std::string oneLine(std::string text) {
 
 }  // namespace
 
+bool emptiesTheGame(const levelcheck::Fault& fault) {
+    return fault.what == "the board has no bubbles" || fault.what.rfind("\"ObjChance\" is empty", 0) == 0;
+}
+
 int CheckVerdict::wins() const {
     return static_cast<int>(std::count_if(runs.begin(), runs.end(), [](const Run& r) { return r.won; }));
 }
@@ -193,7 +197,7 @@ int runCheckChild(const std::string& file, int level) {
         verdict.faults.push_back(std::string(levelcheck::ruleName(f.rule)) + ": " + f.what);
         using levelcheck::Rule;
         if (f.rule == Rule::Parse || f.rule == Rule::Cell || f.rule == Rule::DuplicateCell ||
-            f.rule == Rule::UnknownKey || f.rule == Rule::Gem || f.rule == Rule::Chance)
+            f.rule == Rule::UnknownKey || f.rule == Rule::Gem || emptiesTheGame(f))
             playable = false;
     }
     if (playable) {

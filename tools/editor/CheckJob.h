@@ -4,7 +4,12 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "LevelReport.h"
+
 namespace editor {
+
+// A board with no bubbles or a launcher with nothing to load: the game has nothing to play.
+bool emptiesTheGame(const levelcheck::Fault& fault);
 
 // The checker's verdict on the level being edited: its rules and the built-in player.
 struct CheckVerdict {

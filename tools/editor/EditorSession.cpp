@@ -7,6 +7,7 @@
 
 #include "EditorScreen.h"
 #include "LevelLaunch.h"
+#include "LevelRules.h"
 #include "LevelWriter.h"
 #include "data/GuankaData.h"
 #include "engine/base/Director.h"
@@ -78,6 +79,16 @@ std::string EditorSession::verdictLine() const {
 }
 
 void EditorSession::play() {
+    // The game trusts its level files; a level it could trip over is not played, so the
+    // edit is never lost to a crash.
+    for (const levelcheck::Fault& f : m_Model->check().faults) {
+        using levelcheck::Rule;
+        const bool unsafe = f.rule == Rule::Cell || f.rule == Rule::DuplicateCell || f.rule == Rule::UnknownKey ||
+                            f.rule == Rule::Gem || editor::emptiesTheGame(f);
+        if (!unsafe) continue;
+        status = "Not played (" + std::string(levelcheck::ruleName(f.rule)) + "): " + f.what;
+        return;
+    }
     const std::string path = GuankaData::levelPath(m_Level);
     engine::FileUtils::getInstance()->setOverride(path, editor::writeLevel(m_Model->level()));
     engine::Scene* scene = makeLevelScene(m_Level);
