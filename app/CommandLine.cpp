@@ -134,8 +134,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         return c.error = "--replay plays what it recorded: no --level, --autoplay, --campaign, --script, --record, --frames or --save with it", c;
     if (c.replay.empty() && (c.until >= 0 || c.rerecord)) return c.error = "--until and --rerecord go with --replay", c;
     if (c.rerecord && c.until >= 0) return c.error = "--rerecord writes the whole replay: no --until with it", c;
-    if (c.edit > 0 && (c.autoplay || c.campaign || c.level > 0 || !c.replay.empty()))
-        return c.error = "--edit opens the editor: no --level, --autoplay, --campaign or --replay with it", c;
+    if (c.edit > 0 && (c.autoplay || c.campaign || c.level > 0 || !c.replay.empty() || !c.record.empty()))
+        return c.error = "--edit opens the editor: no --level, --autoplay, --campaign, --replay or --record with it", c;
+    // A replay starts a level or the front end; an editing session is neither.
+    if (c.edit > 0) c.noRecord = true;
     if ((!c.editOut.empty() || !c.checkEdit.empty()) && c.edit == 0)
         return c.error = "--out and --check-edit go with --edit", c;
     // Playing a level from the editor keeps no progress unless a store is named.

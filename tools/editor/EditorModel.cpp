@@ -313,6 +313,13 @@ EditResult EditorModel::commit(GuankaData next, Scope scope) {
     return {true, "", ""};
 }
 
+void EditorModel::endStroke() {
+    // Only the state before the stroke's first edit stays in the history.
+    if (m_StrokeStart < m_Undo.size())
+        m_Undo.erase(m_Undo.begin() + static_cast<std::ptrdiff_t>(m_StrokeStart) + 1, m_Undo.end());
+    m_StrokeStart = SIZE_MAX;
+}
+
 bool EditorModel::undo() {
     if (m_Undo.empty()) return false;
     m_Redo.push_back(std::move(m_Level));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     EditResult setGoal(int type, const std::string& key, int target);
     EditResult setStars(int star1, int star2, int star3);
 
+    // The edits between the two calls (a drag over the grid) undo as one step.
+    void beginStroke() { m_StrokeStart = m_Undo.size(); }
+    void endStroke();
+
     bool canUndo() const { return !m_Undo.empty(); }
     bool canRedo() const { return !m_Redo.empty(); }
     bool undo();
@@ -94,6 +99,7 @@ private:
     std::vector<GuankaData> m_Undo;
     std::vector<GuankaData> m_Redo;
     bool m_Dirty = false;
+    size_t m_StrokeStart = SIZE_MAX;
 };
 
 }  // namespace editor

@@ -396,7 +396,10 @@ bool EditorScreen::ccTouchBegan(engine::Touch* touch, engine::Event*) {
     }
     m_LastRow = m_LastColumn = -1;
     m_Painting = !m_Palette.empty();
-    if (m_Painting) paintAt(p);
+    if (m_Painting) {
+        EditorSession::get()->model().beginStroke();
+        paintAt(p);
+    }
     return m_Painting;
 }
 
@@ -404,4 +407,9 @@ void EditorScreen::ccTouchMoved(engine::Touch* touch, engine::Event*) {
     if (m_Painting && m_Tool != Tool::FillRow) paintAt(touch->getLocation());
 }
 
-void EditorScreen::ccTouchEnded(engine::Touch*, engine::Event*) { m_Painting = false; }
+void EditorScreen::ccTouchEnded(engine::Touch*, engine::Event*) {
+    if (m_Painting) EditorSession::get()->model().endStroke();
+    m_Painting = false;
+}
+
+void EditorScreen::ccTouchCancelled(engine::Touch* touch, engine::Event* event) { ccTouchEnded(touch, event); }

@@ -103,6 +103,15 @@ TEST_F(EditorModelTest, UndoAndRedoWalkTheEditsAndANewEditDropsTheRedo) {
     EXPECT_EQ(model.bubbleAt(0, 0)->key, "blue");
     ASSERT_TRUE(model.setShots(9));
     EXPECT_FALSE(model.redo());
+    // A drag is one step, refused cells and all.
+    const std::string beforeDrag = writeLevel(model.level());
+    model.beginStroke();
+    EXPECT_TRUE(model.place(0, 1, bubble("blue")));
+    EXPECT_FALSE(model.place(5, 5, bubble("blue")));
+    EXPECT_TRUE(model.place(0, 2, bubble("blue")));
+    model.endStroke();
+    ASSERT_TRUE(model.undo());
+    EXPECT_EQ(writeLevel(model.level()), beforeDrag);
 }
 
 TEST_F(EditorModelTest, MirrorTwiceGivesBackTheLevelAndKeepsItValid) {
