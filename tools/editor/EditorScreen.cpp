@@ -260,7 +260,16 @@ void EditorScreen::drawPanel() {
     float y = m_Layout.gridTop - icon;
     for (size_t i = 0; i < m_Palette.size(); ++i) {
         const Rect r(left + (i % 3) * (icon + 4), y - (i / 3) * (icon + 4), icon, icon);
-        addPictureButton(r, pictureOf(m_Palette[i]), m_Tool == Tool::Paint && i == m_Selected, [this, i] {
+        const GuankaData& lv = model.level();
+        const bool inLauncher = std::any_of(lv.objChances.begin(), lv.objChances.end(),
+                                            [&](const ObjChance& o) { return o.Key == m_Palette[i].key; });
+        const bool lit = m_Tool == Tool::Launcher ? inLauncher && m_Palette[i].layer == editor::Layer::Bubble
+                                                  : m_Tool == Tool::Paint && i == m_Selected;
+        addPictureButton(r, pictureOf(m_Palette[i]), lit, [this, i] {
+            if (m_Tool == Tool::Launcher) {
+                toggleLauncherKind(m_Palette[i]);
+                return;
+            }
             // A second tap on the gem turns its colour.
             if (m_Selected == i && m_Tool == Tool::Paint && EditorSession::get()->model().isGemKind(m_Palette[i].key))
                 m_Palette[i].colour = m_Palette[i].colour % 7 + 1;
@@ -329,7 +338,9 @@ void EditorScreen::drawFields() {
     y -= 44;
     std::string chances = "Launcher:";
     for (const ObjChance& o : lv.objChances) chances += " " + o.Key + " " + std::to_string(o.P);
-    addText(chances, x0, y, 17, fw - 190);
+    addText(chances, x0, y, 17, fw - 280);
+    addButton(Rect(x0 + fw - 258, y - small / 2, 84, small), "pick", m_Tool == Tool::Launcher,
+              [this] { m_Tool = m_Tool == Tool::Launcher ? Tool::Paint : Tool::Launcher; });
     addButton(Rect(x0 + fw - 168, y - small / 2, 168, small), "from board", false, [this, &model, &lv] {
         // The plain kinds standing on the board, in equal shares, as the level designs do.
         std::vector<ObjChance> list;
@@ -355,6 +366,21 @@ void EditorScreen::drawFields() {
                                   levelcheck::ruleName(r.faults.front().rule) + ": " + r.faults.front().what;
     }
     addText(verdict, x0, std::max(40.0f, y - 40), 16, fw);
+}
+
+void EditorScreen::toggleLauncherKind(const editor::Brush& brush) {
+    editor::EditorModel& model = EditorSession::get()->model();
+    if (brush.layer != editor::Layer::Bubble) return report({false, "chance", "the launcher loads bubble kinds only"}, "");
+    std::vector<ObjChance> list = model.level().objChances;
+    auto it = std::find_if(list.begin(), list.end(), [&](const ObjChance& o) { return o.Key == brush.key; });
+    if (it != list.end()) {
+        list.erase(it);
+    } else {
+        list.push_back({brush.key, 0, false});
+    }
+    // Equal shares, as the level designs have them.
+    for (ObjChance& o : list) o.P = 100 / static_cast<int>(list.size());
+    report(model.setChances(list), "Launcher kinds changed");
 }
 
 void EditorScreen::report(const editor::EditResult& result, const std::string& what) {

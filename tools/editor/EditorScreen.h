@@ -42,7 +42,7 @@ public:
     static Layout layoutFor(const engine::Size& visible);
 
 private:
-    enum class Tool { Paint, Erase, FillRow };
+    enum class Tool { Paint, Erase, FillRow, Launcher };
     struct Button {
         engine::Rect rect;
         std::function<void()> action;
@@ -57,6 +57,7 @@ private:
     void addText(const std::string& text, float x, float y, float size, float wrap = 0);
     void paintAt(const engine::Vec2& p);
     void report(const editor::EditResult& result, const std::string& what);
+    void toggleLauncherKind(const editor::Brush& brush);
     std::string pictureOf(const editor::Brush& brush) const;
     std::string bubblePicture(const std::string& key, int colour) const;
 
