@@ -1,6 +1,7 @@
 #include "EditorModel.h"
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <tuple>
 
@@ -35,6 +36,12 @@ bool inScope(const levelcheck::Fault& fault, bool board) {
         default:
             return false;
     }
+}
+
+// A fault's words without record numbers, which shift whenever a record is added before.
+std::string withoutIndices(const std::string& what) {
+    static const std::regex index(R"((bubble|tile|ObjChance)\[[0-9]+\])");
+    return std::regex_replace(what, index, "$1[]");
 }
 
 }  // namespace
@@ -299,10 +306,11 @@ EditResult EditorModel::setStars(int star1, int star2, int star3) {
 EditResult EditorModel::commit(GuankaData next, Scope scope) {
     const bool board = scope == Scope::Board;
     std::set<std::pair<int, std::string>> before;
-    for (const levelcheck::Fault& f : check().faults) before.insert({static_cast<int>(f.rule), f.what});
+    for (const levelcheck::Fault& f : check().faults)
+        before.insert({static_cast<int>(f.rule), withoutIndices(f.what)});
     const levelcheck::LevelReport after = levelcheck::checkLevelData(0, next, m_Tables);
     for (const levelcheck::Fault& f : after.faults) {
-        if (!inScope(f, board) || before.count({static_cast<int>(f.rule), f.what})) continue;
+        if (!inScope(f, board) || before.count({static_cast<int>(f.rule), withoutIndices(f.what)})) continue;
         return {false, levelcheck::ruleName(f.rule), f.what};
     }
     m_Undo.push_back(std::move(m_Level));

@@ -50,6 +50,20 @@ TEST_F(EditorModelTest, PaintsFromTheTopAndRefusesABubbleThatHangsFromNothing) {
     EXPECT_TRUE(model.erase(0, 0, Layer::Bubble));  // an empty board is where a level starts
 }
 
+// A fault the level came with blocks nothing, even when new records shift its numbers.
+TEST_F(EditorModelTest, AFaultTheLevelHadDoesNotRefuseLaterEdits) {
+    GuankaData level = fixtureLevel(1);
+    LEVELDATA loose;
+    loose.key = "red";
+    loose.x = 6;
+    loose.y = 3;
+    level.bubbles.push_back(loose);
+    model.load(level);
+    ASSERT_FALSE(model.check().valid());
+    EXPECT_TRUE(model.place(0, 9, bubble("blue")));
+    EXPECT_TRUE(model.erase(0, 9, Layer::Bubble));
+}
+
 TEST_F(EditorModelTest, AGemComesWithItsCoveredCellsAndGoesWithThem) {
     ASSERT_TRUE(model.fillRow(0, bubble("red")));
     ASSERT_TRUE(model.fillRow(1, bubble("blue")));
