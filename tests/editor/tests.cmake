@@ -26,3 +26,10 @@ set_tests_properties(editor_saves_a_rejected_level_as_a_draft PROPERTIES
 add_test(NAME editor_refuses_a_level_to_play_beside_it COMMAND bubblejars --headless --edit 3 --level 2)
 set_tests_properties(editor_refuses_a_level_to_play_beside_it PROPERTIES
   PASS_REGULAR_EXPRESSION "--edit opens the editor: no --level")
+
+# Leaving the played level through the game's pause dialog comes back to the editor.
+add_test(NAME editor_comes_back_when_the_game_leaves_the_level
+  COMMAND bubblejars --headless --edit 20 --script ${CMAKE_CURRENT_LIST_DIR}/leave_through_map.script --frames 300)
+set_tests_properties(editor_comes_back_when_the_game_leaves_the_level PROPERTIES
+  PASS_REGULAR_EXPRESSION "editor: playing level 20 as edited\neditor: back from play\n"
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")

@@ -11,6 +11,7 @@
 #include "LevelWriter.h"
 #include "data/GuankaData.h"
 #include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 
@@ -46,6 +47,7 @@ engine::Scene* EditorSession::start(int level, const std::string& out) {
 void EditorSession::finish() {
     EditorSession* s = instance().get();
     if (!s) return;
+    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(s);
     // A check still running when the editor closes is waited for, so a scripted session
     // always ends with its verdict.
     for (int waited = 0; s->m_Check.running() && waited < 20 * 60 * 10; ++waited) {
@@ -94,13 +96,30 @@ void EditorSession::play() {
     engine::Scene* scene = makeLevelScene(m_Level);
     scene->addChild(EditorScreen::backButton(), 100000);
     m_Playing = true;
+    m_PlayScene = scene;
+    m_PlaySceneShown = false;
     std::printf("editor: playing level %d as edited\n", m_Level);
-    engine::Director::getInstance()->replaceScene(scene);
+    engine::Director* director = engine::Director::getInstance();
+    director->replaceScene(scene);
+    // The game's own dialogs may leave the level for another scene (the map, a replay);
+    // the editor then comes back instead of leaving the edit behind an unreachable screen.
+    director->getScheduler()->scheduleUpdate(this, 0, [this](float) { watchPlay(); }, false);
+}
+
+void EditorSession::watchPlay() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (running == m_PlayScene.get()) {
+        m_PlaySceneShown = true;
+    } else if (m_PlaySceneShown) {
+        backToEditor();
+    }
 }
 
 void EditorSession::backToEditor() {
     if (!m_Playing) return;
     m_Playing = false;
+    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    m_PlayScene = nullptr;
     engine::FileUtils::getInstance()->clearOverride(GuankaData::levelPath(m_Level));
     status = "Back from play; the edit is as it was";
     std::printf("editor: back from play\n");

@@ -5,10 +5,8 @@
 
 #include "CheckJob.h"
 #include "EditorModel.h"
-
-namespace engine {
-class Scene;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Scene.h"
 
 // `--edit N`: the level being edited lives here, across the editor screen and the game
 // scene that Play runs, so returning from play finds the edit as it was.
@@ -46,10 +44,14 @@ public:
     std::string status;
 
 private:
+    void watchPlay();
+
     std::unique_ptr<editor::EditorModel> m_Model;
     int m_Level = 0;
     std::string m_Out;
     bool m_Playing = false;
+    engine::RefPtr<engine::Scene> m_PlayScene;
+    bool m_PlaySceneShown = false;
     editor::CheckJob m_Check;
     editor::CheckVerdict m_Verdict;
     bool m_HasVerdict = false;
