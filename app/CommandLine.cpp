@@ -65,6 +65,18 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v || !parseInt(v, 1, 100000, n)) return c.error = "--level needs a level number", c;
             c.level = static_cast<int>(n);
+        } else if (!std::strcmp(arg, "--edit")) {
+            const char* v = value();
+            if (!v || !parseInt(v, 1, 100000, n)) return c.error = "--edit needs a level number", c;
+            c.edit = static_cast<int>(n);
+        } else if (!std::strcmp(arg, "--out")) {
+            const char* v = value();
+            if (!v) return c.error = "--out needs a folder", c;
+            c.editOut = v;
+        } else if (!std::strcmp(arg, "--check-edit")) {
+            const char* v = value();
+            if (!v) return c.error = "--check-edit needs a level file", c;
+            c.checkEdit = v;
         } else if (!std::strcmp(arg, "--assets")) {
             const char* v = value();
             if (!v) return c.error = "--assets needs a folder", c;
@@ -126,6 +138,14 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         return c.error = "--replay plays what it recorded: no --level, --autoplay, --campaign, --script, --record, --frames or --save with it", c;
     if (c.replay.empty() && (c.until >= 0 || c.rerecord)) return c.error = "--until and --rerecord go with --replay", c;
     if (c.rerecord && c.until >= 0) return c.error = "--rerecord writes the whole replay: no --until with it", c;
+    if (c.edit > 0 && (c.autoplay || c.campaign || c.level > 0 || !c.replay.empty() || !c.record.empty()))
+        return c.error = "--edit opens the editor: no --level, --autoplay, --campaign, --replay or --record with it", c;
+    // A replay starts a level or the front end; an editing session is neither.
+    if (c.edit > 0) c.noRecord = true;
+    if ((!c.editOut.empty() || !c.checkEdit.empty()) && c.edit == 0)
+        return c.error = "--out and --check-edit go with --edit", c;
+    // Playing a level from the editor keeps no progress unless a store is named.
+    if (c.edit > 0 && c.save.empty()) c.save = ":memory:";
     // The built-in player plays a level, so it needs one.
     if (c.autoplay && c.level == 0) c.level = 1;
     return c;
@@ -144,6 +164,8 @@ const char* CommandLine::usage() {
            "  --dump FILE          write the game state as JSON after the last frame\n"
 "  --frame-stats FILE   write where each frame's time went as CSV (docs/performance.md)\n"
            "  --level N            play level N directly (default 1)\n"
+           "  --edit N             open level N (or a new one) in the level editor (docs/editor.md)\n"
+           "  --out DIR            ... saving Level/Level_N.json into DIR (default: the asset folder)\n"
            "  --script FILE        feed touches and keys at given frames (FRAME down X Y, ...)\n"
            "  --fake-platform      rewarded videos are always ready and pay out\n"
            "  --fake-reward N      ... paying N coins (default 50)\n"

@@ -26,6 +26,9 @@ struct CommandLine {
     std::string frameStats;
     int fakeReward = 50;
     int level = 0;
+    int edit = 0;           // --edit N: the level editor on level N
+    std::string editOut;    // --out DIR: where the editor saves
+    std::string checkEdit;  // --check-edit FILE: the editor's background check of a level
     bool fakePlatform = false;
     bool help = false;
     std::string error;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "EditorSession.h"
 #include "LevelLaunch.h"
 #include "engine/base/Director.h"
 #include "frontend/GameApplication.h"
@@ -22,6 +23,11 @@ std::unique_ptr<GameApplication>& application() {
 void startProgram(const CommandLine& cl) {
     engine::Director* director = engine::Director::getInstance();
     RewardScreens::install();
+    if (cl.edit > 0) {
+        StoreNotice::install();
+        director->runWithScene(EditorSession::start(cl.edit, cl.editOut));
+        return;
+    }
     if (cl.level > 0) {
         StoreNotice::install();
         director->runWithScene(makeLevelScene(cl.level));
@@ -36,6 +42,7 @@ void startProgram(const CommandLine& cl) {
 }
 
 void endProgram() {
+    EditorSession::finish();
     StoreNotice::uninstall();
     application().reset();
 }

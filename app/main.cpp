@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "BuiltInPlayer.h"
+#include "CheckJob.h"
 #include "CommandLine.h"
 #include "FrameStats.h"
 #include "FrontendLaunch.h"
@@ -168,5 +169,6 @@ int main(int argc, char** argv) {
     ReplaySession session;
     if (!session.prepare(cl, !cl.headless)) return 2;
     configureEngine(cl);
+    if (!cl.checkEdit.empty()) return editor::runCheckChild(cl.checkEdit, cl.edit);
     return cl.headless ? runHeadless(cl, session) : runWindow(cl, session);
 }

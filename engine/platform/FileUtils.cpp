@@ -98,7 +98,15 @@ std::string FileUtils::resolve(const std::string& path) const {
     return fullPathForFilename(path);
 }
 
+void FileUtils::setOverride(const std::string& relativePath, std::string text) {
+    m_overrides[relativePath] = std::move(text);
+}
+
+void FileUtils::clearOverride(const std::string& relativePath) { m_overrides.erase(relativePath); }
+
 std::vector<unsigned char> FileUtils::getFileData(const std::string& path) const {
+    if (auto it = m_overrides.find(path); it != m_overrides.end())
+        return std::vector<unsigned char>(it->second.begin(), it->second.end());
     std::vector<unsigned char> data;
     std::string fullPath = resolve(path);
     if (fullPath.empty()) return data;
@@ -115,6 +123,7 @@ std::string FileUtils::getStringFromFile(const std::string& path) const {
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
+    if (m_overrides.count(path)) return true;
     std::string fullPath = resolve(path);
     if (fullPath.empty()) return false;
     int fd = openRegularFile(fullPath);

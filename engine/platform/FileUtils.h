@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,16 @@ public:
 
     static bool isSafeRelativePath(const std::string& path);
 
+    // Serves `text` in place of the asset at `relativePath` until cleared (a level editor
+    // plays the level being edited without writing it into the asset folder).
+    void setOverride(const std::string& relativePath, std::string text);
+    void clearOverride(const std::string& relativePath);
+
 private:
     std::string resolve(const std::string& path) const;
 
     std::string m_assetRoot = "assets";
+    std::map<std::string, std::string> m_overrides;
 };
 
 }  // namespace engine

@@ -80,6 +80,20 @@ TEST_F(FileUtilsTest, ReadsWholeFileByRelativeOrReturnedFullPath) {
     EXPECT_TRUE(files()->isFileExist(full));
 }
 
+// A level editor serves the level being edited in place of its file, then clears it.
+TEST_F(FileUtilsTest, AnOverrideIsServedInPlaceOfItsFileUntilCleared) {
+    writeFileBytes(m_root + "/Level/Level_1.json", "on disk");
+    files()->setOverride("Level/Level_1.json", "edited");
+    files()->setOverride("Level/Level_9.json", "new");
+    EXPECT_EQ(files()->getStringFromFile("Level/Level_1.json"), "edited");
+    EXPECT_TRUE(files()->isFileExist("Level/Level_9.json"));
+    EXPECT_EQ(files()->getStringFromFile("Level/Level_9.json"), "new");
+    files()->clearOverride("Level/Level_1.json");
+    files()->clearOverride("Level/Level_9.json");
+    EXPECT_EQ(files()->getStringFromFile("Level/Level_1.json"), "on disk");
+    EXPECT_FALSE(files()->isFileExist("Level/Level_9.json"));
+}
+
 TEST_F(FileUtilsTest, MissingFilesAndFoldersReadAsEmptyWithoutMessage) {
     writeFileBytes(m_root + "/Level/Level_1.json", "{}");
     writeFileBytes(m_root + "/empty.csv", "");

@@ -1,0 +1,170 @@
+#include "EditorSession.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "EditorScreen.h"
+#include "LevelLaunch.h"
+#include "LevelRules.h"
+#include "LevelWriter.h"
+#include "data/GuankaData.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+std::unique_ptr<EditorSession>& instance() {
+    static std::unique_ptr<EditorSession> session;
+    return session;
+}
+
+}  // namespace
+
+EditorSession* EditorSession::get() { return instance().get(); }
+
+engine::Scene* EditorSession::start(int level, const std::string& out) {
+    instance() = std::make_unique<EditorSession>();
+    EditorSession* s = instance().get();
+    s->m_Level = level;
+    s->m_Out = out;
+    s->m_Model = std::make_unique<editor::EditorModel>(levelcheck::ContentTables::load());
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = GuankaData::levelPath(level);
+    GuankaData data;
+    if (files->isFileExist(path) && data.loadFromText(files->getStringFromFile(path))) {
+        s->m_Model->load(data);
+        s->status = "Level " + std::to_string(level) + " opened from " + path;
+    } else {
+        s->status = "Level " + std::to_string(level) + " is new: paint from row 0";
+    }
+    return EditorScreen::scene();
+}
+
+void EditorSession::finish() {
+    EditorSession* s = instance().get();
+    if (!s) return;
+    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(s);
+    // A check still running when the editor closes is waited for, so a scripted session
+    // always ends with its verdict.
+    for (int waited = 0; s->m_Check.running() && waited < 20 * 60 * 10; ++waited) {
+        if (!s->pollCheck()) usleep(100000);
+    }
+    if (s->m_HasVerdict) std::printf("editor: check: %s\n", s->verdictLine().c_str());
+    std::printf("editor: %s\n", s->status.c_str());
+    instance().reset();
+}
+
+std::string EditorSession::verdictLine() const {
+    const editor::CheckVerdict& v = m_Verdict;
+    std::string line;
+    if (!v.error.empty()) line = "failed: " + v.error + "; ";
+    line += v.faults.empty() ? "valid" : std::to_string(v.faults.size()) + " fault(s), first " + v.faults.front();
+    if (v.runs.empty()) return line;
+    int lo = v.runs.front().score, hi = lo, left = 0;
+    for (const auto& r : v.runs) {
+        lo = std::min(lo, r.score);
+        hi = std::max(hi, r.score);
+        left += r.won ? r.shotsLeft : 0;
+    }
+    line += "; won " + std::to_string(v.wins()) + "/" + std::to_string(v.runs.size());
+    line += ", shots left " + (v.wins() ? std::to_string(left / v.wins()) : std::string("-")) + " (mean of wins)";
+    line += ", score " + std::to_string(lo) + "-" + std::to_string(hi);
+    const std::vector<int> st = v.suggestedStars();
+    if (!st.empty())
+        line += ", suggested stars " + std::to_string(st[0]) + " / " + std::to_string(st[1]) + " / " +
+                std::to_string(st[2]);
+    return line;
+}
+
+void EditorSession::play() {
+    // The game trusts its level files; a level it could trip over is not played, so the
+    // edit is never lost to a crash.
+    for (const levelcheck::Fault& f : m_Model->check().faults) {
+        using levelcheck::Rule;
+        const bool unsafe = f.rule == Rule::Cell || f.rule == Rule::DuplicateCell || f.rule == Rule::UnknownKey ||
+                            f.rule == Rule::Gem || editor::emptiesTheGame(f);
+        if (!unsafe) continue;
+        status = "Not played (" + std::string(levelcheck::ruleName(f.rule)) + "): " + f.what;
+        return;
+    }
+    const std::string path = GuankaData::levelPath(m_Level);
+    engine::FileUtils::getInstance()->setOverride(path, editor::writeLevel(m_Model->level()));
+    engine::Scene* scene = makeLevelScene(m_Level);
+    scene->addChild(EditorScreen::backButton(), 100000);
+    m_Playing = true;
+    m_PlayScene = scene;
+    m_PlaySceneShown = false;
+    std::printf("editor: playing level %d as edited\n", m_Level);
+    engine::Director* director = engine::Director::getInstance();
+    director->replaceScene(scene);
+    // The game's own dialogs may leave the level for another scene (the map, a replay);
+    // the editor then comes back instead of leaving the edit behind an unreachable screen.
+    director->getScheduler()->scheduleUpdate(this, 0, [this](float) { watchPlay(); }, false);
+}
+
+void EditorSession::watchPlay() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (running == m_PlayScene.get()) {
+        m_PlaySceneShown = true;
+    } else if (m_PlaySceneShown) {
+        backToEditor();
+    }
+}
+
+void EditorSession::backToEditor() {
+    if (!m_Playing) return;
+    m_Playing = false;
+    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    m_PlayScene = nullptr;
+    engine::FileUtils::getInstance()->clearOverride(GuankaData::levelPath(m_Level));
+    status = "Back from play; the edit is as it was";
+    std::printf("editor: back from play\n");
+    engine::Director::getInstance()->replaceScene(EditorScreen::scene());
+}
+
+void EditorSession::startCheck() {
+    std::string error;
+    m_HasVerdict = false;
+    if (!m_Check.start(m_Level, editor::writeLevel(m_Model->level()), engine::FileUtils::getInstance()->getAssetRoot(),
+                       error)) {
+        status = "Check: " + error;
+        return;
+    }
+    status = "Checking: the rules and the built-in player on " + std::to_string(editor::CheckJob::kSeeds) + " seeds...";
+}
+
+bool EditorSession::pollCheck() {
+    if (!m_Check.running() || !m_Check.poll(m_Verdict)) return false;
+    m_HasVerdict = true;
+    status = m_Verdict.valid() ? "Check: the level is valid" : "Check: the level has faults";
+    return true;
+}
+
+std::string EditorSession::savePath(bool draft) const {
+    const std::string root = m_Out.empty() ? engine::FileUtils::getInstance()->getAssetRoot() : m_Out;
+    std::string name = "Level_" + std::to_string(m_Level) + (draft ? ".draft.json" : ".json");
+    return root + "/Level/" + name;
+}
+
+bool EditorSession::save() {
+    const levelcheck::LevelReport report = m_Model->check();
+    const bool draft = !report.valid();
+    const std::string path = savePath(draft);
+    std::string error;
+    if (!editor::writeFileAtomically(path, editor::writeLevel(m_Model->level()), error)) {
+        status = "Save failed: " + error;
+        return false;
+    }
+    if (draft) {
+        status = "Saved as a draft (" + std::string(levelcheck::ruleName(report.faults.front().rule)) +
+                 ": " + report.faults.front().what + "): " + path;
+    } else {
+        m_Model->markSaved();
+        status = "Saved " + path;
+    }
+    return !draft;
+}
