@@ -282,27 +282,58 @@ def icon(kind):
 
 # -- digit atlases
 
-def digit_atlas(chars, cw, ch):
-    """One row of equal cells, glyphs centred, white with a dark outline."""
-    stroke = max(2, round(ch / 13))
-    size = ch * 0.8
-    font = ImageFont.truetype(FONT_BOLD, int(size * SS))
-    boxes = [font.getbbox(ch_, stroke_width=stroke * SS) for ch_ in chars]
-    widest = max(b[2] - b[0] for b in boxes)
-    tallest = max(b[3] - b[1] for b in boxes)
-    k = min(1.0, (cw - 2) * SS / widest, (ch - 2) * SS / tallest)
-    font = ImageFont.truetype(FONT_BOLD, int(size * k * SS))
-    sw = max(1, int(stroke * k * SS))
-    top = min(font.getbbox(x, stroke_width=sw)[1] for x in "0123456789")
-    bottom = max(font.getbbox(x, stroke_width=sw)[3] for x in "0123456789")
+def digit_atlas(chars, cw, ch, extra="/"):
+    """One row of equal cells, white glyphs with a dark outline that fill their cells.
+
+    The cell after '9' (':' in the atlas's order) holds `extra`: a slash, so that the
+    goal counter's "3:7" reads "3/7", or a plus for the coins popup's ":50".
+    """
+    stroke = max(1.6, ch / 17)
+    sw = max(1, round(stroke * SS))
+    digits = [g for g in chars if g.isdigit()]
+    probe = ImageFont.truetype(FONT_BOLD, 100 * SS)
+    boxes = [probe.getbbox(g) for g in digits]
+    ink_w = max(b[2] - b[0] for b in boxes) / (100 * SS)
+    ink_h = (max(b[3] for b in boxes) - min(b[1] for b in boxes)) / (100 * SS)
+    # Digits as tall as the cell allows; where they would be wider than the cell they are
+    # narrowed (down to 80 %) rather than shrunk, so that they read large and close together.
+    size = ((ch - 1) * SS - 2 * sw) / ink_h
+    squeeze = min(1.0, max(0.8, (cw * SS - 2 * sw) / (ink_w * size)))
+    size = min(size, (cw * SS - 2 * sw) / (ink_w * squeeze))
+    font = ImageFont.truetype(FONT_BOLD, int(size))
+    top = min(font.getbbox(x, stroke_width=sw)[1] for x in digits)
+    bottom = max(font.getbbox(x, stroke_width=sw)[3] for x in digits)
     img = Image.new("RGBA", (cw * len(chars) * SS, ch * SS), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
+    y = (ch * SS - (bottom - top)) / 2 - top
+    white, ink = (255, 255, 255, 255), INK + (255,)
     for i, g in enumerate(chars):
-        b = font.getbbox(g, stroke_width=sw)
-        x = i * cw * SS + (cw * SS - (b[2] - b[0])) / 2 - b[0]
-        y = (ch * SS - (bottom - top)) / 2 - top
-        d.text((x, y), g, font=font, fill=(255, 255, 255, 255), stroke_width=sw,
-               stroke_fill=INK + (255,))
+        x0 = i * cw * SS
+        if g.isdigit():
+            b = font.getbbox(g, stroke_width=sw)
+            glyph = Image.new("RGBA", (b[2] - b[0], ch * SS), (0, 0, 0, 0))
+            ImageDraw.Draw(glyph).text((-b[0], y), g, font=font, fill=white, stroke_width=sw,
+                                       stroke_fill=ink)
+            glyph = glyph.resize((max(1, round(glyph.width * squeeze)), glyph.height), Image.LANCZOS)
+            img.alpha_composite(glyph, (round(x0 + (cw * SS - glyph.width) / 2), 0))
+            continue
+        # A drawn sign, as tall as the digits and as bold as their strokes.
+        stem = size * 0.15
+        y0, y1 = (ch * SS - (bottom - top)) / 2 + sw + stem / 2, (ch * SS + (bottom - top)) / 2 - sw - stem / 2
+        cx = x0 + cw * SS / 2
+        if extra == "/":
+            half = (y1 - y0) * 0.24
+            segs = [((cx - half, y1), (cx + half, y0))]
+        else:
+            arm = min(cw * SS / 2 - sw - stem / 2, (y1 - y0) * 0.36)
+            cy = (y0 + y1) / 2
+            segs = [((cx - arm, cy), (cx + arm, cy)), ((cx, cy - arm), (cx, cy + arm))]
+        for width, colour in ((stem + 2 * sw, ink), (stem, white)):
+            for a, b in segs:
+                d.line((a, b), fill=colour, width=int(width))
+                for px, py in (a, b):
+                    r = width / 2
+                    d.ellipse((px - r, py - r, px + r, py + r), fill=colour)
     return img.resize((cw * len(chars), ch), Image.LANCZOS)
 
 
@@ -314,7 +345,7 @@ def atlases():
     yield "UI/UI/font/font_combo.png", digit_atlas(digits, 48, 60)
     yield "UI/UI/font/font_ui.png", digit_atlas(digits + ":", 26, 34)
     yield "UI/UI/font/font_level.png", digit_atlas(digits, 35, 45)
-    yield "other/coins_reward/coins_font.png", digit_atlas(digits + ":", 34, 38)
+    yield "other/coins_reward/coins_font.png", digit_atlas(digits + ":", 34, 38, extra="+")
 
 
 # -- level map, loading, rewards
