@@ -163,6 +163,25 @@ def panel(w, h):
     return c.result()
 
 
+TOP_H, TOP_SHADOW = 150, 30  # the game's top panel and the shadow it casts on the field
+TOP_COLOR = hex_rgb("#3A2D6E")
+
+
+def top_panel():
+    """Opaque top panel of the game screen; its last rows are a soft shadow below it."""
+    w, h = 720, TOP_H + TOP_SHADOW
+    c = Canvas(w, h)
+    body = c.rrect_mask(-40, -40, w + 40, TOP_H, 1)
+    c.shadow(body, 0, 8, 9, 0.55, (20, 10, 40))
+    c.paint(body, ramp(c.vertical(0, TOP_H), [(0, lighter(TOP_COLOR, 0.12)), (0.6, TOP_COLOR),
+                                              (1, darker(TOP_COLOR, 0.2))]))
+    c.paint(c.rrect_mask(0, 0, w, 3, 1), (255, 255, 255), 0.18)
+    rim = c.rrect_mask(-10, TOP_H - 5, w + 10, TOP_H + 1, 1)
+    c.paint(rim, ramp(c.vertical(TOP_H - 5, TOP_H + 1), [(0, hex_rgb("#FFE08A")),
+                                                         (1, hex_rgb("#E0A040"))]))
+    return c.result()
+
+
 def button(w, h, color, pressed=False, round_=False):
     c = Canvas(w, h)
     r = h / 2 - 2 if round_ else 28
@@ -488,6 +507,7 @@ def build():
     yield "other/transmit1.png", launcher()
     yield "other/heand.png", ceiling()
     yield from backgrounds()
+    yield "UI/UI/common/top_panel.png", top_panel()
     yield "UI/UI/common/panel.png", panel(600, 700)
     yield "UI/UI/common/panel_small.png", panel(600, 400)
     yield "UI/UI/common/button_green.png", button(240, 90, GREEN)
