@@ -524,7 +524,7 @@ def build():
     for kind in ("pause", "music", "sound", "menu", "restart", "play", "close"):
         yield f"UI/UI/common/icon_{kind}.png", icon(kind)
     yield from atlases()
-    yield "UI/UI/goal/goal_star.png", small_picture(pb.star_tile(), 80, 76)
+    yield "UI/UI/goal/goal_star.png", small_picture(pb.star_tile(rim=False), 80, 76)
     yield "UI/UI/goal/goal_cat.png", small_picture(pb.cat_bubble(), 80, 76)
     yield "UI/UI/goal/goal_gem.png", small_picture(pb.gem(6), 80, 78)
     yield "UI/UI/skill/skill_zhadan.png", small_picture(pb.bomb(), 100, 98)
