@@ -73,7 +73,7 @@ def booster(i, x):
         image(f"main_skill{n}num_pic", badge, COMMON + "button_round.png", scale=0.42),
         atlas(f"main_skill{n}_num", badge, "0", FONT + "font_ui.png", 26, 34, scale=0.7),
         widget("Button", f"main_skill{n}_bt", badge, size=[40, 40],
-               normal=COMMON + "button_round.png", pressed=COMMON + "button_green_pressed.png",
+               normal=COMMON + "button_round.png", pressed=COMMON + "button_round_pressed.png",
                disabled=COMMON + "button_disabled.png",
                title={"text": "+", "font": "DejaVuSans-Bold", "size": 30, "color": [255, 255, 255]}),
     ]
