@@ -284,16 +284,17 @@ def gem(number):
 
 
 def cloud():
-    c = Canvas(150, 130)
-    puffs = [(75, 66, 38), (40, 80, 28), (110, 80, 28), (54, 54, 26), (98, 52, 28)]
-    m = c.rrect_mask(18, 64, 132, 110, 22)
+    """A puff that hides the whole bubble under it (65 points), drawn a little larger."""
+    c = Canvas(160, 150)
+    puffs = [(80, 40, 38), (44, 54, 35), (116, 53, 36), (26, 92, 28), (134, 92, 28),
+             (80, 82, 56), (52, 112, 32), (108, 112, 32)]
+    m = c.rrect_mask(10, 76, 150, 144, 30)
     for x, y, r in puffs:
         m = union(m, c.circle_mask(x, y, r))
     c.shadow(m, 0, 4, 4, 0.28, (60, 90, 140))
-    grad = c.vertical(22, 112)
-    c.paint(m, ramp(grad, [(0, (255, 255, 255)), (0.6, (246, 250, 255)), (1, (206, 220, 238))]),
-            0.96)
-    hi = intersect(union(c.circle_mask(70, 58, 26, blur=4), c.circle_mask(50, 50, 14, blur=3)), m)
+    grad = c.vertical(2, 146)
+    c.paint(m, ramp(grad, [(0, (255, 255, 255)), (0.6, (246, 250, 255)), (1, (206, 220, 238))]))
+    hi = intersect(union(c.circle_mask(72, 50, 28, blur=4), c.circle_mask(46, 50, 16, blur=3)), m)
     c.paint(hi, (255, 255, 255), 0.8)
     return c.result()
 
