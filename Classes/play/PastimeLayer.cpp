@@ -8,6 +8,7 @@
 #include "board/PapawDown.h"
 #include "board/PastimeScene.h"
 #include "board/RemoveLogicHooks.h"
+#include "board/spotContainer.h"
 #include "data/DownPapawData.h"
 #include "data/GuankaData.h"
 #include "data/PapawData.h"
@@ -591,6 +592,8 @@ void PastimeLayer::useSkill(int index) {
     if (index == 0) ready->changeToZhaDan();
     if (index == 1) ready->changeToHuoQiu();
     if (index == 2) ready->changeToCaiQiu();
+    // The loaded bubble is now a booster: its aim dots must stop showing the old colour.
+    if (m_Board->m_AimLine) m_Board->m_AimLine->changeColor(ready);
 }
 
 void PastimeLayer::changeUseSkillFlag(bool first, bool second, bool third) {

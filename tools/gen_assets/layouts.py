@@ -10,6 +10,7 @@ FONT = "UI/UI/font/"
 
 W, H = 720, 1280
 TOP_H = 150            # the top panel ("main_goal"); the board scrolls below it
+TOP_SHADOW = 30        # rows of the panel's picture that fall below it as a shadow
 BAR_X, BAR_W, BAR_Y = 165, 370, 44
 BOOSTER_Y = 395
 BOOSTER_X = (85, 205, 635)   # beside the launcher, clear of the jars
@@ -45,8 +46,9 @@ def top_panel():
                    normal=COMMON + "button_round.png", pressed=COMMON + "button_round.png",
                    children=[image("pause_icon", (42, 42), COMMON + "icon_pause.png", scale=0.8)])
     children = [
-        widget("Panel", "top_edge", (0, 0), size=[W, 4], anchor=[0, 0],
-               background={"color": [255, 214, 120], "opacity": 200}),
+        # The panel's picture with its gold rim; its lowest rows shade the field below it.
+        image("top_edge", (0, 0), COMMON + "top_panel.png", size=[W, TOP_H + TOP_SHADOW],
+              anchor=[0, TOP_SHADOW / (TOP_H + TOP_SHADOW)]),
         pause,
         widget("Text", "main_level_l", (175, 110), text="LV.1", font="DejaVuSans-Bold",
                fontSize=28, color=[255, 255, 255]),
@@ -60,7 +62,7 @@ def top_panel():
         atlas("AtlasLabel_num", (640, 32), "0:0", FONT + "font_ui.png", 26, 34, scale=0.8),
     ]
     return widget("Panel", "main_goal", (0, H - TOP_H), size=[W, TOP_H], anchor=[0, 0],
-                  background={"color": [46, 36, 82], "opacity": 215}, children=children)
+                  background={"color": [58, 45, 110], "opacity": 255}, children=children)
 
 
 def booster(i, x):
@@ -71,7 +73,7 @@ def booster(i, x):
         image(f"main_skill{n}num_pic", badge, COMMON + "button_round.png", scale=0.42),
         atlas(f"main_skill{n}_num", badge, "0", FONT + "font_ui.png", 26, 34, scale=0.7),
         widget("Button", f"main_skill{n}_bt", badge, size=[40, 40],
-               normal=COMMON + "button_round.png", pressed=COMMON + "button_green_pressed.png",
+               normal=COMMON + "button_round.png", pressed=COMMON + "button_round_pressed.png",
                disabled=COMMON + "button_disabled.png",
                title={"text": "+", "font": "DejaVuSans-Bold", "size": 30, "color": [255, 255, 255]}),
     ]

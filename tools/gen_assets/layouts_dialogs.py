@@ -24,9 +24,10 @@ def atlas(name, value, pos, **extra):
                 itemHeight=34, startChar="0", position=pos, **extra)
 
 
-def button(name, pos, title=None, children=(), **extra):
-    b = dict(kind="Button", name=name, position=pos, normal=COMMON + "button_green.png",
-             pressed=COMMON + "button_green_pressed.png", disabled=COMMON + "button_disabled.png",
+def button(name, pos, title=None, children=(), role="green", **extra):
+    """A dialog button coloured by its role: green goes on, orange buys."""
+    b = dict(kind="Button", name=name, position=pos, normal=COMMON + f"button_{role}.png",
+             pressed=COMMON + f"button_{role}_pressed.png", disabled=COMMON + "button_disabled.png",
              **extra)
     if title:
         b["title"] = dict(text=title, font="DejaVuSans-Bold", size=34, color=WHITE)
@@ -36,8 +37,9 @@ def button(name, pos, title=None, children=(), **extra):
 
 
 def round_button(name, pos, icon, scale=1.0, **extra):
-    return dict(kind="Button", name=name, position=pos, normal=COMMON + "button_round.png",
-                scale=scale, children=[image(name + "_icon", COMMON + icon, [45, 45])], **extra)
+    return dict(kind="Button", name=name, position=pos, normal=COMMON + "button_close.png",
+                pressed=COMMON + "button_close_pressed.png", scale=scale,
+                children=[image(name + "_icon", COMMON + icon, [45, 45])], **extra)
 
 
 # Taller than any visible area, so that a dialog moved up or shown on a long screen still covers it.
@@ -71,7 +73,7 @@ def bundle_row(k, count, y):
     return [
         image(f"item_{letter}", "UI/UI/skill/skill_zhadan.png", [120, y]),
         text(f"item_count_{tag}", f"x{count}", [235, y], 40, font="DejaVuSans-Bold"),
-        button(f"btn_buy_{tag}", [470, y], children=[
+        button(f"btn_buy_{tag}", [470, y], role="orange", children=[
             image(f"btn_buy_{tag}_coin", COMMON + "coin.png", [62, 47], scale=0.7),
             atlas(f"AtlasLabel_{tag}", "0", [150, 47])]),
     ]
@@ -84,7 +86,7 @@ def prop_layout():
         image("prop_coin", COMMON + "coin.png", [215, 630], scale=0.8),
         atlas("AtlasLabel_coins", "0", [300, 630]),
         dict(kind="Button", name="btn_coins", position=[410, 630], normal=COMMON + "button_round.png",
-             disabled=COMMON + "button_disabled.png",
+             pressed=COMMON + "button_round_pressed.png", disabled=COMMON + "button_plus_disabled.png",
              scale=0.6, children=[dict(kind="Widget", name="btn_add", position=[45, 45], size=[60, 60],
                                        children=[text("btn_add_plus", "+", [30, 32], 60, WHITE,
                                                       font="DejaVuSans-Bold")])]),

@@ -41,9 +41,10 @@ def score_atlas(pos):
                 itemWidth=28, itemHeight=36, startChar="0", position=pos)
 
 
-def green_button(name, pos, title, size=(240, 90), font_size=34, children=(), **extra):
-    b = dict(kind="Button", name=name, position=pos, size=list(size), normal=COMMON + "button_green.png",
-             pressed=COMMON + "button_green_pressed.png", disabled=COMMON + "button_disabled.png",
+def green_button(name, pos, title, size=(240, 90), font_size=34, children=(), role="green", **extra):
+    """A button coloured by its role: green goes on, orange buys, blue plays a video."""
+    b = dict(kind="Button", name=name, position=pos, size=list(size), normal=COMMON + f"button_{role}.png",
+             pressed=COMMON + f"button_{role}_pressed.png", disabled=COMMON + "button_disabled.png",
              **extra)
     if title:
         b["title"] = dict(text=title, font=TITLE_FONT, size=font_size, color=WHITE)
@@ -53,8 +54,8 @@ def green_button(name, pos, title, size=(240, 90), font_size=34, children=(), **
 
 
 def close_button(name, pos):
-    return dict(kind="Button", name=name, position=pos, size=[80, 80], normal=COMMON + "button_round.png",
-                pressed=COMMON + "button_green_pressed.png",
+    return dict(kind="Button", name=name, position=pos, size=[80, 80], normal=COMMON + "button_close.png",
+                pressed=COMMON + "button_close_pressed.png",
                 children=[image(name + "_icon", COMMON + "icon_close.png", [40, 40], size=[48, 48])])
 
 
@@ -146,14 +147,15 @@ def revive_layout():
         dict(kind="TextAtlas", name="AtlasLabel_coins", text="0", charMap="UI/UI/font/font_ui.png",
              itemWidth=26, itemHeight=34, startChar="0", position=[0, 0]),
         dict(kind="Button", name="btn_coins", position=[100, 0], normal=COMMON + "button_round.png",
-             disabled=COMMON + "button_disabled.png", size=[60, 60],
+             pressed=COMMON + "button_round_pressed.png", disabled=COMMON + "button_plus_disabled.png",
+             size=[60, 60],
              children=[holder("btn_add", [30, 30], [text("btn_add_plus", "+", [0, 2], 44, WHITE)])]),
     ])
-    buy = green_button("reborn_btn_buy", [0, -65], None, size=(300, 96), children=[
+    buy = green_button("reborn_btn_buy", [0, -65], None, size=(300, 96), role="orange", children=[
         text("reborn_buy_words", "Play on", [110, 48], 32, WHITE),
         image("reborn_buy_coin", COMMON + "coin.png", [215, 48], scale=0.6),
         text("reborn_buy_price", "10", [255, 48], 30, WHITE)])
-    free = green_button("btn_free", [0, -190], "Watch a video", size=(400, 120), font_size=44,
+    free = green_button("btn_free", [0, -190], "Watch a video", size=(400, 120), font_size=44, role="blue",
                         scale=0.75, visible=False, enabled=False)
     panel = holder("reborn_panel", [360, 660], [
         panel_back("reborn_back"),

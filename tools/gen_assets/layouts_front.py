@@ -16,7 +16,7 @@ def coins_button():
     """The coin count with a "+" that shows while free coins are on offer. Rests at 0.8."""
     return {"kind": "Button", "name": "btn_coins", "tag": 199982, "position": [370, 48],
             "size": [300, 90], "scale": 0.8,
-            "normal": COMMON + "button_green.png", "pressed": COMMON + "button_green_pressed.png",
+            "normal": COMMON + "button_orange.png", "pressed": COMMON + "button_orange_pressed.png",
             "disabled": COMMON + "button_disabled.png",
             "children": [
                 {"kind": "ImageView", "name": "coins_icon", "position": [45, 47], "size": [60, 60],
@@ -35,7 +35,7 @@ def free_coins_button():
     """Rests at 0.8 like the coin button; both open the free-coins dialog."""
     return {"kind": "Button", "name": "btn_FreeCoins", "tag": 199982, "position": [620, 48],
             "size": [200, 90], "scale": 0.8,
-            "normal": COMMON + "button_green.png", "pressed": COMMON + "button_green_pressed.png",
+            "normal": COMMON + "button_blue.png", "pressed": COMMON + "button_blue_pressed.png",
             "disabled": COMMON + "button_disabled.png",
             "title": {"text": "FREE", "font": TITLE_FONT, "size": 34, "color": WHITE},
             "children": [{"kind": "ImageView", "name": "free_coins_icon", "position": [20, 70],
@@ -44,7 +44,7 @@ def free_coins_button():
 
 def back_button():
     return {"kind": "Button", "name": "btn_back", "tag": 1981, "position": [65, 48], "size": [80, 80],
-            "normal": COMMON + "button_round.png", "pressed": COMMON + "button_green_pressed.png",
+            "normal": COMMON + "button_round.png", "pressed": COMMON + "button_round_pressed.png",
             "title": {"text": "\u25c0", "font": TITLE_FONT, "size": 34, "color": WHITE}}
 
 

@@ -21,16 +21,17 @@ def panel_picture(name, position, size):
             "texture": COMMON + "panel.png"}
 
 
-def green_button(name, tag, position, text, size=(240, 90), font_size=34):
+def green_button(name, tag, position, text, size=(240, 90), font_size=34, role="green"):
+    """A button coloured by its role: green goes on, orange buys, blue plays a video."""
     return {"kind": "Button", "name": name, "tag": tag, "position": position, "size": list(size),
-            "normal": COMMON + "button_green.png", "pressed": COMMON + "button_green_pressed.png",
+            "normal": COMMON + f"button_{role}.png", "pressed": COMMON + f"button_{role}_pressed.png",
             "disabled": COMMON + "button_disabled.png",
             "title": {"text": text, "font": TITLE_FONT, "size": font_size, "color": [255, 255, 255]}}
 
 
 def close_button(name, tag, position):
     return {"kind": "Button", "name": name, "tag": tag, "position": position, "size": [80, 80],
-            "normal": COMMON + "button_round.png", "pressed": COMMON + "button_green_pressed.png",
+            "normal": COMMON + "button_close.png", "pressed": COMMON + "button_close_pressed.png",
             "children": [{"kind": "ImageView", "name": name + "_icon", "position": [40, 40],
                           "size": [48, 48], "texture": COMMON + "icon_close.png"}]}
 
@@ -103,8 +104,10 @@ def video_offer_ui():
                  {"kind": "ImageView", "name": "task_coin", "position": [300, 490], "size": [120, 120],
                   "texture": COMMON + "coin.png"},
                  text("task_words", [300, 380], "Watch a video or try an offer", 26, font="DejaVuSans"),
-                 green_button("btn_free", 3001, [300, 260], "Watch video", size=(320, 90), font_size=32),
-                 green_button("btn_offer", 3002, [300, 140], "Offers", size=(320, 90), font_size=32),
+                 green_button("btn_free", 3001, [300, 260], "Watch video", size=(320, 90), font_size=32,
+                              role="blue"),
+                 green_button("btn_offer", 3002, [300, 140], "Offers", size=(320, 90), font_size=32,
+                              role="orange"),
                  close_button("btn_close", 3003, [570, 670]),
              ]}
     return {"root": modal_root("task_root", [panel]), "actions": pop_actions("task_panel")}

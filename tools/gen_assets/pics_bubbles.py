@@ -21,7 +21,7 @@ COLOUR_BY_NUMBER = {n: hex_rgb(h) for _, n, h, _ in PLAIN}
 SYMBOL_BY_NUMBER = {n: s for _, n, _, s in PLAIN}
 
 BUBBLE = 130
-HAIRBALLS = [("lan", "#3C8DDE"), ("huang", "#F2B705"), ("hong", "#E0453A")]
+HAIRBALLS = [("lan", "#2F74D0"), ("huang", "#F2B705"), ("hong", "#E0453A")]
 
 
 def symbol_mask(c, kind, cx, cy, size):
@@ -31,7 +31,7 @@ def symbol_mask(c, kind, cx, cy, size):
         pts = star_points(cx, cy + size * 0.04, size * 0.56, size * 0.25)
         return union(c.poly_mask(pts), c.line_mask(pts + pts[:1], size * 0.07))
     if kind == "circle":
-        return c.ring_mask(cx, cy, size * 0.38, size * 0.17)
+        return c.ring_mask(cx, cy, size * 0.4, size * 0.25)
     if kind == "triangle":
         pts = [(cx, cy - size * 0.42), (cx + size * 0.46, cy + size * 0.36),
                (cx - size * 0.46, cy + size * 0.36)]
@@ -47,18 +47,24 @@ def symbol_mask(c, kind, cx, cy, size):
     raise ValueError(kind)
 
 
+def shade_of(color):
+    """The tone a colour darkens towards: plain black dulls yellow to olive, so it goes amber."""
+    return (120, 72, 0) if color == hex_rgb("#F0E442") else (0, 0, 0)
+
+
 def shaded_ball(c, cx, cy, r, color, ring=True, spec=True):
     body = c.circle_mask(cx, cy, r)
     grad = c.radial(cx - 0.38 * r, cy - 0.42 * r, 1.6 * r)
+    dark = shade_of(color)
     stops = [(0.0, lighter(color, 0.62)), (0.3, lighter(color, 0.18)), (0.62, color),
-             (0.9, darker(color, 0.22)), (1.0, darker(color, 0.3))]
+             (0.9, mix(color, dark, 0.22)), (1.0, mix(color, dark, 0.3))]
     c.paint(body, ramp(grad, stops))
     # Light bouncing back into the lower right keeps the ball round, not flat.
     bounce = intersect(c.ellipse_mask(cx - 0.1 * r, cy + 0.35 * r, cx + 0.85 * r, cy + 0.9 * r,
                                       blur=r * 0.12), body)
     c.paint(bounce, lighter(color, 0.45), 0.35)
     if ring:
-        c.paint(c.ring_mask(cx, cy, r - 1.6, 3.2), darker(color, 0.42), 0.9)
+        c.paint(c.ring_mask(cx, cy, r - 1.6, 3.2), mix(color, dark, 0.42), 0.9)
     if spec:
         specular(c, cx, cy, r)
     return body
@@ -73,9 +79,10 @@ def specular(c, cx, cy, r, opacity=0.92):
 
 def white_mark(c, mask, color, shadow=True):
     if shadow:
-        c.shadow(mask, 0, 1.6, 1.6, 0.55, darker(color, 0.55))
+        dark = shade_of(color)
+        c.shadow(mask, 0, 1.6, 1.6, 0.55, mix(color, dark, 0.55))
         # A soft edge in the bubble's own darker tone keeps white readable on yellow.
-        c.paint(c.blurred(mask.filter(ImageFilter.MaxFilter(9)), 0.4), darker(color, 0.4), 0.45)
+        c.paint(c.blurred(mask.filter(ImageFilter.MaxFilter(9)), 0.6), mix(color, dark, 0.4), 0.5)
     c.paint(mask, (255, 255, 255))
 
 
@@ -240,17 +247,18 @@ def black_hole(stage):
 
 
 def gem(number):
-    size = 180
+    # Shown at 0.5: 170 points across, filling the ring of empty cells around its own.
+    size = 340
     color = COLOUR_BY_NUMBER[number]
     c = Canvas(size, size)
-    cx = cy = 90
-    ro, rt = 84, 44
+    cx = cy = 170
+    ro, rt = 164, 86
     outer = [(cx + ro * math.cos(math.radians(45 * i + 22.5 - 90)),
               cy + ro * math.sin(math.radians(45 * i + 22.5 - 90))) for i in range(8)]
     table = [(cx + rt * math.cos(math.radians(45 * i - 90)),
               cy + rt * math.sin(math.radians(45 * i - 90))) for i in range(8)]
     shape = c.poly_mask(outer)
-    c.shadow(shape, 0, 3, 3, 0.35)
+    c.shadow(shape, 0, 5, 5, 0.35)
     for i in range(8):
         t0, t1 = table[i], table[(i + 1) % 8]
         o_prev, o_i = outer[(i - 1) % 8], outer[i]
@@ -260,32 +268,33 @@ def gem(number):
             shade = facet_shade(color, math.degrees(math.atan2(my, mx)))
             c.paint(c.poly_mask(tri), darker(shade, bias))
     tmask = c.poly_mask(table)
-    grad = c.radial(cx - 20, cy - 24, 80)
+    grad = c.radial(cx - 39, cy - 47, 156)
     c.paint(tmask, ramp(grad, [(0, lighter(color, 0.6)), (1, lighter(color, 0.05))]))
     edges = c.mask()
     d = ImageDraw.Draw(edges)
     for i in range(8):
-        d.line(c.pts([table[i], outer[i]]), fill=255, width=6)
-        d.line(c.pts([table[i], outer[(i - 1) % 8]]), fill=255, width=6)
-    d.line(c.pts(table + table[:1]), fill=255, width=6)
+        d.line(c.pts([table[i], outer[i]]), fill=255, width=11)
+        d.line(c.pts([table[i], outer[(i - 1) % 8]]), fill=255, width=11)
+    d.line(c.pts(table + table[:1]), fill=255, width=11)
     c.paint(intersect(edges, shape), (255, 255, 255), 0.35)
-    c.paint(c.line_mask(outer + outer[:1], 4), darker(color, 0.45))
-    white_mark(c, symbol_mask(c, SYMBOL_BY_NUMBER[number], cx, cy + 1, 44), color)
-    c.paint(c.poly_mask(star_points(48, 46, 14, 3, 4, 0)), (255, 255, 255), 0.95)
+    c.paint(c.line_mask(outer + outer[:1], 7), darker(color, 0.45))
+    white_mark(c, symbol_mask(c, SYMBOL_BY_NUMBER[number], cx, cy + 2, 86), color)
+    c.paint(c.poly_mask(star_points(92, 88, 26, 5.5, 4, 0)), (255, 255, 255), 0.95)
     return c.result()
 
 
 def cloud():
-    c = Canvas(150, 130)
-    puffs = [(75, 66, 38), (40, 80, 28), (110, 80, 28), (54, 54, 26), (98, 52, 28)]
-    m = c.rrect_mask(18, 64, 132, 110, 22)
+    """A puff that hides the whole bubble under it (65 points), drawn a little larger."""
+    c = Canvas(160, 150)
+    puffs = [(80, 40, 38), (44, 54, 35), (116, 53, 36), (26, 92, 28), (134, 92, 28),
+             (80, 82, 56), (52, 112, 32), (108, 112, 32)]
+    m = c.rrect_mask(10, 76, 150, 144, 30)
     for x, y, r in puffs:
         m = union(m, c.circle_mask(x, y, r))
     c.shadow(m, 0, 4, 4, 0.28, (60, 90, 140))
-    grad = c.vertical(22, 112)
-    c.paint(m, ramp(grad, [(0, (255, 255, 255)), (0.6, (246, 250, 255)), (1, (206, 220, 238))]),
-            0.96)
-    hi = intersect(union(c.circle_mask(70, 58, 26, blur=4), c.circle_mask(50, 50, 14, blur=3)), m)
+    grad = c.vertical(2, 146)
+    c.paint(m, ramp(grad, [(0, (255, 255, 255)), (0.6, (246, 250, 255)), (1, (206, 220, 238))]))
+    hi = intersect(union(c.circle_mask(72, 50, 28, blur=4), c.circle_mask(46, 50, 16, blur=3)), m)
     c.paint(hi, (255, 255, 255), 0.8)
     return c.result()
 
@@ -308,9 +317,24 @@ def star_shape(c, cx, cy, r_out, top, bottom, edge, shadow=True):
 GOLD_TOP, GOLD_BOTTOM, GOLD_EDGE = (255, 236, 140), (247, 168, 20), (196, 118, 10)
 
 
-def star_tile():
-    c = Canvas(90, 90)
-    star_shape(c, 45, 48, 42, GOLD_TOP, GOLD_BOTTOM, GOLD_EDGE)
+def star_tile(rim=True):
+    """The star tile; its gold rim reaches past a bubble that covers the tile."""
+    if not rim:
+        c = Canvas(90, 90)
+        star_shape(c, 45, 48, 42, GOLD_TOP, GOLD_BOTTOM, GOLD_EDGE)
+        return c.result()
+    c = Canvas(130, 130)
+    cx = cy = 65
+    # Shown at 0.7: radius 60 is 42 points, clear of a covering bubble's 32.5.
+    c.paint(c.ring_mask(cx, cy, 56, 10, blur=4), (255, 214, 90), 0.6)
+    c.shadow(c.ring_mask(cx, cy, 55, 5), 0, 1, 1.2, 0.35)
+    c.paint(c.ring_mask(cx, cy, 55, 5), ramp(c.vertical(8, 122), [(0, GOLD_TOP), (1, GOLD_BOTTOM)]))
+    c.paint(c.ring_mask(cx, cy, 57.5, 1.4), GOLD_EDGE, 0.9)
+    c.paint(c.ring_mask(cx, cy, 52.5, 1.4), GOLD_EDGE, 0.9)
+    for k in range(8):
+        a = math.radians(k * 45 - 90)
+        c.paint(c.circle_mask(cx + 55 * math.cos(a), cy + 55 * math.sin(a), 2.2), (255, 250, 220))
+    star_shape(c, cx, cy + 3, 42, GOLD_TOP, GOLD_BOTTOM, GOLD_EDGE)
     return c.result()
 
 
@@ -391,8 +415,6 @@ def hairball(color_hex, seed):
     c = Canvas(48, 48)
     rnd = random.Random(seed)
     cx = cy = 24
-    c.shadow(c.circle_mask(cx, cy, 17), 0, 1.2, 1.5, 0.3)
-    shaded_ball(c, cx, cy, 15.5, color, ring=False, spec=False)
     hair = Image.new("RGBA", (c.W, c.H), (0, 0, 0, 0))
     d = ImageDraw.Draw(hair)
     for _ in range(340):
@@ -406,6 +428,11 @@ def hairball(color_hex, seed):
         shade = lighter(color, 0.35 * light) if light > 0 else darker(color, -0.3 * light)
         shade = mix(shade, (255, 255, 255), rnd.uniform(0, 0.15))
         d.line(c.pts([p0, p1]), fill=shade + (255,), width=5)
+    # A dark edge around the whole fuzz keeps it readable on the sky of the same hue.
+    fuzz = union(c.circle_mask(cx, cy, 15.5), hair.getchannel("A"))
+    c.shadow(fuzz, 0, 1.2, 1.5, 0.35)
+    c.paint(c.blurred(fuzz.filter(ImageFilter.MaxFilter(9)), 0.35), darker(color, 0.62), 0.9)
+    shaded_ball(c, cx, cy, 15.5, color, ring=False, spec=False)
     c.img.alpha_composite(hair)
     for ex in (-5, 5):
         c.paint(c.circle_mask(cx + ex, cy - 1, 3.6), (255, 255, 255))
@@ -414,13 +441,17 @@ def hairball(color_hex, seed):
     return c.result()
 
 
-def aim_dot(color):
+def aim_dot(color, booster=False):
+    """A bold dot with a white rim and a soft dark halo, so that the line reads on the sky.
+
+    Boosters get a white dot with a gold rim (the same dot for every booster)."""
     c = Canvas(24, 24)
-    c.shadow(c.circle_mask(12, 12, 8.5), 0, 0.8, 1.0, 0.35)
-    shaded_ball(c, 12, 12, 8.5, color, ring=False, spec=False)
-    c.paint(c.ring_mask(12, 12, 8.5, 1.6), lighter(color, 0.7) if color != (255, 255, 255)
-            else (200, 210, 225), 0.9)
-    c.paint(c.circle_mask(9.5, 9, 2.2, blur=0.3), (255, 255, 255), 0.8)
+    c.shadow(c.circle_mask(12, 12, 10.5), 0, 0.6, 1.2, 0.45, (30, 20, 60))
+    rim = (255, 200, 60) if booster else (255, 255, 255)
+    c.paint(c.circle_mask(12, 12, 10.5), rim)
+    core = (250, 250, 255) if booster else color
+    shaded_ball(c, 12, 12, 8.2, core, ring=False, spec=False)
+    c.paint(c.circle_mask(9.6, 9.2, 2.4, blur=0.3), (255, 255, 255), 0.85)
     return c.result()
 
 
@@ -440,8 +471,9 @@ def build():
     yield "FX_Bubble/pics/heidong_2.png", black_hole(2)
     for n in range(1, 8):
         yield f"FX_Bubble/pics/gem_{n}.png", gem(n)
-    for name in ("bubble_air", "bubble_lightning", "bubble_rock", "heidong", "gem", "fx_hong"):
+    for name in ("bubble_air", "bubble_lightning", "bubble_rock", "heidong", "gem"):
         yield f"point/{name}.png", aim_dot(white)
+    yield "point/fx_hong.png", aim_dot(white, booster=True)
     yield "FX_Bubble/pics/fx_yunduo.png", cloud()
     yield "FX_Bubble/pics/fx_star.png", star_tile()
     yield "FX_Skill/pics/fx_zhadan.png", bomb()

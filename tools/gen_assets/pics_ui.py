@@ -11,6 +11,9 @@ from canvas import (FONT_BOLD, SS, Canvas, darker, hex_rgb, horizontal, intersec
 INK = (43, 33, 64)  # the dark outline of all white lettering
 GREEN = hex_rgb("#4CC764")
 GREY = hex_rgb("#A9A9B8")
+# Dialog buttons are coloured by role: go on (green), buy (orange), watch a video (blue), close (red).
+ROLES = [("green", GREEN), ("orange", hex_rgb("#FF9F1C")), ("blue", hex_rgb("#3A86FF"))]
+CLOSE = hex_rgb("#EF476F")
 JARS = [("gold", 180, "#F5B700", 1000), ("purple", 150, "#9B5DE5", 500),
         ("green", 120, "#3CB371", 200)]
 
@@ -163,6 +166,25 @@ def panel(w, h):
     return c.result()
 
 
+TOP_H, TOP_SHADOW = 150, 30  # the game's top panel and the shadow it casts on the field
+TOP_COLOR = hex_rgb("#3A2D6E")
+
+
+def top_panel():
+    """Opaque top panel of the game screen; its last rows are a soft shadow below it."""
+    w, h = 720, TOP_H + TOP_SHADOW
+    c = Canvas(w, h)
+    body = c.rrect_mask(-40, -40, w + 40, TOP_H, 1)
+    c.shadow(body, 0, 8, 9, 0.55, (20, 10, 40))
+    c.paint(body, ramp(c.vertical(0, TOP_H), [(0, lighter(TOP_COLOR, 0.12)), (0.6, TOP_COLOR),
+                                              (1, darker(TOP_COLOR, 0.2))]))
+    c.paint(c.rrect_mask(0, 0, w, 3, 1), (255, 255, 255), 0.18)
+    rim = c.rrect_mask(-10, TOP_H - 5, w + 10, TOP_H + 1, 1)
+    c.paint(rim, ramp(c.vertical(TOP_H - 5, TOP_H + 1), [(0, hex_rgb("#FFE08A")),
+                                                         (1, hex_rgb("#E0A040"))]))
+    return c.result()
+
+
 def button(w, h, color, pressed=False, round_=False):
     c = Canvas(w, h)
     r = h / 2 - 2 if round_ else 28
@@ -177,6 +199,15 @@ def button(w, h, color, pressed=False, round_=False):
     shine = c.rrect_mask(14, face_top + 5, w - 14, face_top + (face_bottom - face_top) * 0.42,
                          r * 0.7, blur=1)
     c.paint(shine, (255, 255, 255), 0.3)
+    return c.result()
+
+
+def disabled_plus():
+    """The coins "+" while there is nothing to add: a grey round button with a faded plus."""
+    c = Canvas(90, 90)
+    c.img.alpha_composite(button(90, 90, GREY, round_=True).resize((c.W, c.H), Image.LANCZOS))
+    plus = union(c.line_mask([(45, 27), (45, 59)], 10), c.line_mask([(29, 43), (61, 43)], 10))
+    c.paint(plus, (236, 236, 244), 0.85)
     return c.result()
 
 
@@ -282,27 +313,58 @@ def icon(kind):
 
 # -- digit atlases
 
-def digit_atlas(chars, cw, ch):
-    """One row of equal cells, glyphs centred, white with a dark outline."""
-    stroke = max(2, round(ch / 13))
-    size = ch * 0.8
-    font = ImageFont.truetype(FONT_BOLD, int(size * SS))
-    boxes = [font.getbbox(ch_, stroke_width=stroke * SS) for ch_ in chars]
-    widest = max(b[2] - b[0] for b in boxes)
-    tallest = max(b[3] - b[1] for b in boxes)
-    k = min(1.0, (cw - 2) * SS / widest, (ch - 2) * SS / tallest)
-    font = ImageFont.truetype(FONT_BOLD, int(size * k * SS))
-    sw = max(1, int(stroke * k * SS))
-    top = min(font.getbbox(x, stroke_width=sw)[1] for x in "0123456789")
-    bottom = max(font.getbbox(x, stroke_width=sw)[3] for x in "0123456789")
+def digit_atlas(chars, cw, ch, extra="/"):
+    """One row of equal cells, white glyphs with a dark outline that fill their cells.
+
+    The cell after '9' (':' in the atlas's order) holds `extra`: a slash, so that the
+    goal counter's "3:7" reads "3/7", or a plus for the coins popup's ":50".
+    """
+    stroke = max(1.6, ch / 17)
+    sw = max(1, round(stroke * SS))
+    digits = [g for g in chars if g.isdigit()]
+    probe = ImageFont.truetype(FONT_BOLD, 100 * SS)
+    boxes = [probe.getbbox(g) for g in digits]
+    ink_w = max(b[2] - b[0] for b in boxes) / (100 * SS)
+    ink_h = (max(b[3] for b in boxes) - min(b[1] for b in boxes)) / (100 * SS)
+    # Digits as tall as the cell allows; where they would be wider than the cell they are
+    # narrowed (down to 80 %) rather than shrunk, so that they read large and close together.
+    size = ((ch - 1) * SS - 2 * sw) / ink_h
+    squeeze = min(1.0, max(0.8, (cw * SS - 2 * sw) / (ink_w * size)))
+    size = min(size, (cw * SS - 2 * sw) / (ink_w * squeeze))
+    font = ImageFont.truetype(FONT_BOLD, int(size))
+    top = min(font.getbbox(x, stroke_width=sw)[1] for x in digits)
+    bottom = max(font.getbbox(x, stroke_width=sw)[3] for x in digits)
     img = Image.new("RGBA", (cw * len(chars) * SS, ch * SS), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
+    y = (ch * SS - (bottom - top)) / 2 - top
+    white, ink = (255, 255, 255, 255), INK + (255,)
     for i, g in enumerate(chars):
-        b = font.getbbox(g, stroke_width=sw)
-        x = i * cw * SS + (cw * SS - (b[2] - b[0])) / 2 - b[0]
-        y = (ch * SS - (bottom - top)) / 2 - top
-        d.text((x, y), g, font=font, fill=(255, 255, 255, 255), stroke_width=sw,
-               stroke_fill=INK + (255,))
+        x0 = i * cw * SS
+        if g.isdigit():
+            b = font.getbbox(g, stroke_width=sw)
+            glyph = Image.new("RGBA", (b[2] - b[0], ch * SS), (0, 0, 0, 0))
+            ImageDraw.Draw(glyph).text((-b[0], y), g, font=font, fill=white, stroke_width=sw,
+                                       stroke_fill=ink)
+            glyph = glyph.resize((max(1, round(glyph.width * squeeze)), glyph.height), Image.LANCZOS)
+            img.alpha_composite(glyph, (round(x0 + (cw * SS - glyph.width) / 2), 0))
+            continue
+        # A drawn sign, as tall as the digits and as bold as their strokes.
+        stem = size * 0.15
+        y0, y1 = (ch * SS - (bottom - top)) / 2 + sw + stem / 2, (ch * SS + (bottom - top)) / 2 - sw - stem / 2
+        cx = x0 + cw * SS / 2
+        if extra == "/":
+            half = (y1 - y0) * 0.24
+            segs = [((cx - half, y1), (cx + half, y0))]
+        else:
+            arm = min(cw * SS / 2 - sw - stem / 2, (y1 - y0) * 0.36)
+            cy = (y0 + y1) / 2
+            segs = [((cx - arm, cy), (cx + arm, cy)), ((cx, cy - arm), (cx, cy + arm))]
+        for width, colour in ((stem + 2 * sw, ink), (stem, white)):
+            for a, b in segs:
+                d.line((a, b), fill=colour, width=int(width))
+                for px, py in (a, b):
+                    r = width / 2
+                    d.ellipse((px - r, py - r, px + r, py + r), fill=colour)
     return img.resize((cw * len(chars), ch), Image.LANCZOS)
 
 
@@ -314,7 +376,7 @@ def atlases():
     yield "UI/UI/font/font_combo.png", digit_atlas(digits, 48, 60)
     yield "UI/UI/font/font_ui.png", digit_atlas(digits + ":", 26, 34)
     yield "UI/UI/font/font_level.png", digit_atlas(digits, 35, 45)
-    yield "other/coins_reward/coins_font.png", digit_atlas(digits + ":", 34, 38)
+    yield "other/coins_reward/coins_font.png", digit_atlas(digits + ":", 34, 38, extra="+")
 
 
 # -- level map, loading, rewards
@@ -341,8 +403,9 @@ def level_row(stars):
 
 
 # A level button on the map is a wide row: the number sits at 14 % of its width, the best
-# score at 42 %, and the game puts three stars from 70 % on, 75 points apart.
-ROW_W, ROW_H = 600, 120
+# score at 42 %, and the game puts three stars from 70 % on, 75 points apart; 660 wide leaves
+# the third star clear of the row's round end.
+ROW_W, ROW_H = 660, 120
 
 
 def level_button(color, locked):
@@ -354,7 +417,7 @@ def level_button(color, locked):
     c.paint(face, ramp(c.vertical(12, ROW_H - 15), [(0, lighter(color, 0.45)), (1, darker(color, 0.05))]))
     c.paint(subtract(face, c.rrect_mask(11, 18, ROW_W - 11, ROW_H - 15, 46)), (255, 255, 255), 0.7)
     # The score well and the three star slots.
-    c.paint(c.rrect_mask(180, 52, 330, 92, 20), darker(color, 0.22), 0.55)
+    c.paint(c.rrect_mask(0.42 * ROW_W - 80, 52, 0.42 * ROW_W + 80, 92, 20), darker(color, 0.22), 0.55)
     for j in range(3):
         c.paint(c.circle_mask(0.7 * ROW_W + 75 * j, ROW_H * 0.5, 27), darker(color, 0.22), 0.45)
     badge(c, 0.14 * ROW_W, ROW_H * 0.5, 46, darker(color, 0.18) if not locked else color)
@@ -406,6 +469,21 @@ def title_picture():
     return c.result()
 
 
+def loading_picture():
+    """The title for the loading screen, below the spinner's place (centred 70 points up)."""
+    c = Canvas(600, 360)
+    rnd = random.Random(6)
+    spots = [(70, 60), (150, 40), (450, 40), (530, 60), (40, 170), (560, 170)]
+    for i, (x, y) in enumerate(spots):
+        key, _, hexc, symbol = pb.PLAIN[i % 7]
+        c.paste_picture(pb.plain_bubble(hex_rgb(hexc), symbol), x, y, rnd.uniform(48, 70))
+    # A soft well where the spinner turns, so that its white dots read on the warm backdrop.
+    c.paint(c.circle_mask(300, 110, 60, blur=8), INK, 0.22)
+    outlined_text(c, "Bubble", 300, 222, 92, fill=(255, 226, 92), stroke=9)
+    outlined_text(c, "Jars", 300, 310, 84, fill=(120, 224, 255), stroke=9)
+    return c.result()
+
+
 def role_marker():
     c = Canvas(90, 110)
     color = hex_rgb("#56B4E9")
@@ -425,6 +503,8 @@ def role_marker():
 
 
 def reward_bottom():
+    """The free-coins plate: a title on top and a lit well where the game puts the coin pile
+    (80 points left of the centre) and the amount (25 points right of it)."""
     c = Canvas(560, 320)
     body = c.rrect_mask(4, 4, 556, 310, 24)
     c.shadow(body, 0, 4, 3, 0.3)
@@ -432,7 +512,13 @@ def reward_bottom():
     c.paint(body, ramp(c.vertical(4, 310), [(0, lighter(color, 0.25)), (1, darker(color, 0.2))]))
     c.paint(subtract(c.rrect_mask(14, 14, 546, 300, 18), c.rrect_mask(14, 18, 546, 300, 18)),
             (255, 255, 255), 0.5)
-    c.paint(c.rrect_mask(40, 200, 520, 280, 20), darker(color, 0.35), 0.6)
+    well = c.rrect_mask(70, 92, 490, 236, 40)
+    c.paint(well, darker(color, 0.4), 0.55)
+    c.paint(intersect(c.ellipse_mask(110, 80, 450, 250, blur=22), well), (255, 220, 120), 0.35)
+    c.paint(subtract(well, c.rrect_mask(70, 96, 490, 236, 40)), (20, 10, 40), 0.35)
+    outlined_text(c, "Free coins!", 280, 52, 42, fill=(255, 226, 92), stroke=5)
+    for x, y, r in ((46, 120, 9), (514, 110, 11), (40, 250, 7), (520, 262, 8), (280, 276, 8)):
+        c.paint(c.poly_mask(star_points(x, y, r, r * 0.3, 4, 0)), (255, 240, 170), 0.9)
     return c.result()
 
 
@@ -457,12 +543,18 @@ def build():
     yield "other/transmit1.png", launcher()
     yield "other/heand.png", ceiling()
     yield from backgrounds()
+    yield "UI/UI/common/top_panel.png", top_panel()
     yield "UI/UI/common/panel.png", panel(600, 700)
     yield "UI/UI/common/panel_small.png", panel(600, 400)
-    yield "UI/UI/common/button_green.png", button(240, 90, GREEN)
-    yield "UI/UI/common/button_green_pressed.png", button(240, 90, darker(GREEN, 0.15), True)
+    for role, color in ROLES:
+        yield f"UI/UI/common/button_{role}.png", button(240, 90, color)
+        yield f"UI/UI/common/button_{role}_pressed.png", button(240, 90, darker(color, 0.15), True)
     yield "UI/UI/common/button_disabled.png", button(240, 90, GREY)
     yield "UI/UI/common/button_round.png", button(90, 90, GREEN, round_=True)
+    yield "UI/UI/common/button_round_pressed.png", button(90, 90, darker(GREEN, 0.15), True, True)
+    yield "UI/UI/common/button_close.png", button(90, 90, CLOSE, round_=True)
+    yield "UI/UI/common/button_close_pressed.png", button(90, 90, darker(CLOSE, 0.15), True, True)
+    yield "UI/UI/common/button_plus_disabled.png", disabled_plus()
     yield "UI/UI/common/checkbox_on.png", checkbox(True)
     yield "UI/UI/common/checkbox_off.png", checkbox(False)
     yield "UI/UI/common/bar_bg.png", bar(False)
@@ -473,7 +565,7 @@ def build():
     for kind in ("pause", "music", "sound", "menu", "restart", "play", "close"):
         yield f"UI/UI/common/icon_{kind}.png", icon(kind)
     yield from atlases()
-    yield "UI/UI/goal/goal_star.png", small_picture(pb.star_tile(), 80, 76)
+    yield "UI/UI/goal/goal_star.png", small_picture(pb.star_tile(rim=False), 80, 76)
     yield "UI/UI/goal/goal_cat.png", small_picture(pb.cat_bubble(), 80, 76)
     yield "UI/UI/goal/goal_gem.png", small_picture(pb.gem(6), 80, 78)
     yield "UI/UI/skill/skill_zhadan.png", small_picture(pb.bomb(), 100, 98)
@@ -486,7 +578,7 @@ def build():
     yield "other/level_star1.png", star_picture(40, True)
     yield "other/level_star2.png", star_picture(40, False)
     # The loading screen shows "other/loading.png" still and turns "other/load_imge.png".
-    yield "other/loading.png", title_picture()
+    yield "other/loading.png", loading_picture()
     yield "other/load_imge.png", spinner()
     yield "UI/UI/common/title.png", title_picture()
     yield "other/level_role.png", role_marker()

@@ -1,8 +1,9 @@
 """Sound effects and the music loop, synthesised and encoded to MP3 with lame.
 
-Every effect is mono 44.1 kHz, shorter than 0.6 s, normalised to the same loudness and
-kept well below clipping. The music is a 40 s loop that starts and ends at silence so
-that it repeats without a click.
+Every effect is mono 44.1 kHz, shorter than 0.6 s (the win and lose jingles up to 1.6 and
+1 s), normalised to the same loudness and kept well below clipping. The music is a 50 s
+loop in five sections; notes that ring past its end are folded back onto its start, so it
+repeats without a click or a dip.
 """
 import math
 import os
@@ -16,6 +17,7 @@ RATE = 44100
 EFFECT_RMS = 0.11   # target loudness of every effect
 PEAK_LIMIT = 0.5    # about -6 dBFS
 MAX_EFFECT = 0.58   # seconds
+JINGLES = {"win": 1.6, "lose": 1.0}  # the end-of-level jingles may run longer (seconds)
 
 
 # -- primitives: each returns a list of float samples
@@ -273,17 +275,26 @@ def fx_complete():
 
 
 def fx_win():
-    freqs = [note(n) for n in ("C5", "E5", "G5", "E5")]
-    parts = sequence(freqs, 0.085, lambda f: bell(f, 0.2, 0.06), 0.7)
-    parts.append((0.34, bell(note("C6"), 0.24, 0.1), 1.0))
+    """A celebration: a rising run, a sparkle and a ringing major chord (about 1.5 s)."""
+    run = [note(n) for n in ("C5", "E5", "G5", "C6", "E6")]
+    parts = sequence(run, 0.09, lambda f: bell(f, 0.3, 0.08), 0.65)
+    for i, n in enumerate(("G6", "C7", "E7", "G7")):
+        parts.append((0.5 + i * 0.05, bell(note(n), 0.25, 0.05), 0.2))
+    for n in ("C5", "E5", "G5", "C6"):
+        parts.append((0.55, tone(note(n), 0.95, attack=0.01, decay=0.3, hold=0.15,
+                                 partials=((1, 1), (2, 0.3), (3, 0.1))), 0.35))
+    parts.append((0.55, bell(note("C7"), 0.9, 0.3), 0.3))
     return mix(*parts)
 
 
 def fx_lose():
-    freqs = [note(n) for n in ("G4", "E4", "C4")]
-    return mix(*sequence(freqs, 0.16, lambda f: tone(f, 0.26, attack=0.01, decay=0.09,
-                                                      partials=((1, 1), (3, 0.11), (5, 0.04))),
-                         0.9))
+    """Short and kind: two falling notes that settle on a soft major chord, not a sad one."""
+    soft = dict(attack=0.015, decay=0.12, partials=((1, 1), (2, 0.15), (3, 0.05)))
+    parts = [(0, tone(note("E5"), 0.24, **soft), 0.8), (0.2, tone(note("D5"), 0.24, **soft), 0.8)]
+    for n in ("C4", "G4", "C5", "E5"):
+        parts.append((0.4, tone(note(n), 0.5, attack=0.02, decay=0.18, hold=0.05,
+                                partials=((1, 1), (2, 0.15))), 0.35))
+    return mix(*parts)
 
 
 def fx_open_chest():
@@ -324,44 +335,78 @@ EFFECTS = [
 BPM = 96
 BEAT = 60 / BPM
 BAR = 4 * BEAT
-CHORDS = [("C4", "E4", "G4"), ("A3", "C4", "E4"), ("F3", "A3", "C4"), ("G3", "B3", "D4")] * 3 + \
-         [("F3", "A3", "C4"), ("G3", "B3", "D4"), ("E3", "G3", "B3"), ("A3", "C4", "E4")]
+# Five sections of four bars (50 s): the theme, its answer, a lift, a build and a quiet
+# turn that leads back into the theme; the last G resolves into the first C.
+SECTIONS = [
+    ("theme", [("C4", "E4", "G4"), ("A3", "C4", "E4"), ("F3", "A3", "C4"), ("G3", "B3", "D4")]),
+    ("answer", [("C4", "E4", "G4"), ("A3", "C4", "E4"), ("F3", "A3", "C4"), ("G3", "B3", "D4")]),
+    ("lift", [("F3", "A3", "C4"), ("G3", "B3", "D4"), ("E3", "G3", "B3"), ("A3", "C4", "E4")]),
+    ("build", [("D3", "F3", "A3"), ("G3", "B3", "D4"), ("C4", "E4", "G4"), ("E3", "G#3", "B3")]),
+    ("turn", [("A3", "C4", "E4"), ("F3", "A3", "C4"), ("D3", "F3", "A3"), ("G3", "B3", "D4")]),
+]
 ARP = [0, 1, 2, 1, 2, 1, 0, 1]  # chord-tone order of the eighth notes, an octave up
+# Melodies as (beat within the section, note, beats); none in the quiet turn.
+MELODIES = {
+    "theme": [(0, "E5", 1), (1, "G5", 1), (2, "C6", 1.5), (3.5, "B5", 0.5), (4, "A5", 1.5),
+              (5.5, "G5", 0.5), (6, "E5", 2), (8, "F5", 1), (9, "A5", 1), (10, "C6", 1),
+              (11, "A5", 1), (12, "B5", 1.5), (13.5, "A5", 0.5), (14, "G5", 2)],
+    "answer": [(0, "G5", 1), (1, "E5", 1), (2, "G5", 1), (3, "C6", 1), (4, "E6", 1.5),
+               (5.5, "D6", 0.5), (6, "C6", 2), (8, "A5", 1), (9, "C6", 1), (10, "F5", 2),
+               (12, "G5", 1), (13, "B5", 1), (14, "D6", 2)],
+    "lift": [(0, "A5", 1.5), (1.5, "C6", 0.5), (2, "F6", 2), (4, "D6", 1), (5, "B5", 1),
+             (6, "G5", 2), (8, "E5", 1), (9, "G5", 1), (10, "B5", 2), (12, "C6", 1.5),
+             (13.5, "B5", 0.5), (14, "A5", 2)],
+    "build": [(0, "F5", 1), (1, "A5", 1), (2, "D6", 2), (4, "D6", 1), (5, "B5", 1), (6, "G5", 2),
+              (8, "E5", 1), (9, "G5", 1), (10, "C6", 1), (11, "E6", 1), (12, "D6", 1.5),
+              (13.5, "B5", 0.5), (14, "G#5", 2)],
+}
 
 
 def music():
-    total = len(CHORDS) * BAR  # 16 bars at 96 BPM: exactly 40 s
+    bars = [chord for _, chords in SECTIONS for chord in chords]
+    total = len(bars) * BAR  # 20 bars at 96 BPM: exactly 50 s
     n = int(round(total * RATE))
     out = [0.0] * n
     cache = {}
 
     def add(start, key, maker, gain):
+        # Notes ringing past the end wrap round to the start, so the loop joins seamlessly.
         if key not in cache:
             cache[key] = maker()
         o = int(round(start * RATE))
         for i, v in enumerate(cache[key]):
-            if o + i < n:
-                out[o + i] += v * gain
+            out[(o + i) % n] += v * gain
 
-    pad_dur = BAR + 0.3
-    for b, chord in enumerate(CHORDS):
+    for b, chord in enumerate(bars):
         t0 = b * BAR
-        last = b == len(CHORDS) - 1
+        section = SECTIONS[b // 4][0]
         for name in chord:
-            add(t0, ("pad", name, last),
-                lambda f=note(name), d=(BAR - 0.05 if last else pad_dur):
-                tone(f, d, attack=0.45, decay=0.5 if not last else 0.35, hold=BAR - 1.4,
-                     partials=((1, 1), (2, 0.25), (3, 0.05)), vibrato=(4.5, 0.002)), 0.07)
-        add(t0, ("bass", chord[0]), lambda f=note(chord[0]) / 2:
-            tone(f, BAR * 0.9, attack=0.03, decay=0.6, partials=((1, 1), (2, 0.2))), 0.14)
-        steps = len(ARP) - (2 if last else 0)  # the loop must end at silence
-        for k in range(steps):
+            add(t0, ("pad", name), lambda f=note(name): tone(
+                f, BAR + 0.8, attack=0.45, decay=0.3, hold=BAR - 0.5,
+                partials=((1, 1), (2, 0.25), (3, 0.05)), vibrato=(4.5, 0.002)), 0.07)
+        bass = note(chord[0]) / 2
+        if section in ("lift", "build"):  # the bass walks in quarters where the music lifts
+            for k, mult in enumerate((1, 1, 1.5, 1)):
+                add(t0 + k * BEAT, ("bassq", chord[0], mult), lambda f=bass * mult: tone(
+                    f, BEAT * 0.95, attack=0.01, decay=0.25, partials=((1, 1), (2, 0.25))), 0.13)
+        else:
+            add(t0, ("bass", chord[0]), lambda f=bass: tone(
+                f, BAR * 0.9, attack=0.03, decay=0.6, partials=((1, 1), (2, 0.2))), 0.14)
+        arp_gain = 0.035 if section == "turn" else 0.05
+        for k in range(len(ARP)):
             name = chord[ARP[k]]
-            add(t0 + k * BEAT / 2, ("arp", name), lambda f=note(name) * 2: bell(f, 0.9, 0.25), 0.05)
-    fade = int(0.02 * RATE)
-    for i in range(fade):
-        out[i] *= i / fade
-        out[n - 1 - i] *= i / fade
+            add(t0 + k * BEAT / 2, ("arp", name), lambda f=note(name) * 2: bell(f, 0.9, 0.25),
+                arp_gain)
+        if section in ("answer", "lift", "build"):  # a soft shaker on the off-beats
+            for k in range(4):
+                add(t0 + (k + 0.5) * BEAT, ("shaker", k % 2), lambda k=k: noise(
+                    0.08, 40 + k % 2, attack=0.01, decay=0.025, cutoff=0.8, highpass=True), 0.05)
+    for s0, (section, _) in enumerate(SECTIONS):
+        for beat, name, beats in MELODIES.get(section, []):
+            add(s0 * 4 * BAR + beat * BEAT, ("lead", name, beats), lambda f=note(name), d=beats:
+                tone(f, d * BEAT + 0.35, attack=0.015, decay=0.3, hold=d * BEAT * 0.4,
+                     partials=((1, 1), (2, 0.18), (3, 0.08), (4, 0.03)), vibrato=(5, 0.004)),
+                0.075)
     peak = max(abs(v) for v in out)
     return [v * 0.35 / peak for v in out]
 
@@ -403,12 +448,13 @@ def build(out):
     folder = os.path.join(out, "voice")
     os.makedirs(folder, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        jobs = [(f"voice/{f}.mp3", lambda m=m: normalise(m()), 96) for _, f, m in EFFECTS]
-        jobs.append(("voice/bgm.mp3", music, 64))
-        for rel, make, kbps in jobs:
+        jobs = [(f"voice/{f}.mp3", lambda m=m: normalise(m()), 96, JINGLES.get(f, MAX_EFFECT))
+                for _, f, m in EFFECTS]
+        jobs.append(("voice/bgm.mp3", music, 64, None))
+        for rel, make, kbps, longest in jobs:
             samples = make()
-            if kbps != 64:
-                assert len(samples) <= MAX_EFFECT * RATE, rel
+            if longest:
+                assert len(samples) <= longest * RATE, rel
             wav = os.path.join(tmp, "sound.wav")
             write_wav(wav, samples)
             encode(wav, os.path.join(out, rel), kbps)

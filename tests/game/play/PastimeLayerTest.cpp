@@ -2,9 +2,12 @@
 
 #include "board/PapawDown.h"
 #include "board/RemoveLogicHooks.h"
+#include "board/spotContainer.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/LabelAtlas.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
@@ -324,6 +327,32 @@ TEST_F(PastimeLayerTest, BoosterPictureRefusesOnceTheGoalIsMetOrTheShotsAreGone)
     EXPECT_TRUE(screen->skill_armed[0]);
     EXPECT_EQ(global->GetXXSkillNum(screen->skill_id[0]), 2);
     EXPECT_TRUE(board()->m_ReadyBubble->getIsZhaDan());
+}
+
+// Arming a booster turns the loaded bubble into it; the aim dots follow at once, each
+// booster with the booster dot, instead of keeping the colour of the bubble it replaced.
+TEST_F(PastimeLayerTest, ArmingABoosterGivesTheAimLineTheBoosterDot) {
+    GlobalData* global = GlobalData::sharedGlobalData();
+    startLevel(1);
+    ASSERT_NE(board()->m_ReadyBubble, nullptr);
+    for (int i = 0; i < 3; ++i) global->SetXXSkillNum(screen->skill_id[i], 2);
+    tick();
+    engine::Texture2D* boosterDot =
+        engine::TextureCache::getInstance()->addImage("point/fx_hong.png");
+    ASSERT_NE(boosterDot, nullptr);
+    ASSERT_NE(board()->m_AimLine->dots().front()->getTexture(), boosterDot)
+        << "a plain bubble is loaded";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        screen->mainUseSkillCallback(screen->m_SkillPics[i], engine::ui::TouchEventType::BEGAN);
+        screen->mainUseSkillCallback(screen->m_SkillPics[i], engine::ui::TouchEventType::ENDED);
+        ASSERT_TRUE(screen->skill_armed[i]);
+        ASSERT_EQ(board()->m_AimLine->dots().size(), static_cast<size_t>(spotContainer::kDotCount));
+        for (engine::Sprite* dot : board()->m_AimLine->dots()) {
+            EXPECT_EQ(dot->getTexture(), boosterDot);
+            EXPECT_EQ(dot->getParent(), board());
+        }
+    }
 }
 
 TEST_F(PastimeLayerTest, ObserversAreRegisteredOnceAndLeaveWithTheScreen) {
