@@ -7,7 +7,6 @@
 #include "EditorSession.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Backdrop.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
@@ -193,11 +192,9 @@ void EditorScreen::rebuild() {
     addChild(m_Root);
     m_Buttons.clear();
     const engine::Size visible(m_Layout.width, m_Layout.height);
-    if (engine::Node* back = engine::Backdrop::create("other/bg_game.jpg",
-                                                      engine::Director::getInstance()->getScreenShape()))
-        m_Root->addChild(back, 0);
-    auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 110), visible.width, visible.height);
-    m_Root->addChild(shade, 1);
+    // The editor uses the whole frame, not the game's column: one even ground under it all.
+    auto* ground = engine::LayerColor::create(engine::Color4B(30, 40, 64, 255), visible.width, visible.height);
+    m_Root->addChild(ground, 0);
     drawGrid();
     drawPanel();
     drawFields();
