@@ -24,7 +24,9 @@ void UpPapawData::initData() {
     if (reader) return;
     reader = std::make_unique<HCSVFile>(",");
     reader->openFile(kTablePath);
-    for (unsigned row = 1; row < reader->getRowCount(); ++row) upData.push_back(ElementRow::read(*reader, row));
+    bool logged = false;
+    for (unsigned row = 1; row < reader->getRowCount(); ++row)
+        upData.push_back(ElementRow::read(*reader, row, kTablePath, logged));
 }
 
 Up_Ddata UpPapawData::GetUpDateByKey(const std::string& key) { return findRowByKey(upData, key, scratch); }
