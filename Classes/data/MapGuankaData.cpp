@@ -48,6 +48,18 @@ void MapGuankaData::initData() {
     if (reader) return;
     reader = std::make_unique<HCSVFile>(",");
     reader->openFile(tablePath().c_str());
+    readRows();
+}
+
+void MapGuankaData::initFromText(const std::string& text) {
+    userLevelData.clear();
+    for (auto& page : pageLevels) page.clear();
+    reader = std::make_unique<HCSVFile>(",");
+    reader->appendText(text);
+    readRows();
+}
+
+void MapGuankaData::readRows() {
     // Each row is a level the first run writes to the store: a table of 200,000 rows would
     // keep the game starting for minutes.
     const unsigned rows = reader->getRowCount();

@@ -39,6 +39,17 @@ void PapawData::initData() {
     if (reader) return;
     reader = std::make_unique<HCSVFile>(",");
     reader->openFile(kTablePath);
+    readRows();
+}
+
+void PapawData::initFromText(const std::string& text) {
+    bubbleData.clear();
+    reader = std::make_unique<HCSVFile>(",");
+    reader->appendText(text);
+    readRows();
+}
+
+void PapawData::readRows() {
     bool logged = false;
     for (unsigned row = 1; row < reader->getRowCount(); ++row) bubbleData.push_back(readRow(*reader, row, logged));
 }
