@@ -25,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sound->playBackgroundMusic("bgm", true);
     sound->pauseBackgroundMusic();
     SoundControl::destroyInstance();
+    // The recording backend keeps every call; the run would grow without bound.
+    static_cast<engine::RecordingAudioBackend*>(engine::AudioEngine::getInstance()->getBackend())->calls.clear();
     return 0;
 }
