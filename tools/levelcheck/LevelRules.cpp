@@ -517,7 +517,7 @@ LevelReport checkLevelData(int level, const GuankaData& data, const ContentTable
 
 LevelReport checkLevelText(int level, const std::string& text, const ContentTables& tables) {
     GuankaData data;
-    if (!data.loadFromText(text)) {
+    if (!data.loadFromText(text, GuankaData::levelPath(level))) {
         LevelReport report;
         report.level = level;
         report.faults.push_back(
