@@ -1,7 +1,11 @@
 #include "board/GB2ShapeCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "board/PolygonCheck.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PropertyList.h"
@@ -10,12 +14,28 @@ using engine::Value;
 
 namespace {
 
-// "{x,y}" as the shape editor writes points; anything unreadable is (0, 0).
-engine::Vec2 pointFromText(const std::string& text) {
+// "{x,y}" as the shape editor writes points, with nothing after the brace.
+std::optional<engine::Vec2> readPoint(const Value& value) {
+    if (value.getType() != Value::Type::String) return std::nullopt;
+    const std::string& text = value.asString();
     float x = 0.0f;
     float y = 0.0f;
-    if (std::sscanf(text.c_str(), " { %f , %f }", &x, &y) != 2) return engine::Vec2();
+    int end = -1;
+    if (std::sscanf(text.c_str(), " { %f , %f } %n", &x, &y, &end) != 2 || end < 0 ||
+        static_cast<size_t>(end) != text.size() || !std::isfinite(x) || !std::isfinite(y))
+        return std::nullopt;
     return engine::Vec2(x, y);
+}
+
+// The anchor point: anything unreadable is (0, 0).
+engine::Vec2 pointOrOrigin(const Value& value) { return readPoint(value).value_or(engine::Vec2()); }
+
+// Box2D takes any number here, but a negative density can drive a body's inertia below zero
+// (an assertion), and a NaN poisons the whole world; such values read as 0.
+float boundedSetting(const Value& value, float most) {
+    const float number = value.asFloat();
+    if (!std::isfinite(number) || number < 0.0f) return 0.0f;
+    return std::min(number, most);
 }
 
 const Value& entry(const Value::Dictionary& dict, const char* key) {
@@ -41,9 +61,9 @@ b2FixtureDef settingsOf(const Value::Dictionary& fixture) {
     def.filter.categoryBits = static_cast<uint16>(entry(fixture, "filter_categoryBits").asInt());
     def.filter.maskBits = static_cast<uint16>(entry(fixture, "filter_maskBits").asInt());
     def.filter.groupIndex = static_cast<int16>(entry(fixture, "filter_groupIndex").asInt());
-    def.friction = entry(fixture, "friction").asFloat();
-    def.density = entry(fixture, "density").asFloat();
-    def.restitution = entry(fixture, "restitution").asFloat();
+    def.friction = boundedSetting(entry(fixture, "friction"), GB2ShapeCache::kMaxFriction);
+    def.density = boundedSetting(entry(fixture, "density"), GB2ShapeCache::kMaxDensity);
+    def.restitution = boundedSetting(entry(fixture, "restitution"), GB2ShapeCache::kMaxRestitution);
     def.isSensor = entry(fixture, "isSensor").asInt() != 0;
     return def;
 }
@@ -74,8 +94,12 @@ void GB2ShapeCache::addShapesWithFile(const std::string& path) {
         engine::logLine(kLogTag, "Shape-file not found [%s]", path.c_str());
         return;
     }
+    addShapesFromText(files->getStringFromFile(path), path);
+}
+
+void GB2ShapeCache::addShapesFromText(const std::string& text, const std::string& path) {
     // Parsed here rather than through readDictionary, so a malformed file logs only our line.
-    const Value::Dictionary root = engine::PropertyList::parseDictionary(files->getStringFromFile(path));
+    const Value::Dictionary root = engine::PropertyList::parseDictionary(text);
     if (root.empty()) {
         engine::logLine(kLogTag, "plist file empty or not existing [%s]", path.c_str());
         return;
@@ -84,28 +108,29 @@ void GB2ShapeCache::addShapesWithFile(const std::string& path) {
     const int format = entry(metadata, "format").asInt();
     ptmRatio = entry(metadata, "ptm_ratio").asFloat();
     if (format != 1) engine::logLine(kLogTag, "Format not supported [%s: %d]", path.c_str(), format);
-    // A zero ratio would put every coordinate at infinity.
-    if (ptmRatio <= 0.0f) ptmRatio = 32.0f;
-    addBodies(dictionaryAt(root, "bodies"));
+    // A zero (or unreadable) ratio would put every coordinate at infinity.
+    if (!std::isfinite(ptmRatio) || ptmRatio <= 0.0f) ptmRatio = 32.0f;
+    addBodies(dictionaryAt(root, "bodies"), path);
 }
 
-void GB2ShapeCache::addBodies(const Value::Dictionary& bodies) {
+void GB2ShapeCache::addBodies(const Value::Dictionary& bodies, const std::string& path) {
     for (const auto& [name, body] : bodies) {
         if (body.getType() != Value::Type::Dictionary) continue;
-        shapeObjects[name] = readBody(body.asDictionary());
+        shapeObjects[name] = readBody(body.asDictionary(), path + " " + name);
     }
 }
 
-std::unique_ptr<GB2ShapeCache::BodyDef> GB2ShapeCache::readBody(const Value::Dictionary& body) const {
+std::unique_ptr<GB2ShapeCache::BodyDef> GB2ShapeCache::readBody(const Value::Dictionary& body,
+                                                                const std::string& where) const {
     auto record = std::make_unique<BodyDef>();
-    record->anchorPoint = pointFromText(entry(body, "anchorpoint").asString());
+    record->anchorPoint = pointOrOrigin(entry(body, "anchorpoint"));
     for (const Value& fixture : arrayAt(body, "fixtures")) {
-        if (fixture.getType() == Value::Type::Dictionary) readFixture(fixture.asDictionary(), *record);
+        if (fixture.getType() == Value::Type::Dictionary) readFixture(fixture.asDictionary(), *record, where);
     }
     return record;
 }
 
-void GB2ShapeCache::readFixture(const Value::Dictionary& fixture, BodyDef& into) const {
+void GB2ShapeCache::readFixture(const Value::Dictionary& fixture, BodyDef& into, const std::string& where) const {
     const b2FixtureDef settings = settingsOf(fixture);
     const int callbackData = entry(fixture, "userdataCbValue").asInt();
     const std::string type = entry(fixture, "fixture_type").asString();
@@ -118,27 +143,49 @@ void GB2ShapeCache::readFixture(const Value::Dictionary& fixture, BodyDef& into)
         into.fixtures.push_back(std::move(def));
     };
     if (type == "POLYGON") {
+        int index = 0;
         for (const Value& polygon : arrayAt(fixture, "polygons")) {
-            if (polygon.getType() != Value::Type::Array) continue;
+            ++index;
+            const char* fault = nullptr;
             b2Vec2 points[b2_maxPolygonVertices];
             int count = 0;
-            for (const Value& point : polygon.asArray()) {
-                if (count == b2_maxPolygonVertices) break;
-                const engine::Vec2 p = pointFromText(point.asString());
-                points[count++].Set(p.x / ptmRatio, p.y / ptmRatio);
+            if (polygon.getType() != Value::Type::Array) {
+                fault = "not a list of points";
+            } else if (polygon.asArray().size() > static_cast<size_t>(b2_maxPolygonVertices)) {
+                fault = "more than 8 points";
+            } else {
+                for (const Value& point : polygon.asArray()) {
+                    const std::optional<engine::Vec2> p = readPoint(point);
+                    if (!p) {
+                        fault = "a point that does not read as {x,y}";
+                        break;
+                    }
+                    points[count++].Set(p->x / ptmRatio, p->y / ptmRatio);
+                }
             }
-            // Box2D asserts on fewer than three points; such a polygon is no outline at all.
-            if (count < 3) continue;
+            if (!fault) fault = PolygonCheck::fault(points, count);
+            if (fault) {
+                engine::logLine(kLogTag, "[%s] polygon %d skipped: %s", where.c_str(), index, fault);
+                continue;
+            }
             auto shape = std::make_unique<b2PolygonShape>();
             shape->Set(points, count);
             append(std::move(shape));
         }
     } else if (type == "CIRCLE") {
         const Value::Dictionary& circle = dictionaryAt(fixture, "circle");
+        const float radius = entry(circle, "radius").asFloat() / ptmRatio;
+        const std::optional<engine::Vec2> centre = readPoint(entry(circle, "position"));
+        const b2Vec2 at = centre ? b2Vec2(centre->x / ptmRatio, centre->y / ptmRatio) : b2Vec2(0.0f, 0.0f);
+        if (!PolygonCheck::inRange(radius) || radius <= 0.0f || !PolygonCheck::inRange(at.x) ||
+            !PolygonCheck::inRange(at.y)) {
+            engine::logLine(kLogTag, "[%s] circle skipped: radius or centre not a finite size on the board",
+                            where.c_str());
+            return;
+        }
         auto shape = std::make_unique<b2CircleShape>();
-        shape->m_radius = entry(circle, "radius").asFloat() / ptmRatio;
-        const engine::Vec2 centre = pointFromText(entry(circle, "position").asString());
-        shape->m_p.Set(centre.x / ptmRatio, centre.y / ptmRatio);
+        shape->m_radius = radius;
+        shape->m_p = at;
         append(std::move(shape));
     } else {
         engine::logLine(kLogTag, "Unknown fixtureType [%s]", type.c_str());

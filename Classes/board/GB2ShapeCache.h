@@ -15,6 +15,10 @@
 class GB2ShapeCache {
 public:
     static constexpr const char* kLogTag = "SHAPES";
+    // Fixture settings above these read as these (the shipped files use at most 1.2).
+    static constexpr float kMaxDensity = 1000.0f;
+    static constexpr float kMaxFriction = 100.0f;
+    static constexpr float kMaxRestitution = 100.0f;
 
     // One fixture definition with its own shape; the fixture def points at that shape.
     struct FixtureDef {
@@ -32,6 +36,9 @@ public:
 
     void reset();
     void addShapesWithFile(const std::string& path);
+    // The same from a file's text; `path` only names it in log lines. Every polygon Box2D would
+    // refuse, and every circle without a finite size, is skipped with one log line.
+    void addShapesFromText(const std::string& text, const std::string& path);
     // Unknown names add nothing.
     void addFixturesToBody(b2Body* body, const std::string& name);
     // Unknown names give (0, 0).
@@ -46,9 +53,9 @@ public:
     static const std::vector<std::string>& boardShapeFiles();
 
 private:
-    void addBodies(const engine::Value::Dictionary& bodies);
-    std::unique_ptr<BodyDef> readBody(const engine::Value::Dictionary& body) const;
-    void readFixture(const engine::Value::Dictionary& fixture, BodyDef& into) const;
+    void addBodies(const engine::Value::Dictionary& bodies, const std::string& path);
+    std::unique_ptr<BodyDef> readBody(const engine::Value::Dictionary& body, const std::string& where) const;
+    void readFixture(const engine::Value::Dictionary& fixture, BodyDef& into, const std::string& where) const;
 
     std::map<std::string, std::unique_ptr<BodyDef>> shapeObjects;
     float ptmRatio = 32.0f;

@@ -24,7 +24,20 @@ void DownPapawData::initData() {
     if (reader) return;
     reader = std::make_unique<HCSVFile>(",");
     reader->openFile(kTablePath);
-    for (unsigned row = 1; row < reader->getRowCount(); ++row) downData.push_back(ElementRow::read(*reader, row));
+    readRows();
+}
+
+void DownPapawData::initFromText(const std::string& text) {
+    downData.clear();
+    reader = std::make_unique<HCSVFile>(",");
+    reader->appendText(text);
+    readRows();
+}
+
+void DownPapawData::readRows() {
+    bool logged = false;
+    for (unsigned row = 1; row < reader->getRowCount(); ++row)
+        downData.push_back(ElementRow::read(*reader, row, kTablePath, logged));
 }
 
 Down_Ddata DownPapawData::GetDownDateByKey(const std::string& key) { return findRowByKey(downData, key, scratch); }

@@ -20,6 +20,8 @@ public:
 
     // Reads the table once; later calls do nothing.
     void initData();
+    // Reads the table from a text already in memory instead, replacing what was read.
+    void initFromText(const std::string& text);
     const std::vector<Down_Ddata>& GetDownDate() const { return downData; }
     // The row with that key; an unknown key gives the table's last row.
     Down_Ddata GetDownDateByKey(const std::string& key);
@@ -29,6 +31,7 @@ public:
     ~DownPapawData() override;
 
 private:
+    void readRows();
     DownPapawData() = default;
 
     std::vector<Down_Ddata> downData;

@@ -18,7 +18,8 @@ struct ElementRow {
     int animCount = 0;
     int col8 = 0;
 
-    static ElementRow read(const HCSVFile& csv, unsigned row);
+    // "animCount" is clamped to DataBounds (the first clamp of a table logs, through `logged`).
+    static ElementRow read(const HCSVFile& csv, unsigned row, const std::string& file, bool& logged);
 };
 
 // Lookup by key shared by the element tables: the matching row, or the table's last row when

@@ -1,5 +1,6 @@
 #include "data/GuankaData.h"
 
+#include "data/DataBounds.h"
 #include "data/JsonField.h"
 #include "data/NumberPattern.h"
 #include "engine/platform/FileUtils.h"
@@ -72,10 +73,11 @@ std::string GuankaData::levelPath(int level) {
 }
 
 void GuankaData::InitLveleData(int level) {
-    loadFromText(engine::FileUtils::getInstance()->getStringFromFile(levelPath(level)));
+    const std::string path = levelPath(level);
+    loadFromText(engine::FileUtils::getInstance()->getStringFromFile(path), path);
 }
 
-bool GuankaData::loadFromText(const std::string& text) {
+bool GuankaData::loadFromText(const std::string& text, const std::string& name) {
     rapidjson::Document document;
     if (!JsonField::parseObject(document, text)) return false;
     readList(document, "ObjChance", objChances, readChance);
@@ -90,6 +92,8 @@ bool GuankaData::loadFromText(const std::string& text) {
     levelType = JsonField::getInt(goal, "Type");
     goalNumber = JsonField::getInt(goal, "Number");
     goalKey = JsonField::getString(goal, "Key");
-    ballNumber = JsonField::getInt(document, "BallNumber");
+    bool logged = false;
+    ballNumber = DataBounds::clamp(JsonField::getInt(document, "BallNumber"), 0, DataBounds::kMaxBallNumber, name,
+                                   "BallNumber", logged);
     return true;
 }

@@ -46,7 +46,8 @@ public:
     // Reads level `level`; an unreadable file or a root that is not an object changes nothing.
     void InitLveleData(int level);
     // The same from a text already in memory (the level checker and tests use it).
-    bool loadFromText(const std::string& text);
+    // `name` only names the file in log lines.
+    bool loadFromText(const std::string& text, const std::string& name = "level file");
 
     std::vector<LEVELDATA> bubbles;
     std::vector<DOWNDATA> tiles;

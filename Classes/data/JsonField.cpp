@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-// Iterative parsing gives the same tree as the default parser but cannot run out of stack on a
-// deeply nested file.
+#include "engine/platform/JsonText.h"
+
+// The engine's parser: iterative, so it cannot run out of stack, and bounded in depth.
 bool JsonField::parseObject(rapidjson::Document& document, const std::string& text) {
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !document.HasParseError() && document.IsObject();
+    return engine::JsonText::parse(document, text) && document.IsObject();
 }
 
 const rapidjson::Value* JsonField::member(const rapidjson::Value& object, const char* name) {

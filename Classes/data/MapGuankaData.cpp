@@ -1,6 +1,8 @@
 #include "data/MapGuankaData.h"
 
+#include "data/DataBounds.h"
 #include "data/HCSVFile.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -46,7 +48,27 @@ void MapGuankaData::initData() {
     if (reader) return;
     reader = std::make_unique<HCSVFile>(",");
     reader->openFile(tablePath().c_str());
-    for (unsigned row = 1; row < reader->getRowCount(); ++row) {
+    readRows();
+}
+
+void MapGuankaData::initFromText(const std::string& text) {
+    userLevelData.clear();
+    for (auto& page : pageLevels) page.clear();
+    reader = std::make_unique<HCSVFile>(",");
+    reader->appendText(text);
+    readRows();
+}
+
+void MapGuankaData::readRows() {
+    // Each row is a level the first run writes to the store: a table of 200,000 rows would
+    // keep the game starting for minutes.
+    const unsigned rows = reader->getRowCount();
+    const unsigned readable = static_cast<unsigned>(DataBounds::kMaxLevels) + 1;
+    if (rows > readable) {
+        engine::logLine(DataBounds::kLogTag, "[%s] has %u levels; only the first %d are read", tablePath().c_str(),
+                        rows - 1, DataBounds::kMaxLevels);
+    }
+    for (unsigned row = 1; row < rows && row < readable; ++row) {
         UserLevelData record = readRow(*reader, row);
         // A page outside the map has no list; the level still counts once.
         if (record.pageNum >= 1 && record.pageNum <= kPageCount) pageLevels[record.pageNum - 1].push_back(record);

@@ -32,6 +32,8 @@ public:
 
     // Reads the table once; later calls do nothing.
     void initData();
+    // Reads the table from a text already in memory instead, replacing what was read.
+    void initFromText(const std::string& text);
     const std::vector<UserLevelData>& GetUserLevelData() const { return userLevelData; }
     // Page 1 to 10; any other page has no levels.
     const std::vector<UserLevelData>& GetMapLevelData(int page) const;
@@ -41,6 +43,7 @@ public:
     ~MapGuankaData() override;
 
 private:
+    void readRows();
     MapGuankaData() = default;
 
     std::vector<UserLevelData> userLevelData;

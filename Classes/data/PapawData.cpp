@@ -1,5 +1,6 @@
 #include "data/PapawData.h"
 
+#include "data/DataBounds.h"
 #include "data/ElementRow.h"
 #include "data/HCSVFile.h"
 #include "data/NumberPattern.h"
@@ -8,12 +9,13 @@ namespace {
 
 PapawData* g_instance = nullptr;
 
-BUBBLE_DATA readRow(const HCSVFile& csv, unsigned row) {
+BUBBLE_DATA readRow(const HCSVFile& csv, unsigned row, bool& logged) {
     BUBBLE_DATA r;
     std::string* texts[] = {&r.key, &r.color, &r.armature, &r.col3, &r.col4,
                             &r.col5, &r.col6, &r.col7, &r.bodyKind, &r.animFile};
     for (unsigned col = 0; col < 10; ++col) *texts[col] = csv.getData(row, col);
-    r.animCount = HCSVFile::toInt(csv.getData(row, 10));
+    r.animCount = DataBounds::clamp(HCSVFile::toInt(csv.getData(row, 10)), 0, DataBounds::kMaxAnimationFiles,
+                                    PapawData::kTablePath, "animCount", logged);
     r.category = HCSVFile::toInt(csv.getData(row, 11));
     r.col13 = csv.getData(row, 13);
     return r;
@@ -37,7 +39,19 @@ void PapawData::initData() {
     if (reader) return;
     reader = std::make_unique<HCSVFile>(",");
     reader->openFile(kTablePath);
-    for (unsigned row = 1; row < reader->getRowCount(); ++row) bubbleData.push_back(readRow(*reader, row));
+    readRows();
+}
+
+void PapawData::initFromText(const std::string& text) {
+    bubbleData.clear();
+    reader = std::make_unique<HCSVFile>(",");
+    reader->appendText(text);
+    readRows();
+}
+
+void PapawData::readRows() {
+    bool logged = false;
+    for (unsigned row = 1; row < reader->getRowCount(); ++row) bubbleData.push_back(readRow(*reader, row, logged));
 }
 
 BUBBLE_DATA PapawData::GetBubbleDateByKey(const std::string& key) { return findRowByKey(bubbleData, key, scratch); }
@@ -45,6 +59,7 @@ BUBBLE_DATA PapawData::GetBubbleDateByKey(const std::string& key) { return findR
 std::vector<std::string> PapawData::animationFiles(const std::string& animFile, int animCount) {
     if (animCount <= 0) return {animFile};
     std::vector<std::string> files;
-    for (int k = 1; k <= animCount; ++k) files.push_back(NumberPattern::format(animFile, {k, k}).substr(0, 63));
+    const int count = animCount < DataBounds::kMaxAnimationFiles ? animCount : DataBounds::kMaxAnimationFiles;
+    for (int k = 1; k <= count; ++k) files.push_back(NumberPattern::format(animFile, {k, k}).substr(0, 63));
     return files;
 }

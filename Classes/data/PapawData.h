@@ -35,6 +35,8 @@ public:
 
     // Reads the table once; later calls do nothing.
     void initData();
+    // Reads the table from a text already in memory instead, replacing what was read.
+    void initFromText(const std::string& text);
     const std::vector<BUBBLE_DATA>& GetBubbleDate() const { return bubbleData; }
     // The row with that key; an unknown key gives the table's last row.
     BUBBLE_DATA GetBubbleDateByKey(const std::string& key);
@@ -48,6 +50,7 @@ public:
     ~PapawData() override;
 
 private:
+    void readRows();
     PapawData() = default;
 
     std::vector<BUBBLE_DATA> bubbleData;

@@ -1,5 +1,6 @@
 #include "data/UiConfig.h"
 
+#include "data/DataBounds.h"
 #include "data/JsonField.h"
 #include "data/NumberPattern.h"
 #include "engine/platform/FileUtils.h"
@@ -202,15 +203,16 @@ void UiConfig::destroyInstance() {
 }
 
 void UiConfig::InitUiConfig(const char* path) {
-    loadFromText(engine::FileUtils::getInstance()->getStringFromFile(path ? path : ""));
+    loadFromText(engine::FileUtils::getInstance()->getStringFromFile(path ? path : ""), path ? path : "");
 }
 
-bool UiConfig::loadFromText(const std::string& text) {
+bool UiConfig::loadFromText(const std::string& text, const std::string& name) {
     rapidjson::Document doc;
     if (!JF::parseObject(doc, text)) return false;
     debug = JF::getBool(doc, "debug");
     initGold = JF::getInt(doc, "initgold");
-    levelCount = JF::getInt(doc, "levelCount");
+    bool logged = false;
+    levelCount = DataBounds::clamp(JF::getInt(doc, "levelCount"), 0, DataBounds::kMaxLevels, name, "levelCount", logged);
     readList(doc, "initskill", initSkills, readInitSkill);
     readList(doc, "guid_param", guidParams, readGuidParam);
     readList(doc, "shop", shopConfigs, readShop);
@@ -250,7 +252,7 @@ int UiConfig::getMaxConfigLevel(const char* pattern) {
     auto* files = engine::FileUtils::getInstance();
     int count = 0;
     std::string previous;
-    for (int level = 1;; ++level) {
+    for (int level = 1; level <= DataBounds::kMaxLevels; ++level) {
         std::string path = NumberPattern::format(pattern, {level});
         // A pattern without %d names the same file every time: count it once.
         if (path == previous || !files->isFileExist(path)) break;

@@ -170,7 +170,8 @@ public:
 
     // A missing or malformed file changes nothing.
     void InitUiConfig(const char* path);
-    bool loadFromText(const std::string& text);
+    // `name` only names the file in log lines.
+    bool loadFromText(const std::string& text, const std::string& name = "UI/ui_cfg.json");
 
     // Number of readable level files 1, 2, 3, ... (cached after the first count).
     int getMaxConfigLevel(const char* pattern = nullptr);

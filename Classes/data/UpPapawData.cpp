@@ -24,7 +24,20 @@ void UpPapawData::initData() {
     if (reader) return;
     reader = std::make_unique<HCSVFile>(",");
     reader->openFile(kTablePath);
-    for (unsigned row = 1; row < reader->getRowCount(); ++row) upData.push_back(ElementRow::read(*reader, row));
+    readRows();
+}
+
+void UpPapawData::initFromText(const std::string& text) {
+    upData.clear();
+    reader = std::make_unique<HCSVFile>(",");
+    reader->appendText(text);
+    readRows();
+}
+
+void UpPapawData::readRows() {
+    bool logged = false;
+    for (unsigned row = 1; row < reader->getRowCount(); ++row)
+        upData.push_back(ElementRow::read(*reader, row, kTablePath, logged));
 }
 
 Up_Ddata UpPapawData::GetUpDateByKey(const std::string& key) { return findRowByKey(upData, key, scratch); }

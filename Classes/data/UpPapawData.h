@@ -20,6 +20,8 @@ public:
 
     // Reads the table once; later calls do nothing.
     void initData();
+    // Reads the table from a text already in memory instead, replacing what was read.
+    void initFromText(const std::string& text);
     const std::vector<Up_Ddata>& GetUpDate() const { return upData; }
     // The row with that key; an unknown key gives the table's last row.
     Up_Ddata GetUpDateByKey(const std::string& key);
@@ -29,6 +31,7 @@ public:
     ~UpPapawData() override;
 
 private:
+    void readRows();
     UpPapawData() = default;
 
     std::vector<Up_Ddata> upData;

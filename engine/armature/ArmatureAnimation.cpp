@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/armature/Armature.h"
+#include "engine/armature/JsonFields.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -105,7 +106,7 @@ bool ArmatureAnimation::fireFrameEvents(float upToFrame) {
         if (!handler) continue;
         Bone* bone = m_armature->getBone(e.bone);
         std::string name = e.name;
-        handler(bone, name, static_cast<int>(e.frame), static_cast<int>(upToFrame + kFrameEpsilon));
+        handler(bone, name, json::clampedInt(e.frame), json::clampedInt(upToFrame + kFrameEpsilon));
         if (serial != m_serial) return false;
     }
     return true;

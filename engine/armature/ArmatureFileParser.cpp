@@ -4,6 +4,8 @@
 #include <set>
 
 #include "engine/armature/JsonFields.h"
+#include "engine/base/Log.h"
+#include "engine/platform/JsonText.h"
 
 namespace engine {
 
@@ -14,6 +16,23 @@ using json::Value;
 struct Failure {
     std::string reason;
 };
+
+// Lengths from files are bounded so frame numbers stay well inside int range: a million frames
+// is over four hours at 60 fps; no movement we play is longer than a few seconds.
+constexpr float kMaxFrames = 1000000.0f;
+constexpr float kMaxFps = 1000.0f;
+
+// Clamps a movement's number into (0, most] (NaN and the non-positive stay as they are, for the
+// caller's checks), logging the first clamp of a file.
+float bounded(float value, float most, const std::string& movement, const char* what, bool& logged) {
+    if (!(value > most)) return value;
+    if (!logged) {
+        logLine("ARMATURE", "movement \"%s\": %s beyond %g, read as %g", movement.c_str(), what,
+                static_cast<double>(most), static_cast<double>(most));
+        logged = true;
+    }
+    return most;
+}
 
 TweenEasing easingFromName(const std::string& name, TweenEasing fallback) {
     if (name == "step") return TweenEasing::Step;
@@ -100,16 +119,17 @@ void readMovementBones(const Value& v, const ArmatureData& armature, MovementDat
     }
 }
 
-MovementData readMovement(const Value& v, const ArmatureData& armature) {
+MovementData readMovement(const Value& v, const ArmatureData& armature, bool& logged) {
     if (!v.IsObject()) throw Failure{"a movement is not an object"};
     MovementData m;
     m.name = requireName(v, "movement");
-    m.fps = json::getFloat(v, "fps", 60.0f);
+    m.fps = bounded(json::getFloat(v, "fps", 60.0f), kMaxFps, m.name, "fps", logged);
     if (!(m.fps > 0.0f)) throw Failure{"movement \"" + m.name + "\" has no positive fps"};
-    m.durationFrames = movementFrames(v, m.fps);
+    m.durationFrames = bounded(movementFrames(v, m.fps), kMaxFrames, m.name, "length", logged);
     if (!(m.durationFrames > 0.0f)) throw Failure{"movement \"" + m.name + "\" has no positive length"};
     m.loop = json::getBool(v, "loop", false);
-    m.blendFrames = std::max(0.0f, json::getFloat(v, "blend", 0.0f));
+    const float blend = json::getFloat(v, "blend", 0.0f);
+    m.blendFrames = blend > 0.0f ? bounded(blend, kMaxFrames, m.name, "blend", logged) : 0.0f;
     TweenEasing easing = easingFromName(json::getString(v, "easing"), TweenEasing::Linear);
     readMovementBones(v, armature, m, easing);
     if (const Value* events = json::member(v, "events")) {
@@ -125,7 +145,7 @@ MovementData readMovement(const Value& v, const ArmatureData& armature) {
     return m;
 }
 
-ArmatureData readArmature(const Value& v) {
+ArmatureData readArmature(const Value& v, bool& logged) {
     if (!v.IsObject()) throw Failure{"an armature is not an object"};
     ArmatureData a;
     a.name = requireName(v, "armature");
@@ -139,7 +159,7 @@ ArmatureData readArmature(const Value& v) {
     if (const Value* movements = json::member(v, "movements")) {
         if (!movements->IsArray()) throw Failure{"armature \"" + a.name + "\": movements is not a list"};
         for (const Value& m : movements->GetArray()) {
-            MovementData movement = readMovement(m, a);
+            MovementData movement = readMovement(m, a, logged);
             if (a.movements.count(movement.name)) throw Failure{"movement \"" + movement.name + "\" twice"};
             a.movements.emplace(movement.name, std::move(movement));
         }
@@ -151,13 +171,14 @@ ArmatureData readArmature(const Value& v) {
 
 std::optional<std::vector<ArmatureData>> ArmatureFileParser::parse(const std::string& text, std::string* error) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
     try {
-        if (doc.HasParseError()) throw Failure{"not JSON"};
+        std::string reason;
+        if (!JsonText::parse(doc, text, &reason)) throw Failure{reason};
         const Value* armatures = json::member(doc, "armatures");
         if (!armatures || !armatures->IsArray() || armatures->Empty()) throw Failure{"no armatures"};
         std::vector<ArmatureData> result;
-        for (const Value& a : armatures->GetArray()) result.push_back(readArmature(a));
+        bool logged = false;
+        for (const Value& a : armatures->GetArray()) result.push_back(readArmature(a, logged));
         return result;
     } catch (const Failure& f) {
         if (error) *error = f.reason;

@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -18,6 +20,15 @@ inline const Value* member(const Value& object, const char* name) {
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
+// A number truncated toward zero and clamped to int; NaN gives 0 (a plain cast beyond int range
+// is undefined).
+inline int clampedInt(double number) {
+    if (std::isnan(number)) return 0;
+    if (number >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (number <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(number);
+}
+
 inline float getFloat(const Value& object, const char* name, float fallback) {
     const Value* v = member(object, name);
     return v && v->IsNumber() ? v->GetFloat() : fallback;
@@ -26,7 +37,7 @@ inline float getFloat(const Value& object, const char* name, float fallback) {
 inline int getInt(const Value& object, const char* name, int fallback) {
     const Value* v = member(object, name);
     if (!v || !v->IsNumber()) return fallback;
-    return v->IsInt() ? v->GetInt() : static_cast<int>(v->GetDouble());
+    return v->IsInt() ? v->GetInt() : clampedInt(v->GetDouble());
 }
 
 inline bool getBool(const Value& object, const char* name, bool fallback) {
@@ -64,7 +75,7 @@ inline Color3B getColor(const Value& object, const char* name, const Color3B& fa
     unsigned char parts[3];
     for (unsigned i = 0; i < 3; ++i) {
         if (!(*v)[i].IsNumber()) return fallback;
-        int p = static_cast<int>((*v)[i].GetDouble());
+        int p = clampedInt((*v)[i].GetDouble());
         parts[i] = static_cast<unsigned char>(p < 0 ? 0 : (p > 255 ? 255 : p));
     }
     return Color3B(parts[0], parts[1], parts[2]);

@@ -20,6 +20,16 @@ namespace {
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
+// Sizes come from layout and configuration files: a huge one would have FreeType allocate glyph
+// bitmaps of gigabytes, and one beyond int range does not convert.
+constexpr float kMaxPixelSize = 512.0f;
+constexpr float kMaxWrapWidth = 16384.0f;
+
+float boundedSize(float size, float least, float most) {
+    if (!(size >= least)) return least;
+    return size > most ? most : size;
+}
+
 // Open fonts by file and pixel size; kept for the life of the program.
 TTF_Font* openFont(const std::string& file, int pixelSize) {
     static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
@@ -115,7 +125,7 @@ void LabelTTF::setWrapWidth(float points) {
 void LabelTTF::renderText() {
     if (m_texture) m_texture->release();
     m_texture = nullptr;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(m_fontSize)));
+    const int pixelSize = static_cast<int>(std::lround(boundedSize(m_fontSize, 1.0f, kMaxPixelSize)));
     TTF_Font* font = openFont(fontFileForName(m_fontName), pixelSize);
     if (!font) {
         setContentSize(Size());
@@ -131,7 +141,7 @@ void LabelTTF::renderText() {
         // Fonts are shared between labels: set the alignment for this rendering.
         TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
         surface = TTF_RenderUTF8_Blended_Wrapped(font, m_text.c_str(), white,
-                                                 static_cast<Uint32>(std::lround(m_wrapWidth)));
+                                                 static_cast<Uint32>(std::lround(boundedSize(m_wrapWidth, 1.0f, kMaxWrapWidth))));
     } else {
         surface = TTF_RenderUTF8_Blended(font, m_text.c_str(), white);
     }

@@ -6,6 +6,7 @@
 #include "engine/armature/JsonFields.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -193,8 +194,8 @@ namespace {
 
 std::shared_ptr<GUIReader::ParsedFile> parseLayout(const std::string& text) {
     auto parsed = std::make_shared<GUIReader::ParsedFile>();
-    parsed->document.Parse(text.c_str(), text.size());
-    if (parsed->document.HasParseError()) throw Failure{"not JSON"};
+    std::string error;
+    if (!JsonText::parse(parsed->document, text, &error)) throw Failure{error};
     const Value* root = json::member(parsed->document, "root");
     if (!root) throw Failure{"no root widget"};
     validateWidget(*root, 0);

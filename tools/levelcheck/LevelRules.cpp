@@ -10,6 +10,7 @@
 #include "board/MapLayer.h"
 #include "data/HCSVFile.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 
 namespace levelcheck {
 
@@ -490,6 +491,8 @@ class LevelScan {
 // "line 3, column 14: Missing a comma or '}' after an object member."
 std::string parseProblem(const std::string& text) {
     if (text.empty()) return "the file is empty";
+    if (engine::JsonText::nestingDepth(text.data(), text.size()) > engine::JsonText::kMaxDepth)
+        return "nested deeper than " + std::to_string(engine::JsonText::kMaxDepth);
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (!document.HasParseError()) return "the root is not a JSON object";
@@ -514,7 +517,7 @@ LevelReport checkLevelData(int level, const GuankaData& data, const ContentTable
 
 LevelReport checkLevelText(int level, const std::string& text, const ContentTables& tables) {
     GuankaData data;
-    if (!data.loadFromText(text)) {
+    if (!data.loadFromText(text, GuankaData::levelPath(level))) {
         LevelReport report;
         report.level = level;
         report.faults.push_back(

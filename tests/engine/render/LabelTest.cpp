@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/LabelTTF.h"
 
@@ -96,4 +98,20 @@ TEST(LabelWrapTest, LongTextWrapsWithinItsWidth) {
     EXPECT_GE(wrapped.height, single.height * 2.5f) << "three lines or more";
     line->setWrapWidth(0);
     EXPECT_EQ(line->getContentSize(), single);
+}
+
+// Sizes from layout files are bounded: a font size of a billion renders at 512 pixels, not
+// with glyph bitmaps of gigabytes; NaN and negative sizes render at one pixel.
+TEST(LabelSizeTest, FontSizesFromFilesAreBounded) {
+    engine::LabelTTF* huge = engine::LabelTTF::create("W", "DejaVuSans", 1e9f);
+    ASSERT_TRUE(huge);
+    EXPECT_GT(huge->getContentSize().height, 400.0f);
+    EXPECT_LT(huge->getContentSize().height, 700.0f);
+    for (float size : {std::numeric_limits<float>::quiet_NaN(), -30.0f}) {
+        engine::LabelTTF* tiny = engine::LabelTTF::create("W", "DejaVuSans", size);
+        ASSERT_TRUE(tiny);
+        EXPECT_LT(tiny->getContentSize().height, 10.0f);
+    }
+    huge->setWrapWidth(1e30f);
+    EXPECT_LT(huge->getContentSize().height, 700.0f);
 }

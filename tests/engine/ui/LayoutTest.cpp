@@ -228,6 +228,7 @@ TEST_P(BrokenLayoutFile, GivesNull) {
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenLayoutFile,
                          ::testing::Values("absent.json", "truncated.json", "no_root.json", "unknown_kind.json",
                                            "children_not_list.json", "child_not_object.json",
-                                           "key_without_time.json", "nameless_action.json", "array.json"));
+                                           "key_without_time.json", "nameless_action.json", "array.json",
+                                           "deep_nesting.json"));
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "board/GB2ShapeCache.h"
+#include "board/PolygonCheck.h"
 #include "engine/base/Log.h"
 #include "game/data/AssetSandbox.h"
 
@@ -115,6 +120,70 @@ TEST_F(ShapeCacheTest, UnreadableFilesLogOnceAndLoadNothing) {
         EXPECT_EQ(cache()->bodyCount(), 0u);
     }
     EXPECT_EQ(cache()->anchorPointForShape("ball"), engine::Vec2());
+}
+
+// Every outline Box2D would refuse (it asserts, and so aborts) is skipped with one line each;
+// the good ones load and a moving body takes them.
+TEST_F(ShapeCacheTest, DegeneratePolygonsAreSkippedOneLineEach) {
+    // Identical, collinear, NaN, huge, unreadable, trailing text, nine points, two points,
+    // a sliver of no area, a polygon that is no list; a circle with a NaN radius.
+    EXPECT_EQ(loadCountingLogs("degenerate.plist"), 11u);
+    const GB2ShapeCache::BodyDef* body = cache()->findBody("bad");
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->fixtures.size(), 3u);
+    EXPECT_EQ(static_cast<const b2PolygonShape*>(body->fixtures[0]->shape.get())->m_count, 3);
+    EXPECT_EQ(static_cast<const b2PolygonShape*>(body->fixtures[1]->shape.get())->m_count, 4);
+    EXPECT_FLOAT_EQ(body->fixtures[2]->shape->m_radius, 0.5f);
+    // A negative density and a NaN friction read as 0.
+    EXPECT_EQ(body->fixtures[0]->fixture.density, 0.0f);
+    EXPECT_EQ(body->fixtures[0]->fixture.friction, 0.0f);
+
+    b2World world(b2Vec2(0.0f, -10.0f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* moving = world.CreateBody(&def);
+    cache()->addFixturesToBody(moving, "bad");
+    world.Step(1.0f / 60.0f, 8, 3);
+    EXPECT_GT(moving->GetMass(), 0.0f);
+}
+
+TEST(PolygonCheckTest, AcceptsWhatBox2DTakesAndRefusesWhatItAssertsOn) {
+    struct Case {
+        const char* name;
+        std::vector<b2Vec2> points;
+        bool accepted;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"triangle", {{0, 0}, {1, 0}, {0, 1}}, true},
+        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true},
+        {"concave outline: Box2D takes its hull", {{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}, true},
+        {"a collinear middle point is dropped", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, true},
+        {"eight points", {{2, 0}, {1.4f, 1.4f}, {0, 2}, {-1.4f, 1.4f}, {-2, 0}, {-1.4f, -1.4f}, {0, -2}, {1.4f, -1.4f}}, true},
+        {"two points", {{0, 0}, {1, 0}}, false},
+        {"all on one line", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, false},
+        {"within welding distance", {{0, 0}, {1, 0}, {1.001f, 0}, {0, 1}}, false},
+        {"all one point", {{1, 1}, {1, 1}, {1, 1}}, false},
+        {"NaN", {{0, 0}, {nan, 0}, {0, 1}}, false},
+        {"infinite", {{0, 0}, {std::numeric_limits<float>::infinity(), 0}, {0, 1}}, false},
+        {"huge", {{0, 0}, {5000, 0}, {0, 1}}, false},
+        {"area below Box2D's epsilon", {{0, 0}, {0.02f, 0}, {0.01f, 0.000003f}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* fault = PolygonCheck::fault(c.points.data(), static_cast<int>(c.points.size()));
+        EXPECT_EQ(fault == nullptr, c.accepted) << (fault ? fault : "accepted");
+        if (!fault) {
+            b2PolygonShape shape;
+            shape.Set(c.points.data(), static_cast<int>(c.points.size()));
+            b2MassData mass;
+            shape.ComputeMass(&mass, 1.0f);
+            EXPECT_GT(mass.mass, 0.0f);
+        }
+    }
+    std::vector<b2Vec2> nine(9);
+    for (int i = 0; i < 9; ++i) nine[i].Set(std::cos(i * 0.7f), std::sin(i * 0.7f));
+    EXPECT_NE(PolygonCheck::fault(nine.data(), 9), nullptr);
 }
 
 // The shipped files: every body the game asks for, loaded without a log line, and

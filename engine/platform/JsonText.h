@@ -1,0 +1,27 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+// Parses the JSON of our files without recursion and with a bound on nesting, so a hostile
+// file ("[[[[..." a million deep) can neither run the stack out nor yield a tree that a
+// recursive walk would choke on.
+class JsonText {
+public:
+    // Far beyond any file we write (layouts nest about 20 deep, animations 6).
+    static constexpr int kMaxDepth = 256;
+
+    // The deepest nesting of arrays and objects; exact for well-formed JSON, a bound otherwise.
+    static int nestingDepth(const char* text, size_t length);
+    // Parses all of `text` (embedded NULs included). False with a short reason when the text is
+    // not JSON or nests deeper than `maxDepth`; `document` is then left in an error state or
+    // empty.
+    static bool parse(rapidjson::Document& document, const std::string& text, std::string* error = nullptr,
+                      int maxDepth = kMaxDepth);
+};
+
+}  // namespace engine
