@@ -30,7 +30,7 @@ target_compile_options(bj_options INTERFACE
 target_link_options(bj_options INTERFACE -fexceptions)
 
 # The page loads bubblejars.js (emcc's own page crashes at -O2), its .wasm and the assets
-# packed into bubblejars.data; saves live in IndexedDB (IDBFS) under /save.
+# and fonts packed into bubblejars.data; saves live in IndexedDB (IDBFS) under /save.
 # SDL's audio needs these JS helpers; a file keeps their '$' away from the shell and ninja.
 file(WRITE ${CMAKE_BINARY_DIR}/library_funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 function(bj_web_link_options target)
@@ -40,5 +40,8 @@ function(bj_web_link_options target)
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json
-    --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    # The labels' fonts, where the engine looks for them (Debian's fonts-dejavu-core).
+    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 endfunction()

@@ -87,6 +87,9 @@ try {
   const first = await open('index.html', phone);
   console.log(`load: ${first.loadMs} ms to the first frame`);
   check(await waitPage(first.page, 'welcome'), 'the welcome page shows');
+  check(await first.page.evaluate(() => ['DejaVuSans', 'DejaVuSans-Bold'].every((f) => {
+    try { return FS.stat(`/usr/share/fonts/truetype/dejavu/${f}.ttf`).size > 0; } catch (e) { return false; }
+  })), 'the labels\' fonts are packed with the page');
   await first.page.screenshot({ path: join(shots, 'phone-welcome.png') });
   console.log(`fps: ${(await framesPerSecond(first.page, 3000)).toFixed(1)} on the welcome page (390x844)`);
   const play = await pointOf(first.page, 19991);
