@@ -102,6 +102,7 @@ try {
   if (level1) await first.page.mouse.click(level1.x, level1.y);
   check(await waitPage(first.page, 'game', 15000), 'a click on level 1 starts the level');
   await first.page.screenshot({ path: join(shots, 'phone-level.png') });
+  console.log(`fps: ${(await framesPerSecond(first.page, 3000)).toFixed(1)} in level 1 (390x844)`);
   await first.page.close();
 
   // The built-in player plays level 1 to its result; the store keeps it.
