@@ -60,9 +60,11 @@ void runFrame(void* arg) {
     const bool fixedStep = run.player->active() || !run.cl.script.empty();
     const double dt = fixedStep ? run.cl.dt : std::min((nowMs - run.lastMs) / 1000.0, 0.25);
     run.lastMs = nowMs;
-    for (int i = 0; i < run.stepsPerFrame; ++i) {
+    // Several steps a frame only where steps are fixed: a person's play keeps the clock.
+    const int steps = fixedStep ? run.stepsPerFrame : 1;
+    for (int i = 0; i < steps; ++i) {
         // Only the last step of a browser frame is drawn.
-        director->setRenderer(i + 1 == run.stepsPerFrame ? run.window->getRenderer() : nullptr);
+        director->setRenderer(i + 1 == steps ? run.window->getRenderer() : nullptr);
         run.player->beforeFrame();
         run.script.feed(run.frame);
         director->mainLoop(static_cast<float>(dt));
@@ -160,7 +162,9 @@ int main(int argc, char** argv) {
     Random48::shared().seed(static_cast<long>(cl.seed));
     // The WebGL renderer overflows its vertex buffer with the game's batches; the software
     // renderer draws onto the canvas's 2D context instead.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // ?renderer=opengles2 tries SDL's WebGL renderer instead.
+    const char* driver = std::getenv("BJ_WEB_RENDERER");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver && *driver ? driver : "software");
     Director* director = Director::getInstance();
     director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));
     director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
