@@ -67,7 +67,7 @@ b2Vec2 toMetres(const engine::Vec2& points) { return b2Vec2(points.x / kPointsPe
 
 constexpr int kRareRollPercent = 10;
 
-// lrand48 over 2^31 as a float, so the product can round up to n; that index means 0.
+// The 31-bit draw over 2^31 as a float, so the product can round up to n; that index means 0.
 int randomIndex(size_t n) {
     const float u = static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0);
     const int index = static_cast<int>(u * static_cast<float>(n));

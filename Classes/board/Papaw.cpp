@@ -28,7 +28,7 @@ constexpr const char* kRemoveLaterKey = "papaw_remove_later";
 // overflow to infinity and turn the massless launcher bodies into NaN.
 constexpr float kSpringMaxLength = 1.0e6f;
 
-// The game's one random stream (lrand48, seeded at start-up) over 2^31: a fraction in [0, 1).
+// The game's one random stream (Random48, seeded at start-up) over 2^31: a fraction in [0, 1).
 float randomFraction() { return static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0); }
 
 std::string fillColour(const std::string& pattern, int colour) {
