@@ -38,7 +38,7 @@ function(bj_web_link_options target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString']"
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     # The labels' fonts, where the engine looks for them (Debian's fonts-dejavu-core).

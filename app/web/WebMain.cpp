@@ -20,6 +20,7 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Helper.h"
 #include "frontend/GameApplication.h"
 #include "frontend/MajorScene.h"
 #include "frontend/RolllLevelLayer.h"
@@ -100,8 +101,6 @@ Node* findByTag(Node* node, int tag) {
 
 std::string g_answer;
 
-}  // namespace
-
 // What the page shows, for the browser test: "game", "map", "welcome", "loading" or "".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_page() {
     Scene* scene = Director::getInstance()->getRunningScene();
@@ -112,13 +111,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_page() {
     return "loading";
 }
 
-// Where on the canvas (CSS pixels, y down) the node of this tag sits: "x y", or "" when none
-// shows. The test taps the welcome page's Play button and a level's button there.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_point(int tag) {
+// Where on the canvas (CSS pixels, y down) a node sits: "x y", or "" when it has none.
+const char* canvasPoint(Node* node) {
     g_answer.clear();
-    Scene* scene = Director::getInstance()->getRunningScene();
-    Node* node = scene && g_run && g_run->window ? findByTag(scene, tag) : nullptr;
-    if (!node) return g_answer.c_str();
+    if (!node || !g_run || !g_run->window) return g_answer.c_str();
     const Vec2 design = node->convertToWorldSpace(node->getAnchorPointInPoints());
     // windowToDesign is affine: three points of it give its inverse.
     const Vec2 o = g_run->window->windowToDesign(Vec2(0, 0));
@@ -132,6 +128,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_point(int tag) {
     char text[64];
     std::snprintf(text, sizeof text, "%.1f %.1f", wx, wy);
     g_answer = text;
+    return g_answer.c_str();
+}
+
+}  // namespace
+
+// The visible node of this tag, for the browser test: the welcome page's Play button, a
+// level's button on the map.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_point(int tag) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    return canvasPoint(scene ? findByTag(scene, tag) : nullptr);
+}
+
+// The visible UI widget of this name (a tutorial's "guid_skip_pic").
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_widget(const char* name) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    Node* widget = scene && name ? ui::Helper::seekWidgetByName(scene, name) : nullptr;
+    return canvasPoint(widget && widget->isVisibleInTree() ? widget : nullptr);
+}
+
+// The state dump (docs/cli.md), for the browser test.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_state() {
+    g_answer = StateDump::toJson();
     return g_answer.c_str();
 }
 

@@ -99,8 +99,26 @@ try {
   await first.page.screenshot({ path: join(shots, 'phone-map.png') });
   const level1 = await pointOf(first.page, 6001);
   check(level1 !== null, 'level 1 has a button on the map');
-  if (level1) await first.page.mouse.click(level1.x, level1.y);
-  check(await waitPage(first.page, 'game', 15000), 'a click on level 1 starts the level');
+  // A phone's finger, not a mouse: SDL turns the touch into the left button.
+  if (level1) await first.page.touchscreen.tap(level1.x, level1.y);
+  check(await waitPage(first.page, 'game', 15000), 'a touch on level 1 starts the level');
+  // A finger aims up the board and lifts: the launcher shoots.
+  const state = () => first.page.evaluate(() => JSON.parse(UTF8ToString(Module._bj_web_state())));
+  const ready = async () => { const s = await state(); return s.board && s.board.openingDone && s.board.launcher.ready !== null && !s.board.launcher.busy; };
+  // Level 1 opens with its tutorial: a finger taps its Next until it is gone.
+  for (let i = 0; i < 150; i++) {
+    const skip = await first.page.evaluate(() => UTF8ToString(Module.ccall('bj_web_widget', 'number', ['string'], ['guid_skip_pic'])));
+    if (skip) { const [x, y] = skip.split(' ').map(Number); await first.page.touchscreen.tap(x, y); }
+    else if (await ready()) break;
+    await new Promise((r) => setTimeout(r, 300));
+  }
+  const before = (await state()).board?.launcher?.shotsFired ?? -1;
+  await first.page.touchscreen.touchStart(phone.width / 2, phone.height * 0.35);
+  await first.page.touchscreen.touchMove(phone.width * 0.45, phone.height * 0.33);
+  await first.page.touchscreen.touchEnd();
+  let after = before;
+  for (let i = 0; i < 30 && after <= before; i++) { await new Promise((r) => setTimeout(r, 100)); after = (await state()).board?.launcher?.shotsFired ?? -1; }
+  check(before >= 0 && after === before + 1, `a touch aims and shoots (shots fired ${before} -> ${after})`);
   await first.page.screenshot({ path: join(shots, 'phone-level.png') });
   console.log(`fps: ${(await framesPerSecond(first.page, 3000)).toFixed(1)} in level 1 (390x844)`);
   await first.page.close();
