@@ -147,6 +147,14 @@ try {
   const again = await pointOf(auto.page, 19991);
   if (again) await auto.page.mouse.click(again.x, again.y);
   check(await waitPage(auto.page, 'map', 10000), 'the reloaded page opens the map');
+  // The back key: Escape on a keyboard, the history back gesture on a phone.
+  const playAgain = async () => { const p = await pointOf(auto.page, 19991); if (p) await auto.page.mouse.click(p.x, p.y); return waitPage(auto.page, 'map', 10000); };
+  await auto.page.keyboard.press('Escape');
+  check(await waitPage(auto.page, 'welcome', 10000), 'Escape on the map goes back to the welcome page');
+  await playAgain();
+  await auto.page.evaluate(() => history.back());
+  check(await waitPage(auto.page, 'welcome', 10000), 'the history back gesture on the map goes back to the welcome page');
+  check(await playAgain(), 'Play opens the map again');
   const level2 = await pointOf(auto.page, 6002);
   if (level2) await auto.page.mouse.click(level2.x, level2.y);
   const unlocked = await waitPage(auto.page, 'game', 10000);
