@@ -22,7 +22,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Helper.h"
 #include "frontend/GameApplication.h"
-#include "frontend/MajorScene.h"
 #include "frontend/RolllLevelLayer.h"
 #include "frontend/alohaLayer.h"
 #include "platform/DesktopPlatformBridge.h"
@@ -178,9 +177,8 @@ int main(int argc, char** argv) {
     UserDefault::setStorePath(cl.save.empty() ? kStorePath : cl.save);
     UserDefault::setCommitListener(syncSaves);
     Random48::shared().seed(static_cast<long>(cl.seed));
-    // The WebGL renderer overflows its vertex buffer with the game's batches; the software
-    // renderer draws onto the canvas's 2D context instead.
-    // ?renderer=opengles2 tries SDL's WebGL renderer instead.
+    // Software drawing onto the canvas's 2D context until WebGL (its "bufferSubData: buffer
+    // overflow" once seen) is proven on phones; ?renderer=opengles2 picks WebGL.
     const char* driver = std::getenv("BJ_WEB_RENDERER");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver && *driver ? driver : "software");
     Director* director = Director::getInstance();
