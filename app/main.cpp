@@ -12,6 +12,7 @@
 #include "FrontendLaunch.h"
 #include "ReplaySession.h"
 #include "StateDump.h"
+#include "engine/base/Random48.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -30,7 +31,7 @@ namespace {
 void configureEngine(const CommandLine& cl) {
     FileUtils::getInstance()->setAssetRoot(cl.assets.empty() ? BJ_DEFAULT_ASSETS : cl.assets);
     if (!cl.save.empty()) UserDefault::setStorePath(cl.save);
-    srand48(static_cast<long>(cl.seed));
+    engine::Random48::shared().seed(static_cast<long>(cl.seed));
     Director* director = Director::getInstance();
     director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));
     director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);

@@ -7,6 +7,7 @@
 #include "board/GB2ShapeCache.h"
 #include "board/MapLayer.h"
 #include "board/Obstacle.h"
+#include "engine/base/Random48.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Director.h"
@@ -66,15 +67,15 @@ b2Vec2 toMetres(const engine::Vec2& points) { return b2Vec2(points.x / kPointsPe
 
 constexpr int kRareRollPercent = 10;
 
-// lrand48 over 2^31 as a float, so the product can round up to n; that index means 0.
+// The 31-bit draw over 2^31 as a float, so the product can round up to n; that index means 0.
 int randomIndex(size_t n) {
-    const float u = static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0);
+    const float u = static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0);
     const int index = static_cast<int>(u * static_cast<float>(n));
     return index >= static_cast<int>(n) ? 0 : index;
 }
 
 // In single precision the largest draws round up to 2^31, so the roll gives 0 to 100.
-int percentRoll() { return static_cast<int>(static_cast<float>(lrand48()) * 0x1p-31f * 100.0f); }
+int percentRoll() { return static_cast<int>(static_cast<float>(engine::Random48::shared().next31()) * 0x1p-31f * 100.0f); }
 
 }  // namespace
 

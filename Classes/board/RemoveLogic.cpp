@@ -13,6 +13,7 @@
 #include "board/Obstacle.h"
 #include "board/Papaw.h"
 #include "board/PapawDown.h"
+#include "engine/base/Random48.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
@@ -58,7 +59,7 @@ bool stillBusy(const Papaw* bubble, const b2Body* body) {
     return (bubble->IsMoving || bubble->IsRemoving) && !restingForGood(bubble, body);
 }
 
-float randomFraction48() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
+float randomFraction48() { return static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0); }
 
 std::vector<RowCol> around(int row, int column) {
     std::vector<RowCol> cells;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/base/Random48.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -176,7 +177,7 @@ void givingLayer::palyGiftAnimation() {
 
 void givingLayer::CreateGift(engine::Ref*) {
     OpJni::showGiftAd();
-    const int r = static_cast<int>(static_cast<float>(lrand48()) * std::ldexp(1.0f, -31) * 99.0f);
+    const int r = static_cast<int>(static_cast<float>(engine::Random48::shared().next31()) * std::ldexp(1.0f, -31) * 99.0f);
     const int shots = shotsForDraw(r, click_time);
     GlobalData::sharedGlobalData()->setGiftBubbleNum(shots);
     if (engine::Sprite* picture = engine::Sprite::create(pictureForShots(shots))) {

@@ -12,6 +12,7 @@
 #include "data/DownPapawData.h"
 #include "data/GuankaData.h"
 #include "data/PapawData.h"
+#include "engine/base/Random48.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -399,7 +400,7 @@ void PastimeLayer::setAddBubblePannelVisible(bool show) {
     if (!show) return;
     store->setIntegerForKey(kReviveCountKey, offers + 1);
     used_gameover = false;
-    const long r = lrand48();
+    const long r = engine::Random48::shared().next31();
     const bool video = OpJni::callIsVideoReady();
     const bool rated = store->getBoolForKey(kHaveRateKey, false);
     engine::Layer* dialog = offersRatingFirst(r, video, rated, currentLevel()) ? EndOfGameScreens::makeRatingDialog()

@@ -177,7 +177,7 @@ public:
     void goToNextLevel(engine::Ref*);
     void redisplayMainUi(engine::Ref*);
     bool goalMet() const;
-    // Which dialog a first revive offer opens, from lrand48's draw r: the rating dialog
+    // Which dialog a first revive offer opens, from the random stream's 31-bit draw r: the rating dialog
     // for p = r * 100 / 2^31 of 90 and up with a video ready, always without one, and
     // never once rated or on levels 1 to 3.
     static bool offersRatingFirst(long r, bool video, bool rated, int level);

@@ -277,6 +277,8 @@ void UserDefault::write(const char* key, const std::string& value) {
     if (code != SQLITE_DONE) {
         if (m_batchDepth > 0) m_batchBroken = true;
         noteFailure(code, "a value could not be written");
+    } else if (m_batchDepth == 0) {
+        committed();
     }
 }
 
@@ -310,6 +312,8 @@ void UserDefault::removeKey(const char* key) {
     if (code != SQLITE_DONE) {
         if (m_batchDepth > 0) m_batchBroken = true;
         noteFailure(code, "a value could not be removed");
+    } else if (m_batchDepth == 0) {
+        committed();
     }
 }
 
@@ -318,6 +322,17 @@ void UserDefault::noteFailure(int sqliteCode, const char* what) {
     if (m_writeFailureLogged) return;
     m_writeFailureLogged = true;
     logLine("STORE", "%s: %s", what, sqlite3_errstr(sqliteCode));
+}
+
+static std::function<void()>& commitListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+void UserDefault::setCommitListener(std::function<void()> listener) { commitListener() = std::move(listener); }
+
+void UserDefault::committed() {
+    if (commitListener()) commitListener()();
 }
 
 void UserDefault::killPoint() {
@@ -358,6 +373,8 @@ void UserDefault::commitBatch() {
             if (code != SQLITE_OK) {
                 exec(m_db, "ROLLBACK");
                 noteFailure(code, "a batch of values could not be saved");
+            } else {
+                committed();
             }
             killPoint();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -40,6 +41,9 @@ public:
     static const std::string& getStorePath();
     // Closes the store (tests reopen it to check persistence).
     static void destroyInstance();
+    // Called after each change that reached the file: a set outside a batch, a batch's
+    // commit. The browser build copies the file to lasting storage then.
+    static void setCommitListener(std::function<void()> listener);
 
     bool getBoolForKey(const char* key, bool defaultValue = false);
     int getIntegerForKey(const char* key, int defaultValue = 0);
@@ -80,6 +84,7 @@ private:
     void write(const char* key, const std::string& value);
     void noteFailure(int sqliteCode, const char* what);
     void killPoint();
+    void committed();
 
     std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;

@@ -13,6 +13,7 @@
 #include "board/PastimeScene.h"
 #include "board/RemoveLogicHooks.h"
 #include "data/GuankaData.h"
+#include "engine/base/Random48.h"
 #include "engine/base/Director.h"
 #include "engine/base/FrameProbe.h"
 #include "engine/scene/Scene.h"
@@ -66,7 +67,7 @@ bool LevelPlaythrough::start(int level, long seed) {
     m_Attempt = LevelAttempt();
     m_Seed = seed;
     m_Frame = 0;
-    srand48(seed);
+    engine::Random48::shared().seed(seed);
     GlobalData* global = GlobalData::sharedGlobalData();
     // Gift shots from the welcome page would change the shot budget between runs.
     global->setGiftBubbleNum(0);

@@ -12,6 +12,7 @@
 
 #include "ContactSheet.h"
 #include "ScreenTour.h"
+#include "engine/base/Random48.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove(store, error);
     engine::FileUtils::getInstance()->setAssetRoot(assets);
     engine::UserDefault::setStorePath(store);
-    srand48(1);
+    engine::Random48::shared().seed(1);
     std::srand(1);
 
     engine::Director* director = engine::Director::getInstance();

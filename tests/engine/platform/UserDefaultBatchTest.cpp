@@ -153,4 +153,43 @@ TEST_F(UserDefaultBatchTest, OtherThreadsSetLandsAfterTheBatch) {
     EXPECT_EQ(store()->getIntegerForKey("score"), 6);
 }
 
+
+
+// The browser build copies the file out on each commit: one call per landed change, none
+// while a batch is open, and the file holds the change when the call comes.
+TEST_F(UserDefaultBatchTest, TheCommitListenerHearsEachLandedChangeOnce) {
+    int calls = 0;
+    int scoreSeen = 0;
+    UserDefault::setCommitListener([&] {
+        ++calls;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'score'", -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) scoreSeen = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    });
+    store()->setIntegerForKey("score", 5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(scoreSeen, 5);
+    {
+        UserDefault::Batch outer("record");
+        store()->setIntegerForKey("score", 6);
+        {
+            UserDefault::Batch inner;
+            store()->setIntegerForKey("stars", 3);
+        }
+        store()->removeKey("stars");
+        EXPECT_EQ(calls, 1);
+    }
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(scoreSeen, 6);
+    store()->removeKey("score");
+    EXPECT_EQ(calls, 3);
+    UserDefault::setCommitListener(nullptr);
+    store()->setIntegerForKey("score", 7);
+    EXPECT_EQ(calls, 3);
+}
+
 }  // namespace

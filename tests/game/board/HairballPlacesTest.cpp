@@ -1,4 +1,5 @@
 #include <set>
+#include "engine/base/Random48.h"
 
 #include "game/board/HairballSandbox.h"
 
@@ -69,7 +70,7 @@ TEST_F(HairballPlacesTest, ClearingShotsFillEveryFreePlaceWithBluesBeforeAnyGrow
 TEST_F(HairballPlacesTest, ANewHairballCanAppearAtEveryPlace) {
     std::set<int> chosen;
     for (long seed = 1; seed <= 200 && chosen.size() < 6; ++seed) {
-        srand48(seed);
+        engine::Random48::shared().seed(seed);
         jars->addMaoQiu();
         for (int place = 0; place < BottomLayer::kMaoQiuCount; ++place) {
             Obstacle* hairball = jars->m_MaoQiu[place];

@@ -6,6 +6,7 @@
 
 #include "board/Obstacle.h"
 #include "board/RemoveLogicHooks.h"
+#include "engine/base/Random48.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/Sprite.h"
 #include "game/board/PhysicsSceneSandbox.h"
@@ -60,7 +61,7 @@ protected:
             const std::string file = std::string("FX_Maoqiu/fx_maoqiu_") + colour + "/fx_maoqiu_" + colour + ".ExportJson";
             ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(file));
         }
-        srand48(1);
+        engine::Random48::shared().seed(1);
         std::srand(1);
         startLevel(4);
         jars = board->m_BottomLayer;
@@ -128,11 +129,11 @@ protected:
     // (at most 10) or a common one.
     static void seedForRoll(bool rare) {
         for (long seed = 1;; ++seed) {
-            srand48(seed);
-            lrand48();
-            const int roll = static_cast<int>(static_cast<double>(lrand48()) / 2147483648.0 * 100.0);
+            engine::Random48::shared().seed(seed);
+            engine::Random48::shared().next31();
+            const int roll = static_cast<int>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0 * 100.0);
             if ((roll <= 10) == rare) {
-                srand48(seed);
+                engine::Random48::shared().seed(seed);
                 return;
             }
         }

@@ -3,6 +3,7 @@
 
 #include "board/GB2ShapeCache.h"
 #include "board/PapawDown.h"
+#include "engine/base/Random48.h"
 #include "engine/armature/Armature.h"
 #include "game/board/BoardSandbox.h"
 
@@ -193,15 +194,15 @@ TEST_F(PapawTest, AFallingBubbleLetsGoAndPassesHangingOnes) {
 // one run: four draws, the spin the fourth.
 TEST_F(PapawTest, AFallDrawsItsFourNumbersFromTheGamesOneRandomStream) {
     makeBoard(1);
-    srand48(99);
+    engine::Random48::shared().seed(99);
     long draws[5];
-    for (long& d : draws) d = lrand48();
-    srand48(99);
+    for (long& d : draws) d = engine::Random48::shared().next31();
+    engine::Random48::shared().seed(99);
     Papaw* bubble = board->m_BubbleGrid[0][2];
     bubble->fallBubble();
     EXPECT_FLOAT_EQ(bubble->GetBody()->GetAngularVelocity(),
                     5.0f * static_cast<float>(static_cast<double>(draws[3]) / 2147483648.0));
-    EXPECT_EQ(lrand48(), draws[4]);
+    EXPECT_EQ(engine::Random48::shared().next31(), draws[4]);
 }
 
 TEST_F(PapawTest, BoostersReplaceThePictureAndSetTheirFixture) {

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "board/RemoveLogic.h"
+#include "engine/base/Random48.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "game/board/PhysicsSceneSandbox.h"
 
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         PhysicsSceneSandbox::SetUp();
         std::srand(7);
-        srand48(7);
+        engine::Random48::shared().seed(7);
         namespace fs = std::filesystem;
         const fs::path levels = fs::path(folder.file("assets")) / "Level";
         for (const auto& entry : fs::directory_iterator(std::string(BJ_TEST_FIXTURES) + "/board/rules")) {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include "engine/base/Random48.h"
 
 #include "game/board/ShootTestSandbox.h"
 
@@ -83,7 +84,7 @@ TEST_F(ShootTest, LauncherBubblesAreDrawnFromTheCandidatesAndHangAtTheirSpots) {
     writeLevel(kWrittenLevel, {"rrrrrrrrrrr", "bbbbbbbbbb"}, {"red", "blue", "yellow"});
     std::set<std::string> seen;
     for (long seed = 1; seed <= 12; ++seed) {
-        srand48(seed);
+        engine::Random48::shared().seed(seed);
         readyBoard(kWrittenLevel);
         ASSERT_NE(board->m_ReadyBubble, nullptr);
         ASSERT_NE(board->m_NextBubble, nullptr);
@@ -278,7 +279,7 @@ TEST_F(ShootTest, NoSwapForABoosterAtTheEndOrOutOfPlay) {
 
 TEST_F(ShootTest, AReadyBubbleWhoseKindLeftTheFieldDuringTheReloadIsReplaced) {
     for (long seed = 1; seed <= 4; ++seed) {
-        srand48(seed);
+        engine::Random48::shared().seed(seed);
         readyBoard(kShootLevel);
         tap(Vec2(365, 900));
         const std::string gone = board->m_ReadyBubble->m_KindData.key;

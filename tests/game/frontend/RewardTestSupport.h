@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Random48.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -38,7 +39,7 @@ protected:
         RewardScreens::install();
         DesktopPlatformBridge::configureFakeRewards(0);
         OpJni::_coinsReward = 0;
-        srand48(7);
+        engine::Random48::shared().seed(7);
         scene = engine::Scene::create();
         director()->runWithScene(scene);
         step();

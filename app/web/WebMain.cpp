@@ -1,0 +1,206 @@
+// The browser's entry point: the page's animation frames drive the director, as the
+// desktop window's loop does in main.cpp.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "BuiltInPlayer.h"
+#include "CommandLine.h"
+#include "FrontendLaunch.h"
+#include "ScriptPlayer.h"
+#include "StateDump.h"
+#include "engine/base/Director.h"
+#include "engine/base/Random48.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Helper.h"
+#include "frontend/GameApplication.h"
+#include "frontend/RolllLevelLayer.h"
+#include "frontend/alohaLayer.h"
+#include "platform/DesktopPlatformBridge.h"
+
+using namespace engine;
+
+namespace {
+
+// The store's folder is IndexedDB's (IDBFS), mounted and read by the page before main.
+constexpr const char* kStorePath = "/save/store.db";
+
+struct WebRun {
+    CommandLine cl;
+    ScriptPlayer script;
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<BuiltInPlayer> player;
+    double lastMs = 0.0;
+    unsigned long frame = 0;
+    bool reported = false;
+    int stepsPerFrame = 1;
+};
+
+WebRun* g_run = nullptr;
+
+void syncSaves() {
+    EM_ASM({ if (Module.bjSyncSaves) Module.bjSyncSaves(); });
+}
+
+void runFrame(void* arg) {
+    WebRun& run = *static_cast<WebRun*>(arg);
+    Director* director = Director::getInstance();
+    if (!run.window->pollEvents()) return;
+    const double nowMs = emscripten_get_now();
+    // The built-in player and a script step the game by the fixed --dt, so a seed replays
+    // as it does natively; a person's play follows the clock (a hidden tab's stall capped).
+    const bool fixedStep = run.player->active() || !run.cl.script.empty();
+    const double dt = fixedStep ? run.cl.dt : std::min((nowMs - run.lastMs) / 1000.0, 0.25);
+    run.lastMs = nowMs;
+    // Several steps a frame only where steps are fixed: a person's play keeps the clock.
+    const int steps = fixedStep ? run.stepsPerFrame : 1;
+    for (int i = 0; i < steps; ++i) {
+        // Only the last step of a browser frame is drawn.
+        director->setRenderer(i + 1 == steps ? run.window->getRenderer() : nullptr);
+        run.player->beforeFrame();
+        run.script.feed(run.frame);
+        director->mainLoop(static_cast<float>(dt));
+        ++run.frame;
+        if (run.player->active() && !run.reported && run.player->done()) {
+            run.reported = true;
+            const std::string line = run.player->closingLine(run.frame);
+            std::printf("%s\n", line.c_str());
+            EM_ASM({ Module.bjResult = UTF8ToString($0); if (Module.bjOnResult) Module.bjOnResult(Module.bjResult); },
+                   line.c_str());
+            run.stepsPerFrame = 1;
+            break;
+        }
+    }
+}
+
+template <typename T>
+bool sceneHas(const Node* node) {
+    if (!node->isVisible()) return false;
+    if (dynamic_cast<const T*>(node)) return true;
+    for (const Node* child : node->getChildren())
+        if (sceneHas<T>(child)) return true;
+    return false;
+}
+
+Node* findByTag(Node* node, int tag) {
+    if (!node->isVisible()) return nullptr;
+    if (node->getTag() == tag) return node;
+    for (Node* child : node->getChildren())
+        if (Node* found = findByTag(child, tag)) return found;
+    return nullptr;
+}
+
+std::string g_answer;
+
+// What the page shows, for the browser test: "game", "map", "welcome", "loading" or "".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_page() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return "";
+    if (StateDump::runningScreen()) return "game";
+    if (sceneHas<RolllLevelLayer>(scene)) return "map";
+    if (sceneHas<alohaLayer>(scene)) return "welcome";
+    return "loading";
+}
+
+// Where on the canvas (CSS pixels, y down) a node sits: "x y", or "" when it has none.
+const char* canvasPoint(Node* node) {
+    g_answer.clear();
+    if (!node || !g_run || !g_run->window) return g_answer.c_str();
+    const Vec2 design = node->convertToWorldSpace(node->getAnchorPointInPoints());
+    // windowToDesign is affine: three points of it give its inverse.
+    const Vec2 o = g_run->window->windowToDesign(Vec2(0, 0));
+    const Vec2 ex = g_run->window->windowToDesign(Vec2(1, 0)) - o;
+    const Vec2 ey = g_run->window->windowToDesign(Vec2(0, 1)) - o;
+    const float det = ex.x * ey.y - ex.y * ey.x;
+    if (det == 0.0f) return g_answer.c_str();
+    const Vec2 d = design - o;
+    const float wx = (d.x * ey.y - d.y * ey.x) / det;
+    const float wy = (ex.x * d.y - ex.y * d.x) / det;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %.1f", wx, wy);
+    g_answer = text;
+    return g_answer.c_str();
+}
+
+}  // namespace
+
+// The visible node of this tag, for the browser test: the welcome page's Play button, a
+// level's button on the map.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_point(int tag) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    return canvasPoint(scene ? findByTag(scene, tag) : nullptr);
+}
+
+// The visible UI widget of this name (a tutorial's "guid_skip_pic").
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_widget(const char* name) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    Node* widget = scene && name ? ui::Helper::seekWidgetByName(scene, name) : nullptr;
+    return canvasPoint(widget && widget->isVisibleInTree() ? widget : nullptr);
+}
+
+// The state dump (docs/cli.md), for the browser test.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_state() {
+    g_answer = StateDump::toJson();
+    return g_answer.c_str();
+}
+
+// The page's history-back gesture is the back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_back() {
+    Director::getInstance()->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Back);
+}
+
+int main(int argc, char** argv) {
+    auto* run = new WebRun();
+    g_run = run;
+    run->cl = CommandLine::parse(argc, argv);
+    CommandLine& cl = run->cl;
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "bubblejars: %s\n", cl.error.c_str());
+        return 2;
+    }
+    if (!cl.script.empty() && !run->script.load(cl.script)) {
+        std::fprintf(stderr, "bubblejars: %s\n", run->script.error().c_str());
+        return 2;
+    }
+    // A page's speed parameter steps a fixed-step run several times a browser frame.
+    if (const char* steps = std::getenv("BJ_WEB_STEPS")) run->stepsPerFrame = std::clamp(std::atoi(steps), 1, 64);
+
+    FileUtils::getInstance()->setAssetRoot(cl.assets.empty() ? BJ_DEFAULT_ASSETS : cl.assets);
+    UserDefault::setStorePath(cl.save.empty() ? kStorePath : cl.save);
+    UserDefault::setCommitListener(syncSaves);
+    Random48::shared().seed(static_cast<long>(cl.seed));
+    // Software drawing onto the canvas's 2D context until WebGL (its "bufferSubData: buffer
+    // overflow" once seen) is proven on phones; ?renderer=opengles2 picks WebGL.
+    const char* driver = std::getenv("BJ_WEB_RENDERER");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver && *driver ? driver : "software");
+    Director* director = Director::getInstance();
+    director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));
+    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    GameApplication::applyDesignResolution();
+    director->setAnimationInterval(cl.dt);
+    if (cl.fakePlatform) DesktopPlatformBridge::configureFakeRewards(cl.fakeReward);
+
+    run->window = SdlWindow::open("Bubble Jars", cl.screenWidth, cl.screenHeight);
+    if (!run->window) {
+        std::fprintf(stderr, "bubblejars: no canvas could open\n");
+        return 1;
+    }
+    // The page's viewport, not nine tenths of the screen as for a desktop window.
+    run->window->resize(cl.screenWidth, cl.screenHeight);
+    director->setRenderer(run->window->getRenderer());
+    BuiltInPlayer::prepareStore(cl);
+    startProgram(cl);
+    run->player = std::make_unique<BuiltInPlayer>(cl);
+    run->lastMs = emscripten_get_now();
+    EM_ASM({ if (Module.bjOnStarted) Module.bjOnStarted(); });
+    emscripten_set_main_loop_arg(runFrame, run, 0, 1);
+    return 0;
+}
