@@ -41,6 +41,8 @@ protected:
         m_savedRoot = FileUtils::getInstance()->getAssetRoot();
         FileUtils::getInstance()->setAssetRoot(BJ_TEST_FIXTURES);
         setLogQuiet(true);
+        // Other suites in the same process may have left layouts in the reader's cache.
+        GUIReader::getInstance()->purge();
     }
     void TearDown() override {
         ActionManagerEx::getInstance()->releaseActions();
