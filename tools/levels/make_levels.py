@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Designs the 60 levels of Bubble Jars.
+"""Designs the 100 levels of Bubble Jars.
 
-Writes assets/Level/Level_<n>.json, assets/config_CSV/Point.csv and the level table of
-docs/levels.md. Every level has its own seed, so a run always gives the same files;
+Writes assets/Level/Level_<n>.json, assets/config_CSV/Point.csv, "levelCount" of
+assets/UI/ui_cfg.json and the level table of docs/levels.md. Every level has its own seed, so a run always gives the same files;
 edit a level's entry in LEVELS (shape, colours, specials, slack) and run again.
 
     python3 tools/levels/make_levels.py            # write everything
@@ -10,6 +10,8 @@ edit a level's entry in LEVELS (shape, colours, specials, slack) and run again.
     python3 tools/levels/make_levels.py --bot-report report.json
                                     # take the star thresholds from the built-in player's
                                     # scores (levelcheck --play --json), then write everything
+    python3 tools/levels/make_levels.py --bot-report report.json --levels 61-100
+                                    # take only those levels' scores; the rest stay as saved
 
 The built-in player's scores are kept in tools/levels/bot_scores.json, so a plain run gives
 the same thresholds until the levels are played again.
@@ -20,6 +22,7 @@ import json
 import math
 import os
 import random
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -28,7 +31,9 @@ from grid import around, gx, hexdist, mirror, ncols  # noqa: E402
 import shapes as S  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-LEVEL_COUNT = 60
+LEVEL_COUNT = 100
+# The length of the first campaign: levels up to it keep the odds they were designed with.
+FIRST_CAMPAIGN = 60
 BOT_SCORES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bot_scores.json")
 
 # Colour numbers of the plain kinds (config_CSV/Papaw.csv).
@@ -328,7 +333,22 @@ AUTO = {
     49: (70, 6, 1.25, "gem"), 50: (120, 6, 1.15, "tile"), 51: (80, 5, 1.35, "cat"), 52: (110, 6, 1.2, "gem"),
     53: (90, 6, 1.2, "tile"), 54: (130, 6, 1.15, "cat"), 55: (100, 5, 1.3, "gem"), 56: (140, 6, 1.15, "tile"),
     57: (110, 5, 1.3, "cat"), 58: (160, 6, 1.15, "gem"), 59: (120, 6, 1.2, "tile"), 60: (200, 6, 1.1, "cat"),
+    # after each milestone a shorter breather, then longer and tighter fields up to the next
+    61: (70, 5, 1.4, "gem"), 62: (90, 5, 1.35, "tile"), 63: (100, 6, 1.3, "cat"), 64: (110, 6, 1.25, "gem"),
+    65: (80, 5, 1.4, "tile"), 66: (120, 6, 1.25, "cat"), 67: (130, 6, 1.2, "gem"), 68: (100, 6, 1.3, "tile"),
+    69: (140, 6, 1.2, "cat"), 70: (180, 6, 1.15, "gem"),
+    71: (80, 5, 1.4, "tile"), 72: (100, 6, 1.3, "cat"), 73: (110, 6, 1.25, "gem"), 74: (120, 6, 1.25, "tile"),
+    75: (90, 5, 1.55, "cat"), 76: (130, 6, 1.2, "gem"), 77: (140, 6, 1.2, "tile"), 78: (110, 6, 1.3, "cat"),
+    79: (150, 6, 1.2, "gem"), 80: (190, 6, 1.15, "tile"),
+    81: (90, 5, 1.35, "cat"), 82: (110, 6, 1.3, "gem"), 83: (120, 6, 1.25, "tile"), 84: (130, 6, 1.2, "cat"),
+    85: (100, 5, 1.35, "gem"), 86: (140, 6, 1.2, "tile"), 87: (150, 6, 1.15, "cat"), 88: (120, 6, 1.25, "gem"),
+    89: (160, 6, 1.15, "tile"), 90: (200, 6, 1.1, "cat"),
+    91: (100, 5, 1.35, "gem"), 92: (120, 6, 1.25, "tile"), 93: (130, 6, 1.2, "cat"), 94: (140, 6, 1.2, "gem"),
+    95: (110, 5, 1.3, "tile"), 96: (150, 6, 1.15, "cat"), 97: (160, 6, 1.15, "gem"), 98: (130, 6, 1.2, "tile"),
+    99: (170, 6, 1.1, "cat"), 100: (200, 6, 1.1, "gem"),
 }
+# Per-level overrides of the AUTO levels (e.g. "spare" cats), set from the bot's play.
+AUTO_EXTRA = {}
 PART_SHAPES = ["funnel", "pyramid", "hourglass", "diamond", "twins", "strands", "zigzag",
                "plait", "ring", "ladder", "lattice"]
 INTRODUCED_AT = {"air": 5, "lightning": 7, "rock": 9, "cloud": 11, "blackhole": 13, "gem": 15}
@@ -395,14 +415,19 @@ def auto_spec(n):
         parts.append((name, h))
         used += h
         left -= h
-    level = n / LEVEL_COUNT
+    level = min(1.0, n / FIRST_CAMPAIGN)
     specials = {"rock": rng.choice([0, 2, 3]), "cloud": rng.choice([0, 3, 6]),
                 "lightning": rng.choice([0, 1, 1, 2]), "air": rng.choice([0, 3, 3])}
     if rng.random() < 0.3 + 0.4 * level:
         specials["blackhole"] = 1
+    note = "+".join(p for p, _ in parts)
+    if n > FIRST_CAMPAIGN and n % 10 == 0:
+        # a milestone asks for every special the player has met, together
+        specials = {"rock": 3, "cloud": 6, "lightning": 2, "air": 3, "blackhole": 1}
+        note = "milestone: " + note
     items = {"tile": 5, "cat": 8, "gem": 2}[goal]
     return long_(parts, goal=goal, colours=colours, items=items, specials=specials, slack=slack,
-                 note="+".join(p for p, _ in parts))
+                 note=note, **AUTO_EXTRA.get(n, {}))
 
 
 def spec_for(n):
@@ -544,15 +569,22 @@ def load_bot_scores():
     return {int(k): v["wins"] for k, v in data["levels"].items()}
 
 
-def save_bot_scores(report_path):
-    """Keeps every run's score of a levelcheck --play --json report, won or lost."""
+def save_bot_scores(report_path, only=None):
+    """Keeps every run's score of a levelcheck --play --json report, won or lost; with
+    `only` (first, last) just those levels' scores are replaced, the rest stay as saved."""
     with open(report_path) as f:
         report = json.load(f)
     levels = {}
+    source = None
+    if only and os.path.exists(BOT_SCORES):
+        with open(BOT_SCORES) as f:
+            saved = json.load(f)
+        levels = saved["levels"]
+        source = saved.get("source")
     seeds = 0
     for level in report["levels"]:
         runs = level.get("play", {}).get("runs", [])
-        if not runs:
+        if not runs or (only and not only[0] <= level["level"] <= only[1]):
             continue
         seeds = max(seeds, len(runs))
         levels[str(level["level"])] = {
@@ -561,7 +593,12 @@ def save_bot_scores(report_path):
             "shots": [r["shots"] for r in runs],
         }
     with open(BOT_SCORES, "w") as f:
-        json.dump({"source": "levelcheck --play --seeds %d --json" % seeds, "levels": levels}, f, indent=1)
+        made = "levelcheck --play --seeds %d --json" % seeds
+        if only:
+            base = source.split("; others: ")[-1] if source else None
+            made = "levels %d-%d: %s" % (only[0], only[1], made) + ("; others: " + base if base else "")
+        levels = dict(sorted(levels.items(), key=lambda kv: int(kv[0])))
+        json.dump({"source": made, "levels": levels}, f, indent=1)
         f.write("\n")
 
 
@@ -662,6 +699,15 @@ def point_rows():
     return "\n".join(out) + "\n"
 
 
+def write_level_count():
+    """Sets "levelCount" of the UI configuration, leaving the rest of the file as it is."""
+    path = os.path.join(ROOT, "assets", "UI", "ui_cfg.json")
+    text = open(path, encoding="utf-8").read()
+    fixed = re.sub(r'("levelCount":\s*)\d+', lambda m: m.group(1) + str(LEVEL_COUNT), text, count=1)
+    if fixed != text:
+        open(path, "w", encoding="utf-8").write(fixed)
+
+
 def write_doc_table(table):
     path = os.path.join(ROOT, "docs", "levels.md")
     if not os.path.exists(path):
@@ -679,9 +725,14 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--print", type=int, dest="show", help="print one level's field and stop")
     ap.add_argument("--bot-report", help="a levelcheck --play --json report to take the star thresholds from")
+    ap.add_argument("--levels", help="with --bot-report: take only levels FIRST-LAST from the report")
     args = ap.parse_args()
+    only = None
+    if args.levels:
+        first, _, last = args.levels.partition("-")
+        only = (int(first), int(last or first))
     if args.bot_report:
-        save_bot_scores(args.bot_report)
+        save_bot_scores(args.bot_report, only)
     BOT_WINS.update(load_bot_scores())
     if args.show:
         spec, field = build(args.show)
@@ -698,6 +749,7 @@ def main():
         results.append((n, spec, field, data))
     with open(os.path.join(ROOT, "assets", "config_CSV", "Point.csv"), "w") as f:
         f.write(point_rows())
+    write_level_count()
     table = table_rows(results)
     write_doc_table(table)
     print(table)
