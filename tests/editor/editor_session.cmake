@@ -1,33 +1,33 @@
-# Runs editor_session.script on a new level 61 in a copy of the assets, then checks the
-# saved file with the level checker and plays it with --level 61 to compare the boards.
+# Runs editor_session.script on a new level 101 in a copy of the assets, then checks the
+# saved file with the level checker and plays it with --level 101 to compare the boards.
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${ASSETS}/ DESTINATION ${WORK}/assets)
 
 execute_process(
-  COMMAND ${PROGRAM} --headless --edit 61 --assets ${WORK}/assets --out ${WORK}/out
+  COMMAND ${PROGRAM} --headless --edit 101 --assets ${WORK}/assets --out ${WORK}/out
           --script ${SCRIPT} --frames 480
   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 message("${out}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the editor exited with ${rc}")
 endif()
-foreach(expect "editor: playing level 61 as edited" "editor: back from play"
+foreach(expect "editor: playing level 101 as edited" "editor: back from play"
                "editor: check: valid; won [0-9]+/10, shots left [-0-9]+ \\(mean of wins\\), score [0-9]+-[0-9]+")
   if(NOT out MATCHES "${expect}")
     message(FATAL_ERROR "the session did not print \"${expect}\"")
   endif()
 endforeach()
-set(saved ${WORK}/out/Level/Level_61.json)
-if(NOT EXISTS ${saved} OR EXISTS ${WORK}/out/Level/Level_61.draft.json)
+set(saved ${WORK}/out/Level/Level_101.json)
+if(NOT EXISTS ${saved} OR EXISTS ${WORK}/out/Level/Level_101.draft.json)
   message(FATAL_ERROR "no clean save at ${saved}")
 endif()
 
 # The checker, with the level added to the copy of the content.
 file(COPY ${saved} DESTINATION ${WORK}/assets/Level)
 file(READ ${WORK}/assets/UI/ui_cfg.json cfg)
-string(REGEX REPLACE "\"levelCount\": [0-9]+" "\"levelCount\": 61" cfg "${cfg}")
+string(REGEX REPLACE "\"levelCount\": [0-9]+" "\"levelCount\": 101" cfg "${cfg}")
 file(WRITE ${WORK}/assets/UI/ui_cfg.json "${cfg}")
-execute_process(COMMAND ${LEVELCHECK} --assets ${WORK}/assets --levels 61 OUTPUT_VARIABLE report RESULT_VARIABLE rc)
+execute_process(COMMAND ${LEVELCHECK} --assets ${WORK}/assets --levels 101 OUTPUT_VARIABLE report RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the level checker refuses the saved level:\n${report}")
 endif()
@@ -47,7 +47,7 @@ foreach(i RANGE ${last})
   list(APPEND from_file "${x},${y},${key}")
 endforeach()
 execute_process(
-  COMMAND ${PROGRAM} --headless --level 61 --assets ${WORK}/assets --frames 5 --save ${WORK}/store.db
+  COMMAND ${PROGRAM} --headless --level 101 --assets ${WORK}/assets --frames 5 --save ${WORK}/store.db
           --dump ${WORK}/dump.json
   OUTPUT_QUIET RESULT_VARIABLE rc)
 file(READ ${WORK}/dump.json dump)
