@@ -8,6 +8,7 @@
 #include "BuiltInPlayer.h"
 #include "CheckJob.h"
 #include "CommandLine.h"
+#include "EngineSetup.h"
 #include "FrameStats.h"
 #include "FrontendLaunch.h"
 #include "ReplaySession.h"
@@ -28,19 +29,6 @@ using namespace engine;
 
 namespace {
 
-void configureEngine(const CommandLine& cl) {
-    FileUtils::getInstance()->setAssetRoot(cl.assets.empty() ? BJ_DEFAULT_ASSETS : cl.assets);
-    if (!cl.save.empty()) UserDefault::setStorePath(cl.save);
-    engine::Random48::shared().seed(static_cast<long>(cl.seed));
-    Director* director = Director::getInstance();
-    director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));
-    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
-    // The policy follows the frame's shape, for a level played directly as well; the renderer
-    // is sized after it.
-    GameApplication::applyDesignResolution();
-    director->setAnimationInterval(cl.dt);
-    if (cl.fakePlatform) DesktopPlatformBridge::configureFakeRewards(cl.fakeReward);
-}
 
 bool writeDump(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");

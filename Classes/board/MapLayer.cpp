@@ -45,14 +45,20 @@ Node* nodeOfBody(b2Body* body) { return reinterpret_cast<Node*>(body->GetUserDat
 
 static_assert(MapLayer::kRows == 200 && MapLayer::kColumns == 11, "IsValidPos spells out the grid's size");
 
-void GetAround(int row, int column, std::vector<RowCol>& out) {
-    if (!IsValidPos(row, column)) return;
+AroundCells aroundCells(int row, int column) {
+    AroundCells out;
+    if (!IsValidPos(row, column)) return out;
     const int side = (row & 1) ? column + 1 : column - 1;
     const RowCol candidates[6] = {{row, column - 1}, {row, column + 1}, {row - 1, column},
                                   {row + 1, column}, {row - 1, side},   {row + 1, side}};
     for (const RowCol& cell : candidates) {
-        if (IsValidPos(cell.row, cell.column)) out.push_back(cell);
+        if (IsValidPos(cell.row, cell.column)) out.cells[out.count++] = cell;
     }
+    return out;
+}
+
+void GetAround(int row, int column, std::vector<RowCol>& out) {
+    for (const RowCol& cell : aroundCells(row, column)) out.push_back(cell);
 }
 
 MapLayer* MapLayer::create(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {

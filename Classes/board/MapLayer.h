@@ -29,7 +29,15 @@ class spotContainer;
 inline bool IsValidPos(int row, int column) {
     return row >= 0 && row < 200 && column >= 0 && column < 11 - (row & 1);
 }
-// Appends the valid neighbours: left, right, above, below, then the two on the other side.
+// The valid neighbours of a cell: left, right, above, below, then the two on the other side.
+struct AroundCells {
+    RowCol cells[6];
+    int count = 0;
+    const RowCol* begin() const { return cells; }
+    const RowCol* end() const { return cells + count; }
+};
+AroundCells aroundCells(int row, int column);
+// Appends the same neighbours.
 void GetAround(int row, int column, std::vector<RowCol>& out);
 
 // The board: the bubble grid, its geometry, the physics bodies of the field and the frame

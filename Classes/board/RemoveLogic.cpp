@@ -61,32 +61,6 @@ bool stillBusy(const Papaw* bubble, const b2Body* body) {
 
 float randomFraction48() { return static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0); }
 
-std::vector<RowCol> around(int row, int column) {
-    std::vector<RowCol> cells;
-    GetAround(row, column, cells);
-    return cells;
-}
-
-// The valid neighbours in GetAround's order, without allocating.
-struct Around {
-    RowCol cells[6];
-    int count = 0;
-    const RowCol* begin() const { return cells; }
-    const RowCol* end() const { return cells + count; }
-};
-
-Around aroundInPlace(int row, int column) {
-    Around out;
-    if (!IsValidPos(row, column)) return out;
-    const int side = (row & 1) ? column + 1 : column - 1;
-    const RowCol candidates[6] = {{row, column - 1}, {row, column + 1}, {row - 1, column},
-                                  {row + 1, column}, {row - 1, side},   {row + 1, side}};
-    for (const RowCol& cell : candidates) {
-        if (IsValidPos(cell.row, cell.column)) out.cells[out.count++] = cell;
-    }
-    return out;
-}
-
 // Cells already taken into a flood fill.
 class CellSet {
 public:
@@ -306,7 +280,7 @@ Papaw* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& kind, RowCol cell) {
     }
     // Upwards, so that it springs into place on its joints.
     if (b2Body* body = bubble->GetBody()) body->SetLinearVelocity(b2Vec2(0.0f, kLandingSpring));
-    for (const RowCol& next : around(cell.row, cell.column)) {
+    for (const RowCol& next : aroundCells(cell.row, cell.column)) {
         if (Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column)) checkLightningBall(neighbour);
     }
     return bubble;
@@ -322,7 +296,7 @@ std::list<RowCol> RemoveLogic::findSameBubble(Papaw* bubble) {
     group.push_back(start);
     taken.insert(start);
     for (const RowCol& cell : group) {
-        for (const RowCol& next : around(cell.row, cell.column)) {
+        for (const RowCol& next : aroundCells(cell.row, cell.column)) {
             Papaw* other = m_MapLayer->bubbleAt(next.row, next.column);
             if (!other || taken.contains(next) || other->m_KindData.key != bubble->m_KindData.key) continue;
             group.push_back(next);
@@ -416,7 +390,7 @@ std::list<RowCol> RemoveLogic::checkFallBubble() {
     // A breadth-first walk by index: the list grows while it is walked.
     for (size_t i = 0; i < anchored.size(); ++i) {
         const RowCol cell = anchored[i];
-        for (const RowCol& next : aroundInPlace(cell.row, cell.column)) {
+        for (const RowCol& next : aroundCells(cell.row, cell.column)) {
             if (!holds(next) || inAnchored.contains(next)) continue;
             anchored.push_back(next);
             inAnchored.insert(next);
@@ -467,7 +441,7 @@ bool RemoveLogic::checkLightningBall(Papaw* bubble) {
 
 void RemoveLogic::checkRoundYunDuo(Papaw* bubble) {
     if (!bubble) return;
-    for (const RowCol& next : around(bubble->RowIndex, bubble->ColumnIndex)) {
+    for (const RowCol& next : aroundCells(bubble->RowIndex, bubble->ColumnIndex)) {
         Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
         if (neighbour && neighbour->IsFunction) neighbour->removeYunduo();
     }
@@ -475,7 +449,7 @@ void RemoveLogic::checkRoundYunDuo(Papaw* bubble) {
 
 void RemoveLogic::checkRoundBall(Papaw* bubble) {
     if (!bubble || categoryOf(bubble) != 0) return;
-    for (const RowCol& next : around(bubble->RowIndex, bubble->ColumnIndex)) {
+    for (const RowCol& next : aroundCells(bubble->RowIndex, bubble->ColumnIndex)) {
         Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
         if (!neighbour || categoryOf(neighbour) != kRock) continue;
         removeBubble(neighbour);
@@ -486,10 +460,10 @@ void RemoveLogic::checkRoundBall(Papaw* bubble) {
 
 void RemoveLogic::checkGroundGem(Papaw* bubble) {
     if (!bubble) return;
-    for (const RowCol& next : around(bubble->RowIndex, bubble->ColumnIndex)) {
+    for (const RowCol& next : aroundCells(bubble->RowIndex, bubble->ColumnIndex)) {
         Papaw* covered = m_MapLayer->bubbleAt(next.row, next.column);
         if (!covered || categoryOf(covered) != kGem) continue;
-        for (const RowCol& centre : around(next.row, next.column)) {
+        for (const RowCol& centre : aroundCells(next.row, next.column)) {
             Papaw* gem = m_MapLayer->bubbleAt(centre.row, centre.column);
             if (gem && categoryOf(gem) == kGem && gem->m_KindData.I == 0) {
                 // The landing has run the group rule for this bubble already.
@@ -518,7 +492,7 @@ void RemoveLogic::gemTouched(Papaw* gem, Papaw* other, bool runGroupRule) {
 // The gem's covered cells and whatever else touches it go, then the bubble that broke it,
 // then the gem itself.
 void RemoveLogic::breakGem(Papaw* gem, Papaw* breaker) {
-    for (const RowCol& next : around(gem->RowIndex, gem->ColumnIndex)) removeBubbleAt(next.row, next.column);
+    for (const RowCol& next : aroundCells(gem->RowIndex, gem->ColumnIndex)) removeBubbleAt(next.row, next.column);
     removeBubble(breaker);
     removeBubble(gem);
     fall();
@@ -620,7 +594,7 @@ void RemoveLogic::disposeZhaDanBall() {
         const ShotPair pair = boosterAndTarget(entry);
         if (!pair.shot || !pair.shot->IsZhaDan) continue;
         const RowCol cell = hitCell();
-        for (const RowCol& next : around(cell.row, cell.column)) {
+        for (const RowCol& next : aroundCells(cell.row, cell.column)) {
             Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
             if (neighbour && categoryOf(neighbour) != kGem) removeBubble(neighbour);
         }

@@ -10,6 +10,7 @@
 
 #include "BuiltInPlayer.h"
 #include "CommandLine.h"
+#include "EngineSetup.h"
 #include "FrontendLaunch.h"
 #include "ScriptPlayer.h"
 #include "StateDump.h"
@@ -173,20 +174,15 @@ int main(int argc, char** argv) {
     // A page's speed parameter steps a fixed-step run several times a browser frame.
     if (const char* steps = std::getenv("BJ_WEB_STEPS")) run->stepsPerFrame = std::clamp(std::atoi(steps), 1, 64);
 
-    FileUtils::getInstance()->setAssetRoot(cl.assets.empty() ? BJ_DEFAULT_ASSETS : cl.assets);
-    UserDefault::setStorePath(cl.save.empty() ? kStorePath : cl.save);
+    // Saves live in the page's IndexedDB folder unless a store is named.
+    if (cl.save.empty()) UserDefault::setStorePath(kStorePath);
     UserDefault::setCommitListener(syncSaves);
-    Random48::shared().seed(static_cast<long>(cl.seed));
     // Software drawing onto the canvas's 2D context until WebGL (its "bufferSubData: buffer
     // overflow" once seen) is proven on phones; ?renderer=opengles2 picks WebGL.
     const char* driver = std::getenv("BJ_WEB_RENDERER");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver && *driver ? driver : "software");
+    configureEngine(cl);
     Director* director = Director::getInstance();
-    director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));
-    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
-    GameApplication::applyDesignResolution();
-    director->setAnimationInterval(cl.dt);
-    if (cl.fakePlatform) DesktopPlatformBridge::configureFakeRewards(cl.fakeReward);
 
     run->window = SdlWindow::open("Bubble Jars", cl.screenWidth, cl.screenHeight);
     if (!run->window) {

@@ -58,26 +58,6 @@ const Papaw* bubbleIn(const MapLayer* board, int row, int column) {
     return IsValidPos(row, column) ? board->m_BubbleGrid[row][column] : nullptr;
 }
 
-// The valid neighbours in GetAround's order, without allocating.
-struct Around {
-    RowCol cells[6];
-    int count = 0;
-    const RowCol* begin() const { return cells; }
-    const RowCol* end() const { return cells + count; }
-};
-
-Around around(int row, int column) {
-    Around out;
-    if (!IsValidPos(row, column)) return out;
-    const int side = (row & 1) ? column + 1 : column - 1;
-    const RowCol candidates[6] = {{row, column - 1}, {row, column + 1}, {row - 1, column},
-                                  {row + 1, column}, {row - 1, side},   {row + 1, side}};
-    for (const RowCol& cell : candidates) {
-        if (IsValidPos(cell.row, cell.column)) out.cells[out.count++] = cell;
-    }
-    return out;
-}
-
 // Buffers of one search, kept between searches so that weighing a landing allocates nothing.
 struct SearchBuffers {
     std::vector<RowCol> group;
@@ -105,7 +85,7 @@ void groupAt(const MapLayer* board, int row, int column, const std::string& key,
     std::fill(seen.begin(), seen.end(), 0);
     seen[cellIndex(row, column)] = 1;
     for (size_t i = 0; i < group.size(); ++i) {
-        for (const RowCol& n : around(group[i].row, group[i].column)) {
+        for (const RowCol& n : aroundCells(group[i].row, group[i].column)) {
             const Papaw* b = bubbleIn(board, n.row, n.column);
             if (!b || seen[cellIndex(n.row, n.column)] || b->m_KindData.key != key) continue;
             seen[cellIndex(n.row, n.column)] = 1;
@@ -117,7 +97,7 @@ void groupAt(const MapLayer* board, int row, int column, const std::string& key,
 bool canLandIn(const MapLayer* board, int row, int column) {
     if (!IsValidPos(row, column) || bubbleIn(board, row, column)) return false;
     if (row == 0) return true;
-    for (const RowCol& n : around(row, column)) {
+    for (const RowCol& n : aroundCells(row, column)) {
         if (bubbleIn(board, n.row, n.column)) return true;
     }
     return false;
@@ -126,11 +106,11 @@ bool canLandIn(const MapLayer* board, int row, int column) {
 // The gem that a landing in this cell touches: a gem body next to it, or the gem whose
 // covered cell is next to it.
 const Papaw* gemTouchedFrom(const MapLayer* board, int row, int column) {
-    for (const RowCol& n : around(row, column)) {
+    for (const RowCol& n : aroundCells(row, column)) {
         const Papaw* q = bubbleIn(board, n.row, n.column);
         if (!q || q->m_KindData.category != kGem) continue;
         if (q->m_LevelRecord.I == 0) return q;
-        for (const RowCol& m : around(n.row, n.column)) {
+        for (const RowCol& m : aroundCells(n.row, n.column)) {
             const Papaw* gem = bubbleIn(board, m.row, m.column);
             if (gem && gem->m_KindData.category == kGem && gem->m_LevelRecord.I == 0) return gem;
         }
@@ -181,7 +161,7 @@ void floodFromTop(SearchBuffers& buffers, Occupied occupied) {
     while (!stack.empty()) {
         const RowCol cell = stack.back();
         stack.pop_back();
-        for (const RowCol& n : around(cell.row, cell.column)) {
+        for (const RowCol& n : aroundCells(cell.row, cell.column)) {
             if (!occupied(n.row, n.column) || hangs[cellIndex(n.row, n.column)]) continue;
             hangs[cellIndex(n.row, n.column)] = 1;
             stack.push_back(n);
@@ -231,13 +211,13 @@ Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE
     if (group.size() >= 3) {
         for (const RowCol& g : group) {
             removeCell(g.row, g.column);
-            for (const RowCol& n : around(g.row, g.column)) {
+            for (const RowCol& n : aroundCells(g.row, g.column)) {
                 const Papaw* b = bubbleIn(board, n.row, n.column);
                 if (b && b->m_KindData.category == kRock) removeCell(n.row, n.column);
             }
         }
     }
-    for (const RowCol& n : around(row, column)) {
+    for (const RowCol& n : aroundCells(row, column)) {
         const Papaw* b = bubbleIn(board, n.row, n.column);
         if (!b || b->m_KindData.category != kLightning) continue;
         for (int c = 0; c < MapLayer::cellsInRow(n.row); ++c) removeCell(n.row, c);
@@ -247,7 +227,7 @@ Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE
             const int gr = gem->getRowIndex();
             const int gc = gem->getColumnIndex();
             removeCell(gr, gc);
-            for (const RowCol& n : around(gr, gc)) removeCell(n.row, n.column);
+            for (const RowCol& n : aroundCells(gr, gc)) removeCell(n.row, n.column);
         } else {
             landing.turnsGem = true;
         }
