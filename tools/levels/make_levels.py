@@ -660,8 +660,9 @@ def tune_shots(level, rules_broken):
     """Shots for a level from one play report: as close to the curve's difficulty as the rules
     allow (won on at least 8 of 10 seeds, never won on all with over 47 % of its shots left);
     a seed counts as won when it met the goal with a shot to spare. Levels of the first
-    campaign change only when they break a rule, so a level a player has won stays as it was
-    unless it must change. None keeps the level's shots."""
+    campaign lose shots only when they break a rule, so a level a player has won stays as it
+    was unless it must change; one won on fewer than 8 seeds gets more. None keeps the
+    level's shots."""
     n, measured = level["level"], level["shots"]
     needed = goal_met_shots(level)
     seeds = len(needed)
