@@ -8,11 +8,11 @@ class DataBounds {
 public:
     static constexpr const char* kLogTag = "DATA";
 
-    // "levelCount", rows of the map-point table, level files counted (we ship 60).
+    // "levelCount", rows of the map-point table, level files counted (we ship 100).
     static constexpr int kMaxLevels = 1000;
     // "animCount" of an element table row (animation files per element).
     static constexpr int kMaxAnimationFiles = 100;
-    // "BallNumber" of a level (shots; we ship at most 94).
+    // "BallNumber" of a level (shots; we ship at most 170).
     static constexpr int kMaxBallNumber = 999;
 
     // `value` clamped into [least, most]; the first clamp for a `logged` flag logs one line

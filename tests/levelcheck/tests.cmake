@@ -12,7 +12,7 @@ add_test(NAME levelcheck_plays_short_levels
   COMMAND $<TARGET_FILE:levelcheck> --assets ${CMAKE_SOURCE_DIR}/assets --play --levels 1-3 --seeds 2)
 set_tests_properties(levelcheck_plays_short_levels PROPERTIES TIMEOUT 60
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
-  PASS_REGULAR_EXPRESSION "played by the built-in player:.*\n +1 +[0-9]+/2 .*\n +2 +[0-9]+/2 .*\n +3 +[0-9]+/2 ")
+  PASS_REGULAR_EXPRESSION "played by the built-in player:.*\n +1 +[0-9]+/2 .*\n +2 +[0-9]+/2 .*\n +3 +[0-9]+/2 [^\n]*\ndifficulty curve: [0-9]+ broken rules?\n")
 
 # Playing in several processes gives the serial run's report, byte for byte.
 add_test(NAME levelcheck_parallel_report_is_serial

@@ -36,6 +36,10 @@ constexpr float kSwapGain = 5.0f;
 constexpr float kGoalWeight = 40.0f;
 // A goal item that falls is gone for good.
 constexpr float kLostGoalWeight = 60.0f;
+// A goal item the landing lays bare (a neighbour goes) is easier to reach next time.
+constexpr float kExposedGoalWeight = 6.0f;
+// A shot of the goal kind that joins goal items short of a group builds towards one.
+constexpr float kBuildGoalWeight = 14.0f;
 
 constexpr int kAir = 1;
 constexpr int kLightning = 2;
@@ -128,6 +132,8 @@ struct Landing {
     int dropped = 0;
     int goalItems = 0;
     int goalsLost = 0;  // goal items that fall where they no longer count
+    int goalsExposed = 0;  // goal items that stay with a neighbour gone
+    int goalsJoined = 0;   // goal items of the shot's own kind beside a landing that stays
     bool turnsGem = false;  // it recolours a gem, readying it for the next shot
 };
 
@@ -142,6 +148,18 @@ bool isGoalItem(const MapLayer* board, const Papaw* bubble, int row, int column,
         default:
             return false;
     }
+}
+
+// Goal items of the shot's own kind beside the landing cell: cats to join, so that the next
+// cat shot makes a group of them.
+int goalItemsJoined(const MapLayer* board, int row, int column, const BUBBLE_DATA& shot, const AutoPlayer::Goal& goal) {
+    if (goal.type != AutoPlayer::Goal::Kind || shot.armature != goal.armature) return 0;
+    int joined = 0;
+    for (const RowCol& n : aroundCells(row, column)) {
+        const Papaw* b = bubbleIn(board, n.row, n.column);
+        if (b && b->m_KindData.armature == goal.armature) ++joined;
+    }
+    return joined;
 }
 
 // Marks in buffers.hangs what hangs from row 0 through occupied cells; `extra` (when valid)
@@ -235,6 +253,7 @@ Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE
     // Nothing goes and everything hangs already: the shot stays and nothing falls.
     if (removedCount == 0 && buffers.allHang) {
         if (goal.type == AutoPlayer::Goal::Tiles && board->m_DownGrid[row][column]) --landing.goalItems;
+        landing.goalsJoined = goalItemsJoined(board, row, column, shot, goal);
         return landing;
     }
     // What still hangs from row 0 once the removed cells are gone.
@@ -249,7 +268,19 @@ Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE
         if (!IsValidPos(r, c) || board->m_BubbleGrid[r][c] != bubble) continue;
         const bool gone = removed[cellIndex(r, c)] != 0;
         const bool falls = !gone && !hangs[cellIndex(r, c)];
-        if (!gone && !falls) continue;
+        if (!gone && !falls) {
+            if (isGoalItem(board, bubble, r, c, goal)) {
+                for (const RowCol& n : aroundCells(r, c)) {
+                    if (!IsValidPos(n.row, n.column) || !bubbleIn(board, n.row, n.column)) continue;
+                    const int i = cellIndex(n.row, n.column);
+                    if (removed[i] || !hangs[i]) {
+                        ++landing.goalsExposed;
+                        break;
+                    }
+                }
+            }
+            continue;
+        }
         ++(gone ? landing.cleared : landing.dropped);
         if (!isGoalItem(board, bubble, r, c, goal)) continue;
         // Freed bubbles count only when they pop; one that falls into a jar is lost.
@@ -261,6 +292,7 @@ Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE
     // Landing on an uncovered tile and staying there covers it again.
     const bool shotStays = !removed[cellIndex(row, column)] && hangs[cellIndex(row, column)];
     if (goal.type == AutoPlayer::Goal::Tiles && shotStays && board->m_DownGrid[row][column]) --landing.goalItems;
+    if (shotStays) landing.goalsJoined = goalItemsJoined(board, row, column, shot, goal);
     return landing;
 }
 
@@ -268,6 +300,7 @@ float valueOf(const Landing& landing, int row, bool bank) {
     const int gone = landing.cleared + landing.dropped;
     float value = gone > 0 ? 100.0f + landing.cleared + 1.5f * landing.dropped : 10.0f * landing.group;
     value += kGoalWeight * landing.goalItems - kLostGoalWeight * landing.goalsLost + (landing.turnsGem ? 8.0f : 0.0f);
+    value += kExposedGoalWeight * landing.goalsExposed + kBuildGoalWeight * landing.goalsJoined;
     // Ties go to straight shots and to cells low on the board.
     return value + row * 0.01f - (bank ? 1.0f : 0.0f);
 }

@@ -13,7 +13,9 @@ class Papaw;
 // The built-in player. Each frame it looks at the board and, when the launcher is ready,
 // weighs every landing cell it can reach in a straight line or off one side wall by what
 // the landing would clear (the group it makes, what falls with it, the level's goal items
-// among them) and shoots at the best through the same touch dispatch a finger uses. It
+// among them, goal items lost by falling) and what it does for the goal items that stay
+// (laid bare by a neighbour going, or joined by a shot of their own kind), and shoots at
+// the best through the same touch dispatch a finger uses. It
 // swaps in the next bubble when that one has the better shot, taps through a tutorial's
 // pages, and never uses a booster. It reads only the board, so a seed replays exactly.
 class AutoPlayer {

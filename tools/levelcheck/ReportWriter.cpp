@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "CurveRules.h"
 #include "play/PastimeLayer.h"
 
 namespace levelcheck {
@@ -97,18 +98,27 @@ std::string playLine(const LevelReport& level) {
     if (play.runs.empty()) return printed("%5d  %s\n", level.level, "could not be played");
     int capped = 0;
     for (const PlayRun& run : play.runs) capped += run.capped;
-    return printed("%5d %4d/%-3d %5.0f%% %8.0f %7d %7d %6.1f %4d %4d %5d  %-20s %-6s%s\n", level.level, play.wins(),
-                   static_cast<int>(play.runs.size()), play.winRate() * 100.0, play.meanScore(), play.minScore(),
-                   play.maxScore(), play.meanShots(), play.minShots(), play.maxShots(), level.shots,
-                   starsText(level).c_str(), runStars(level).c_str(), capped ? "  frame cap reached" : "");
+    const LevelFigures f = figuresOf(level);
+    const std::string stars = f.wins ? printed("%d-%d", f.fewestStars, f.mostStars) : std::string("-");
+    return printed("%5d %4d/%-3d %5.0f%% %8.0f %7d %7d %6.1f %4d %4d %5d %6.1f %4.0f%% %5s %7d %5.1f  %-20s %-10s%s\n",
+                   level.level, play.wins(), static_cast<int>(play.runs.size()), play.winRate() * 100.0,
+                   play.meanScore(), play.minScore(), play.maxScore(), play.meanShots(), play.minShots(),
+                   play.maxShots(), level.shots, f.shotsLeft, f.leftFraction * 100.0, stars.c_str(), f.scoreSpread,
+                   f.difficulty, starsText(level).c_str(), runStars(level).c_str(), capped ? "  frame cap reached" : "");
 }
 
 std::string playTable(const ContentReport& report) {
     std::string text = "played by the built-in player:\n";
-    text += printed("%5s %8s %6s %8s %7s %7s %6s %4s %4s %5s  %-20s %s\n", "level", "wins", "win", "score", "min",
-                    "max", "shots", "min", "max", "of", "stars (1/2/3)", "earned");
+    text += printed("%5s %8s %6s %8s %7s %7s %6s %4s %4s %5s %6s %5s %5s %7s %5s  %-20s %s\n", "level", "wins",
+                    "win", "score", "min", "max", "shots", "min", "max", "of", "left", "left", "stars", "spread",
+                    "diff", "stars (1/2/3)", "earned");
     for (const LevelReport& level : report.levels)
         if (level.played) text += playLine(level);
+    const std::vector<CurveFault> curve = checkCurve(report.levels);
+    text += printed("difficulty curve: %zu broken rule%s\n", curve.size(), curve.size() == 1 ? "" : "s");
+    for (const CurveFault& fault : curve)
+        text += fault.level > 0 ? printed("  level %d %s: %s\n", fault.level, fault.rule.c_str(), fault.what.c_str())
+                                : printed("  %s: %s\n", fault.rule.c_str(), fault.what.c_str());
     return text;
 }
 
@@ -137,7 +147,9 @@ void writeFaults(JsonWriter& json, const std::vector<Fault>& faults) {
     json.EndArray();
 }
 
-void writePlay(JsonWriter& json, const PlaySummary& play) {
+void writePlay(JsonWriter& json, const LevelReport& level) {
+    const PlaySummary& play = level.play;
+    const LevelFigures f = figuresOf(level);
     json.Key("play");
     json.StartObject();
     writeKey(json, "seeds", static_cast<int>(play.runs.size()));
@@ -158,6 +170,18 @@ void writePlay(JsonWriter& json, const PlaySummary& play) {
     writeKey(json, "min", play.minShots());
     writeKey(json, "max", play.maxShots());
     json.EndObject();
+    json.Key("shotsLeft");
+    json.Double(f.shotsLeft);
+    json.Key("leftFraction");
+    json.Double(f.leftFraction);
+    json.Key("stars");
+    json.StartObject();
+    writeKey(json, "min", f.fewestStars);
+    writeKey(json, "max", f.mostStars);
+    json.EndObject();
+    writeKey(json, "scoreSpread", f.scoreSpread);
+    json.Key("difficulty");
+    json.Double(f.difficulty);
     json.Key("runs");
     json.StartArray();
     for (const PlayRun& run : play.runs) {
@@ -203,7 +227,7 @@ void writeLevel(JsonWriter& json, const LevelReport& level) {
     for (int star : level.stars) json.Int(star);
     json.EndArray();
     writeFaults(json, level.faults);
-    if (level.played) writePlay(json, level.play);
+    if (level.played) writePlay(json, level);
     json.EndObject();
 }
 
@@ -241,6 +265,18 @@ std::string writeJsonReport(const ContentReport& report) {
     for (const LevelReport& level : report.levels) writeLevel(json, level);
     json.EndArray();
     writeFaults(json, report.faults);
+    if (anyPlayed(report)) {
+        json.Key("curve");
+        json.StartArray();
+        for (const CurveFault& fault : checkCurve(report.levels)) {
+            json.StartObject();
+            writeKey(json, "level", fault.level);
+            writeKey(json, "rule", fault.rule);
+            writeKey(json, "what", fault.what);
+            json.EndObject();
+        }
+        json.EndArray();
+    }
     json.Key("summary");
     json.StartObject();
     writeKey(json, "levelFiles", report.levelFiles);

@@ -245,6 +245,27 @@ def check_level(n, data, kinds, ups, downs, goalmaps, seen_specials):
     return new
 
 
+# Tutorial pages that explain an element or a goal type, and what they explain.
+TUTORIAL_ELEMENT = {"guid_pic_air": "air", "guid_pic_lightning": "lightning", "guid_pic_rock": "rock",
+                    "guid_pic_cloud": "cloud", "guid_pic_blackhole": "blackhole", "guid_pic_gem": "gem"}
+TUTORIAL_GOAL = {"guid_pic_goal_star": 0, "guid_pic_goal_cat": 1, "guid_pic_goal_gem": 2}
+
+
+def check_tutorials(assets, intro, first_goal):
+    """A tutorial page about an element or a goal plays on the level that introduces it."""
+    cfg = load_json(os.path.join(assets, "UI", "ui_cfg.json")) or {}
+    for guide in cfg.get("guid_param", []):
+        level = guide.get("level")
+        for page in guide.get("picarray", []):
+            name = page.get("picname")
+            if name in TUTORIAL_ELEMENT and intro.get(TUTORIAL_ELEMENT[name]) != level:
+                fault("ui_cfg.json", "%s plays on level %s, but %s first appears on level %s" % (
+                    name, level, TUTORIAL_ELEMENT[name], intro.get(TUTORIAL_ELEMENT[name])))
+            if name in TUTORIAL_GOAL and first_goal.get(TUTORIAL_GOAL[name]) != level:
+                fault("ui_cfg.json", "%s plays on level %s, but goal type %d first appears on level %s" % (
+                    name, level, TUTORIAL_GOAL[name], first_goal.get(TUTORIAL_GOAL[name])))
+
+
 def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -257,11 +278,14 @@ def main():
     check_points(assets, n)
     seen = set()
     intro = {}
+    first_goal = {}
     for i in range(1, n + 1):
         data = load_json(os.path.join(assets, "Level", "Level_%d.json" % i))
         if data is not None:
             for k in check_level(i, data, kinds, ups, downs, goalmaps, seen) or ():
                 intro[k] = i
+            first_goal.setdefault(data.get("LevelType", {}).get("Type"), i)
+    check_tutorials(assets, intro, first_goal)
     for f in faults:
         print(f)
     print("%d levels checked, introductions %s, %d faults" % (n, intro, len(faults)))

@@ -12,9 +12,12 @@ edit a level's entry in LEVELS (shape, colours, specials, slack) and run again.
                                     # scores (levelcheck --play --json), then write everything
     python3 tools/levels/make_levels.py --bot-report report.json --levels 61-100
                                     # take only those levels' scores; the rest stay as saved
+    python3 tools/levels/make_levels.py --tune-shots report.json
+                                    # tune the shots to the difficulty curve from the
+                                    # built-in player's play (kept in tuned_shots.json)
 
 The built-in player's scores are kept in tools/levels/bot_scores.json, so a plain run gives
-the same thresholds until the levels are played again.
+the same thresholds until the levels are played again; the tuned shots likewise.
 """
 
 import argparse
@@ -35,6 +38,11 @@ LEVEL_COUNT = 100
 # The length of the first campaign: levels up to it keep the odds they were designed with.
 FIRST_CAMPAIGN = 60
 BOT_SCORES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bot_scores.json")
+# Shots set from the built-in player's play (--tune-shots), by level; others keep the estimate.
+TUNED_SHOTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tuned_shots.json")
+# Levels up to this one teach: they keep their design shots.
+TEACHING_LEVELS = 10
+MIN_TUNED_SHOTS = 10
 
 # Colour numbers of the plain kinds (config_CSV/Papaw.csv).
 COLOUR_NUMBER = {"red": 1, "orange": 2, "yellow": 3, "green": 4, "sky": 5, "blue": 6, "purple": 7}
@@ -560,13 +568,31 @@ def stars_from_play(wins, estimate):
     return stars
 
 
-def load_bot_scores():
-    """{level: [winning scores]} from tools/levels/bot_scores.json; empty when absent."""
+def load_bot_play():
+    """{level: saved play} from tools/levels/bot_scores.json; empty when absent."""
     if not os.path.exists(BOT_SCORES):
         return {}
     with open(BOT_SCORES) as f:
         data = json.load(f)
-    return {int(k): v["wins"] for k, v in data["levels"].items()}
+    return {int(k): v for k, v in data["levels"].items()}
+
+
+def load_bot_scores():
+    """{level: [winning scores]} from tools/levels/bot_scores.json; empty when absent."""
+    return {n: v["wins"] for n, v in load_bot_play().items()}
+
+
+def measured(n, data):
+    """Win rate, mean shots left on a win and difficulty of the saved play, as the store would
+    judge it (the goal met at or above the first star); None when the level was not played."""
+    play = BOT_PLAY.get(n)
+    if not play or "winShots" not in play:
+        return None
+    seeds = len(play["wins"]) + len(play["losses"])
+    star1, shots = data["Star"]["star1"], data["BallNumber"]
+    left = [shots - u for score, u in zip(play["wins"], play["winShots"]) if score >= star1]
+    mean_left = sum(left) / len(left) if left else 0.0
+    return len(left), seeds, mean_left, difficulty(len(left), seeds, mean_left / shots)
 
 
 def save_bot_scores(report_path, only=None):
@@ -587,9 +613,13 @@ def save_bot_scores(report_path, only=None):
         if not runs or (only and not only[0] <= level["level"] <= only[1]):
             continue
         seeds = max(seeds, len(runs))
+        # a run that met the goal is a win the thresholds are set for, even if the thresholds
+        # it was played under were above its score
+        met = [r["goal"] >= level["goal"]["target"] and not r["capped"] for r in runs]
         levels[str(level["level"])] = {
-            "wins": [r["score"] for r in runs if r["won"]],
-            "losses": [r["score"] for r in runs if not r["won"]],
+            "wins": [r["score"] for r, m in zip(runs, met) if m],
+            "losses": [r["score"] for r, m in zip(runs, met) if not m],
+            "winShots": [r["shots"] for r, m in zip(runs, met) if m],
             "shots": [r["shots"] for r in runs],
         }
     with open(BOT_SCORES, "w") as f:
@@ -603,10 +633,96 @@ def save_bot_scores(report_path, only=None):
 
 
 BOT_WINS = {}
+BOT_PLAY = {}
+SHOTS = {}
+
+
+def target_difficulty(n):
+    """The curve the shots are tuned to: each band of ten opens with a breather after its
+    milestone and climbs to the next; the bands rise by 1.5 points each."""
+    band, place = (n - 1) // 10, (n - 1) % 10
+    return 34.0 + 1.5 * (band - 1) - 5.0 + 13.0 * place / 9.0
+
+
+def difficulty(wins, seeds, left_fraction):
+    """As levelcheck reports it: half from the seeds lost, half from the shots a win uses."""
+    used = 1.0 - left_fraction if wins else 1.0
+    return 50.0 * (1.0 - wins / seeds) + 50.0 * used
+
+
+def goal_met_shots(level):
+    """Shots each seed needed to meet the goal; None for a seed that never met it."""
+    target = level["goal"]["target"]
+    return [r["shots"] if r["goal"] >= target and not r["capped"] else None for r in level["play"]["runs"]]
+
+
+def tune_shots(level, rules_broken):
+    """Shots for a level from one play report: as close to the curve's difficulty as the rules
+    allow (won on at least 8 of 10 seeds, never won on all with over 47 % of its shots left);
+    a seed counts as won when it met the goal with a shot to spare. Levels of the first
+    campaign lose shots only when they break a rule, so a level a player has won stays as it
+    was unless it must change; one won on fewer than 8 seeds gets more. None keeps the
+    level's shots."""
+    n, measured = level["level"], level["shots"]
+    needed = goal_met_shots(level)
+    seeds = len(needed)
+    if seeds == 0:
+        return None
+    met = sorted(x for x in needed if x is not None)
+    if "win-rate" in (rules_broken or []) or (n > TEACHING_LEVELS and len(met) * 10 < seeds * 8):
+        # too many seeds fell short: more shots, if shots were what it lacked
+        return measured + max(4, math.ceil(0.15 * measured))
+    if n <= TEACHING_LEVELS or (n <= FIRST_CAMPAIGN and not rules_broken):
+        return None
+    best = None
+    # seeds that never met the goal count as lost at any number of shots
+    for shots in range(max(MIN_TUNED_SHOTS, met[0] + 1), math.ceil(1.25 * measured) + 1):
+        won = [x for x in met if x + 1 <= shots]
+        if len(won) * 10 < seeds * 8:
+            continue
+        left = sum(shots - x for x in won) / len(won) / shots
+        if len(won) == seeds and left > 0.47:
+            continue
+        gap = abs(difficulty(len(won), seeds, left) - target_difficulty(n))
+        if best is None or gap < best[0] - 1e-9:
+            best = (gap, shots)
+    return best[1] if best else None
+
+
+def load_tuned_shots():
+    if not os.path.exists(TUNED_SHOTS):
+        return {}
+    with open(TUNED_SHOTS) as f:
+        return {int(k): v for k, v in json.load(f)["shots"].items()}
+
+
+def save_tuned_shots(report_path):
+    """Tunes the shots of every played level from a levelcheck --play --json report, keeping
+    the earlier tuning of levels the report leaves as they are."""
+    with open(report_path) as f:
+        report = json.load(f)
+    broken = {}
+    for fault in report.get("curve", []):
+        broken.setdefault(fault["level"], []).append(fault["rule"])
+        if fault["rule"] == "milestone-dip":
+            # the milestone before the breather may be the one to change
+            broken.setdefault(fault["level"] - 1, []).append(fault["rule"])
+    tuned = load_tuned_shots()
+    for level in report["levels"]:
+        if "play" not in level:
+            continue
+        shots = tune_shots(level, broken.get(level["level"]))
+        if shots is not None and shots != level["shots"]:
+            tuned[level["level"]] = shots
+    with open(TUNED_SHOTS, "w") as f:
+        json.dump({"source": "make_levels.py --tune-shots from levelcheck --play --json",
+                   "shots": {str(k): v for k, v in sorted(tuned.items())}}, f, indent=1)
+        f.write("\n")
 
 
 def level_json(n, spec, field):
     need, shots, stars = plan_numbers(spec, field, n)
+    shots = SHOTS.get(n, shots)
     stars = stars_from_play(BOT_WINS.get(n, []), stars)
     bubbles = [dict(key=b["key"], x=r, y=c, T=0, I=b["I"], C=b["C"], F=b["F"])
                for (r, c), b in sorted(field.cells.items())]
@@ -672,8 +788,9 @@ def picture(field):
 
 
 def table_rows(results):
-    head = ["| level | goal | new element | rows | colours | shots | stars (1/2/3) | design |",
-            "|---|---|---|---|---|---|---|---|"]
+    head = ["| level | goal | new element | rows | colours | shots | stars (1/2/3) | won | shots left | difficulty "
+            "| design |",
+            "|---|---|---|---|---|---|---|---|---|---|---|"]
     body = []
     for n, spec, field, data in results:
         lt = data["LevelType"]
@@ -683,9 +800,11 @@ def table_rows(results):
         if any(b["F"] == "cloud" for b in field.cells.values()):
             extra.append("cloud")
         s = data["Star"]
-        body.append("| %d | %s | %s | %d | %d | %d | %d / %d / %d | %s%s |" % (
+        m = measured(n, data)
+        play = ("%d/%d | %.1f | %.0f" % m) if m else "— | — | —"
+        body.append("| %d | %s | %s | %d | %d | %d | %d / %d / %d | %s | %s%s |" % (
             n, goal, new_element(n) or "—", field.rows(), sum(1 for k in PALETTE if field.count(k)), data["BallNumber"],
-            s["star1"], s["star2"], s["star3"], spec.get("note", ""),
+            s["star1"], s["star2"], s["star3"], play, spec.get("note", ""),
             ("; " + ", ".join(extra)) if extra else ""))
     return "\n".join(head + body)
 
@@ -726,6 +845,7 @@ def main():
     ap.add_argument("--print", type=int, dest="show", help="print one level's field and stop")
     ap.add_argument("--bot-report", help="a levelcheck --play --json report to take the star thresholds from")
     ap.add_argument("--levels", help="with --bot-report: take only levels FIRST-LAST from the report")
+    ap.add_argument("--tune-shots", help="a levelcheck --play --json report to tune the shots from")
     args = ap.parse_args()
     only = None
     if args.levels:
@@ -733,7 +853,11 @@ def main():
         only = (int(first), int(last or first))
     if args.bot_report:
         save_bot_scores(args.bot_report, only)
+    if args.tune_shots:
+        save_tuned_shots(args.tune_shots)
     BOT_WINS.update(load_bot_scores())
+    BOT_PLAY.update(load_bot_play())
+    SHOTS.update(load_tuned_shots())
     if args.show:
         spec, field = build(args.show)
         data = level_json(args.show, spec, field)

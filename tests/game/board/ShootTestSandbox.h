@@ -66,6 +66,8 @@ class ShootSandbox : public BoardSandbox {
                 return "red";
             case 'b':
                 return "blue";
+            case 'c':
+                return "cat";
             default:
                 return "yellow";
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AutoPlayer.h"
+#include "data/PapawData.h"
 #include "game/board/ShootTestSandbox.h"
 
 namespace {
@@ -74,5 +75,31 @@ TEST_P(AimChoiceTest, NeverAimsAtOrBelowTheLauncher) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, AimChoiceTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<AimCase>& info) { return std::string(info.param.name); });
+
+// Two red pairs to make groups of: four reds at the right, three beside the cats at the left.
+// The largest group wins a plain board; on a free-the-cats board the shot that lays the cats
+// bare does.
+class GoalAimTest : public ShootSandbox {
+protected:
+    AutoPlayer::Aim aimFor(const AutoPlayer::Goal& goal) {
+        writeLevel(kWrittenLevel, {"bbbbbbbbbbb", "cbbbbbbbbb", "crr.bbrrr.b"}, {"red", "blue", "cat"});
+        readyBoard(kWrittenLevel);
+        BUBBLE_DATA red = PapawData::SharedBubbleDate()->GetBubbleDateByKey("red");
+        red.key = "red";
+        return AutoPlayer::chooseAim(board, bodyPoint(board->m_ReadyBubble), red, goal);
+    }
+};
+
+TEST_F(GoalAimTest, ClearsTowardsTheGoalItemsBeforeTheLargestGroup) {
+    const AutoPlayer::Aim plain = aimFor(AutoPlayer::Goal());
+    EXPECT_EQ(plain.groupSize, 4);
+    AutoPlayer::Goal cats;
+    cats.type = AutoPlayer::Goal::Kind;
+    cats.armature = "fx_cat";
+    const AutoPlayer::Aim aim = aimFor(cats);
+    EXPECT_EQ(aim.groupSize, 3);
+    EXPECT_EQ(aim.cleared, 2);  // the red pair beside the cats, not a cat
+    EXPECT_EQ(aim.goalItems, 0);
+}
 
 }  // namespace
