@@ -8,8 +8,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "platform/MobClickCpp.h"
-#include "platform/OpJni.h"
 #include "state/GlobalData.h"
 #include "state/SoundControl.h"
 #include "state/UserData.h"
@@ -30,7 +28,6 @@ void PastimeScene::setScreenFactory(ScreenFactory factory) { screenFactorySlot()
 const PastimeScene::ScreenFactory& PastimeScene::getScreenFactory() { return screenFactorySlot(); }
 
 engine::Scene* PastimeScene::scene() {
-    umeng::MobClickCpp::startLevel(std::to_string(currentLevel()).c_str());
     engine::Scene* holder = engine::Scene::create();
     if (PastimeScene* layer = PastimeScene::create()) holder->addChild(layer);
     return holder;
@@ -57,7 +54,6 @@ PastimeScene::~PastimeScene() = default;
 
 bool PastimeScene::init() {
     if (!engine::Layer::init()) return false;
-    OpJni::onEvent("into_level", "level_id", currentLevel());
     // This game's tutorial, if the level has one, has not been followed yet.
     UserData::sharedUserData()->setIsYingdaoEnd(false);
     m_OwnedWorld = createWorld();

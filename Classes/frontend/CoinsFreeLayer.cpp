@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "frontend/RolllLevelLayer.h"
 #include "frontend/TaskLayer.h"
+#include "play/DialogPiece.h"
 #include "play/PastimeLayer.h"
 #include "platform/OpJni.h"
 #include "platform/PlatformCallbacks.h"
@@ -95,7 +96,7 @@ void CoinsFreeLayer::creditReward(int coins) {
 void CoinsFreeLayer::showReward(int coins) {
     const engine::Size visible = visibleSize();
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity)));
+    DialogPiece::addDim(this, kDimOpacity);
 
     m_Plate = engine::Sprite::create("other/coins_reward/coins_reward_bottom.png");
     if (m_Plate) {

@@ -13,7 +13,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "frontend/CommentLayer.h"
-#include "frontend/FrontendPages.h"
+#include "play/Navigator.h"
 #include "frontend/GameApplication.h"
 #include "frontend/MajorScene.h"
 #include "frontend/RewardScreens.h"
@@ -116,11 +116,11 @@ public:
 
         // The gift box names the level the player picked.
         UserData::sharedUserData()->currentLevel = ScreenTour::kPlayLevel;
-        if (engine::Layer* box = FrontendPages::makeGiftBox()) {
+        if (engine::Layer* box = Navigator::current().giftBox()) {
             runningScene()->addChild(box, givingLayer::kZOrder, givingLayer::kTag);
             frames(kSettleFrames);
             stop("gift box", boxes(box, {"btn_close", "btn_ADplay", "gift_panel", "play_panel"}));
-            FrontendPages::closeGiftBox(box);
+            Navigator::current().closeGiftBox(box);
             frames(kSettleFrames);
         } else {
             stop("gift box", {}, false);
