@@ -199,5 +199,5 @@ void LullGame::pauseOverCallBack() {
 }
 
 void LullGame::forgetMe() {
-    if (m_GameLayer && m_GameLayer->m_PauseDialog == this) m_GameLayer->m_PauseDialog = nullptr;
+    if (m_GameLayer) m_GameLayer->pauseDialogClosed(this);
 }

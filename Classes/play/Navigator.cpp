@@ -38,6 +38,10 @@ Navigator& Navigator::current() {
     if (slot()) return *slot();
     engine::logLine("NAVIGATOR", "a screen asked to open another, but no navigator was installed at start-up");
     assert(!"no navigator installed at start-up");
-    static NowhereNavigator nowhere;
-    return nowhere;
+    return nowhere();
+}
+
+Navigator& Navigator::nowhere() {
+    static NowhereNavigator stays;
+    return stays;
 }

@@ -36,4 +36,6 @@ public:
     static bool installed();
     // The installed one, or (after the loud failure) one that opens nothing.
     static Navigator& current();
+    // One that opens nothing, for runs that never leave their level (the level checker).
+    static Navigator& nowhere();
 };

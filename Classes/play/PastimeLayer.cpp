@@ -445,6 +445,10 @@ void PastimeLayer::GameResurrection(engine::Ref*) {
     used_gameover = false;
 }
 
+void PastimeLayer::pauseDialogClosed(const engine::Layer* dialog) {
+    if (m_PauseDialog == dialog) m_PauseDialog = nullptr;
+}
+
 void PastimeLayer::lateGameResurrection() {
     scheduleOnce([this](float) { GameResurrection(nullptr); }, kLateReviveDelay, "GameResurrection");
 }

@@ -92,6 +92,10 @@ public:
     void keyBackClicked() override;
 
     MapLayer* getBoard() const { return m_Board; }
+    // The open pause dialog, or null.
+    engine::Layer* getPauseDialog() const { return m_PauseDialog; }
+    // The pause dialog `dialog` is closing: no pause dialog is open any more (another is kept).
+    void pauseDialogClosed(const engine::Layer* dialog);
 
     // Level state asked by the board and the end of the game
     int getLaveBubbleNum() override { return ball_number; }
@@ -194,7 +198,6 @@ public:
     PastimeScene* m_Scene = nullptr;
     b2World* m_World = nullptr;
     MapLayer* m_Board = nullptr;
-    engine::Layer* m_PauseDialog = nullptr;
     engine::Layer* m_PropDialog = nullptr;
 
     // Level state
@@ -262,6 +265,8 @@ public:
     std::vector<COMBOARMWITHHIT> combo_arms;
 
 private:
+    // Set by the pause button, cleared through pauseDialogClosed.
+    engine::Layer* m_PauseDialog = nullptr;
     bool init() override { return false; }
     bool findWidgets();
     void wireButtons();
