@@ -1,6 +1,5 @@
 #include "LevelLaunch.h"
 
-#include "board/PastimeScene.h"
 #include "frontend/MajorScene.h"
 #include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
@@ -10,6 +9,5 @@ engine::Scene* makeLevelScene(int level) {
     GlobalData::sharedGlobalData();
     UserData::sharedUserData()->currentLevel = level;
     MajorScene::loadTablesAndAnimations();
-    PastimeLayer::installAsGameScreen();
-    return PastimeScene::scene();
+    return PastimeLayer::levelScene();
 }

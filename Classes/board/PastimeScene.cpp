@@ -14,27 +14,19 @@
 
 namespace {
 
-PastimeScene::ScreenFactory& screenFactorySlot() {
-    static PastimeScene::ScreenFactory factory;
-    return factory;
-}
-
 int currentLevel() { return UserData::sharedUserData()->currentLevel; }
 
 }  // namespace
 
-void PastimeScene::setScreenFactory(ScreenFactory factory) { screenFactorySlot() = std::move(factory); }
-
-const PastimeScene::ScreenFactory& PastimeScene::getScreenFactory() { return screenFactorySlot(); }
-
-engine::Scene* PastimeScene::scene() {
+engine::Scene* PastimeScene::scene(ScreenFactory factory) {
     engine::Scene* holder = engine::Scene::create();
-    if (PastimeScene* layer = PastimeScene::create()) holder->addChild(layer);
+    if (PastimeScene* layer = PastimeScene::create(std::move(factory))) holder->addChild(layer);
     return holder;
 }
 
-PastimeScene* PastimeScene::create() {
+PastimeScene* PastimeScene::create(ScreenFactory factory) {
     auto* layer = new PastimeScene();
+    layer->m_ScreenFactory = std::move(factory);
     if (layer->init()) {
         layer->autorelease();
         return layer;
@@ -91,9 +83,8 @@ void PastimeScene::addSideStrips() {
 }
 
 void PastimeScene::addGameScreen() {
-    const ScreenFactory& factory = getScreenFactory();
-    if (!factory) return;
-    m_GameScreen = factory(currentLevel(), this, std::move(m_OwnedWorld));
+    if (!m_ScreenFactory) return;
+    m_GameScreen = m_ScreenFactory(currentLevel(), this, std::move(m_OwnedWorld));
     if (!m_GameScreen) {
         // The failed screen took the world down with it.
         m_World = nullptr;

@@ -8,10 +8,13 @@
 #include "frontend/TaskLayer.h"
 #include "frontend/alohaLayer.h"
 #include "frontend/givingLayer.h"
+#include "play/PastimeLayer.h"
 
 engine::Scene* ScreenNavigator::levelMapScene() { return MajorScene::scene(MajorScene::kPageLevelMap); }
 
 engine::Scene* ScreenNavigator::transitionScene() { return StressingLayer::scene(); }
+
+engine::Scene* ScreenNavigator::levelScene() { return PastimeLayer::levelScene(); }
 
 engine::Layer* ScreenNavigator::ratingDialog() { return CommentLayer::create(); }
 

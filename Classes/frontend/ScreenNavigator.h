@@ -7,6 +7,7 @@ class ScreenNavigator : public Navigator {
 public:
     engine::Scene* levelMapScene() override;
     engine::Scene* transitionScene() override;
+    engine::Scene* levelScene() override;
     engine::Layer* ratingDialog() override;
     void preloadEndScreens() override;
     engine::Layer* freeCoinsDialog(UiDelegate* delegate) override;

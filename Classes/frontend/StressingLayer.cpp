@@ -1,8 +1,8 @@
 #include "frontend/StressingLayer.h"
 
-#include "board/PastimeScene.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/menu/Menu.h"
 #include "engine/render/Backdrop.h"
@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "frontend/GameApplication.h"
 #include "frontend/MajorScene.h"
+#include "play/Navigator.h"
 #include "platform/OpJni.h"
 #include "state/GlobalData.h"
 
@@ -103,7 +104,12 @@ void StressingLayer::leave() {
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     onExit();
     GlobalData* global = GlobalData::sharedGlobalData();
-    engine::Scene* next = global->getGiftOrGame() ? MajorScene::scene(1) : PastimeScene::scene();
+    engine::Scene* next = global->getGiftOrGame() ? MajorScene::scene(1) : Navigator::current().levelScene();
+    if (!next) {
+        engine::logLine("FRONTEND", "no game scene to go on to; the scene is left empty");
+        global->setGiftOrGame(false);
+        return;
+    }
     engine::Director::getInstance()->replaceScene(next);
     global->setGiftOrGame(false);
     OpJni::hiddenNativeAd();

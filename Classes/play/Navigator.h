@@ -9,7 +9,7 @@ class Scene;
 }  // namespace engine
 
 // How a screen opens another that lives above it or beside it: the level map, the transition
-// screen into a level, the rating dialog at the result, the free-coins dialog and popup, the
+// screen, a level, the rating dialog at the result, the free-coins dialog and popup, the
 // welcome page and the gift box. The front end installs its navigator once at start-up (tests
 // install stand-ins); asking with none installed aborts in debug builds and logs in release,
 // where every screen it would open comes back null and the caller falls back as it says.
@@ -19,6 +19,8 @@ public:
 
     virtual engine::Scene* levelMapScene() = 0;
     virtual engine::Scene* transitionScene() = 0;
+    // The game scene of the player's current level.
+    virtual engine::Scene* levelScene() = 0;
     virtual engine::Layer* ratingDialog() = 0;
     // Decodes the pictures of what the end of a level shows (the game screen calls it while it loads).
     virtual void preloadEndScreens() = 0;

@@ -95,11 +95,10 @@ engine::BezierConfig bezier(const Vec2& c1, const Vec2& c2, const Vec2& end) {
 
 }  // namespace
 
-void PastimeLayer::installAsGameScreen() {
-    PastimeScene::setScreenFactory(
-        [](int level, PastimeScene* scene, std::unique_ptr<b2World> world) -> engine::Layer* {
-            return PastimeLayer::create(level, scene, std::move(world));
-        });
+engine::Scene* PastimeLayer::levelScene() {
+    return PastimeScene::scene([](int level, PastimeScene* scene, std::unique_ptr<b2World> world) -> engine::Layer* {
+        return PastimeLayer::create(level, scene, std::move(world));
+    });
 }
 
 PastimeLayer* PastimeLayer::create(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {

@@ -15,6 +15,7 @@
 namespace engine {
 class Armature;
 class LabelAtlas;
+class Scene;
 namespace ui {
 class Button;
 class ImageView;
@@ -74,8 +75,8 @@ public:
                                                       "result_menu_msg",     "result_continue_msg", "result_replay_msg",
                                                       "result_next_msg"};
 
-    // Makes PastimeScene build this screen for every level it runs.
-    static void installAsGameScreen();
+    // The game scene of the player's current level, with this screen.
+    static engine::Scene* levelScene();
 
     static PastimeLayer* create(int level, PastimeScene* scene, std::unique_ptr<b2World> world);
     PastimeLayer();

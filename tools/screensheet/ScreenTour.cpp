@@ -242,7 +242,6 @@ std::vector<ScreenTour::Stop> ScreenTour::run(const engine::Size& frame, const V
     director->setFrameSize(frame);
     GameApplication::applyDesignResolution();
     RewardScreens::install();
-    PastimeLayer::installAsGameScreen();
     // Levels above the tour's are open, so the map and the gift box show what a player sees.
     UserData* user = UserData::sharedUserData();
     if (user->GetUnlockLevel() < kPlayLevel) user->SetUnlockLevel(kPlayLevel);

@@ -9,6 +9,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "board/PastimeScene.h"
 #include "frontend/MajorScene.h"
 #include "frontend/PlatformRewards.h"
 #include "frontend/UiDelegate.h"
@@ -48,6 +49,8 @@ protected:
         };
         navigator.freeCoins = [](UiDelegate* d) -> engine::Layer* { return StandInPage::create(d); };
         navigator.gift = []() -> engine::Layer* { return StandInPage::create(nullptr); };
+        // The game scene without a screen: these tests end where the level begins.
+        navigator.level = [] { return PastimeScene::scene(); };
         navigator.closeGift = [](engine::Node* box) {
             static_cast<StandInPage*>(box)->closedAsGiftBox = true;
             box->removeFromParentAndCleanup(true);

@@ -78,7 +78,6 @@ protected:
         engine::ui::ActionManagerEx::getInstance()->releaseActions();
         engine::ui::GUIReader::getInstance()->purge();
         RewardScreens::uninstall();
-        PastimeScene::setScreenFactory(nullptr);
         GuankaData::destroyInstance();
         GB2ShapeCache::sharedGB2ShapeCache()->reset();
         PapawData::destroyInstance();

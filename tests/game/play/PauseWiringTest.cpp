@@ -49,7 +49,7 @@ TEST_F(DialogWiringTest, ANewGameSceneStartsWithItsTutorialUnfinished) {
     startLevel(1);
     closeTutorial();
     ASSERT_TRUE(UserData::sharedUserData()->getIsYingdaoEnd());
-    engine::Scene* again = PastimeScene::scene();
+    engine::Scene* again = PastimeLayer::levelScene();
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(UserData::sharedUserData()->getIsYingdaoEnd());
     screen->keyBackClicked();

@@ -44,14 +44,12 @@ protected:
         director->setFrameSize(engine::Size(720, 1280));
         director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
         GlobalData::sharedGlobalData();
-        PastimeLayer::installAsGameScreen();
         navigator.install();
         PlatformCallbacks::setReceiver(&rewards);
     }
 
     void TearDown() override {
         engine::Director::getInstance()->end();
-        PastimeScene::setScreenFactory(nullptr);
         Navigator::install(nullptr);
         PlatformCallbacks::setReceiver(nullptr);
         screen = nullptr;
@@ -66,7 +64,7 @@ protected:
         engine::Director* director = engine::Director::getInstance();
         director->end();
         UserData::sharedUserData()->currentLevel = level;
-        director->runWithScene(PastimeScene::scene());
+        director->runWithScene(PastimeLayer::levelScene());
         director->mainLoop(0.0f);
         auto* game = dynamic_cast<PastimeScene*>(director->getRunningScene()->getChildByTag(PastimeScene::kTag));
         ASSERT_NE(game, nullptr);

@@ -11,6 +11,7 @@ class StandInNavigator : public Navigator {
 public:
     std::function<engine::Scene*()> levelMap;
     std::function<engine::Scene*()> transition;
+    std::function<engine::Scene*()> level;
     std::function<engine::Layer*()> rating;
     std::function<void()> preload;
     std::function<engine::Layer*(UiDelegate*)> freeCoins;
@@ -21,6 +22,7 @@ public:
 
     engine::Scene* levelMapScene() override { return levelMap ? levelMap() : nullptr; }
     engine::Scene* transitionScene() override { return transition ? transition() : nullptr; }
+    engine::Scene* levelScene() override { return level ? level() : nullptr; }
     engine::Layer* ratingDialog() override { return rating ? rating() : nullptr; }
     void preloadEndScreens() override {
         if (preload) preload();

@@ -57,6 +57,7 @@ class HookNavigator : public Navigator {
 public:
     engine::Scene* levelMapScene() override { return nullptr; }
     engine::Scene* transitionScene() override { return nullptr; }
+    engine::Scene* levelScene() override { return nullptr; }
     engine::Layer* ratingDialog() override { return nullptr; }
     void preloadEndScreens() override {}
     engine::Layer* freeCoinsDialog(UiDelegate*) override { return nullptr; }
