@@ -4,7 +4,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"

@@ -8,11 +8,11 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/GUIReader.h"
-#include "play/Navigator.h"
 #include "frontend/GameApplication.h"
 #include "frontend/RolllLevelLayer.h"
 #include "frontend/StressingLayer.h"
 #include "platform/OpJni.h"
+#include "play/Navigator.h"
 #include "state/SoundControl.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "frontend/GameApplication.h"
 #include "frontend/MajorScene.h"
-#include "play/Navigator.h"
 #include "platform/OpJni.h"
+#include "play/Navigator.h"
 #include "state/GlobalData.h"
 
 namespace {

@@ -4,8 +4,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"

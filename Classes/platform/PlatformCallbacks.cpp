@@ -44,6 +44,10 @@ void PlatformCallbacks::paySucc(const std::string& productId) {
         std::lock_guard<std::mutex> guard(door().lock);
         receiver = door().receiver;
         if (!receiver) {
+            if (door().held.size() >= kMaxHeldPurchases) {
+                engine::logLine("PLATFORM", "purchase %s dropped: %zu already held", productId.c_str(), door().held.size());
+                return;
+            }
             door().held.push_back(productId);
             engine::logLine("PLATFORM", "purchase %s held: no receiver installed yet", productId.c_str());
             return;

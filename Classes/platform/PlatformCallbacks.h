@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,8 @@ public:
     static constexpr int kGameSceneLayerTag = 41;
     static constexpr int kGameScreenTag = 39;
     static constexpr int kPopupZOrder = 10000;
+    // Purchases held while no receiver is installed; past this they are dropped with a log line.
+    static constexpr size_t kMaxHeldPurchases = 64;
 
     // Thread-safe: queue onto the main thread. paySucc first has the receiver record the
     // purchase; a purchase that arrives before any receiver is held until one is installed.

@@ -10,8 +10,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "play/DialogPiece.h"

@@ -7,8 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/Autoreleased.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/GUIReader.h"

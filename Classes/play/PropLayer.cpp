@@ -14,7 +14,6 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/Autoreleased.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"

@@ -116,6 +116,17 @@ TEST_F(PlatformCallbacksTest, PurchaseBeforeAnyReceiverIsHeldAndCreditedOnceOneI
     PlatformCallbacks::setReceiver(&rewards);
     director()->mainLoop(1.0f / 60);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750) << "held purchases are handed on once";
+
+    // A flood before any receiver holds a bounded number.
+    PlatformCallbacks::setReceiver(nullptr);
+    engine::setLogQuiet(true);
+    const unsigned long logged = engine::logLineCount();
+    for (size_t i = 0; i < PlatformCallbacks::kMaxHeldPurchases + 3; ++i) PlatformCallbacks::paySucc("quillfern.coins1");
+    EXPECT_EQ(engine::logLineCount(), logged + PlatformCallbacks::kMaxHeldPurchases + 3) << "each one said";
+    engine::setLogQuiet(false);
+    PlatformCallbacks::setReceiver(&rewards);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750 + 100 * GlobalData::kMaxPendingCredits);
 }
 
 TEST_F(PlatformCallbacksTest, MainThreadQueueIsBoundedAndDropsPastTheBound) {
