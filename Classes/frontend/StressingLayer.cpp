@@ -105,12 +105,11 @@ void StressingLayer::leave() {
     onExit();
     GlobalData* global = GlobalData::sharedGlobalData();
     engine::Scene* next = global->getGiftOrGame() ? MajorScene::scene(1) : Navigator::current().levelScene();
-    if (!next) {
+    if (next) {
+        engine::Director::getInstance()->replaceScene(next);
+    } else {
         engine::logLine("FRONTEND", "no game scene to go on to; the scene is left empty");
-        global->setGiftOrGame(false);
-        return;
     }
-    engine::Director::getInstance()->replaceScene(next);
     global->setGiftOrGame(false);
     OpJni::hiddenNativeAd();
 }
