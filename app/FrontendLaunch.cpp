@@ -9,7 +9,6 @@
 #include "frontend/GameApplication.h"
 #include "frontend/RewardScreens.h"
 #include "frontend/StoreNotice.h"
-#include "play/PastimeLayer.h"
 
 namespace {
 
@@ -33,8 +32,6 @@ void startProgram(const CommandLine& cl) {
         director->runWithScene(makeLevelScene(cl.level));
         return;
     }
-    // Levels started from the map need the game screen's maker too.
-    PastimeLayer::installAsGameScreen();
     application() = std::make_unique<GameApplication>();
     application()->applicationDidFinishLaunching();
     // The start-up asks for 60 frames a second; --dt still sets the program's step.

@@ -1,7 +1,7 @@
 #include "LevelLaunch.h"
 
-#include "board/PastimeScene.h"
 #include "frontend/MajorScene.h"
+#include "frontend/RewardScreens.h"
 #include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
 #include "state/UserData.h"
@@ -10,6 +10,7 @@ engine::Scene* makeLevelScene(int level) {
     GlobalData::sharedGlobalData();
     UserData::sharedUserData()->currentLevel = level;
     MajorScene::loadTablesAndAnimations();
-    PastimeLayer::installAsGameScreen();
-    return PastimeScene::scene();
+    // A level opened on its own still needs what the screens above it answer with.
+    RewardScreens::installMissing();
+    return PastimeLayer::levelScene();
 }

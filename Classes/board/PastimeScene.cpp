@@ -8,36 +8,25 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "platform/MobClickCpp.h"
-#include "platform/OpJni.h"
 #include "state/GlobalData.h"
 #include "state/SoundControl.h"
 #include "state/UserData.h"
 
 namespace {
 
-PastimeScene::ScreenFactory& screenFactorySlot() {
-    static PastimeScene::ScreenFactory factory;
-    return factory;
-}
-
 int currentLevel() { return UserData::sharedUserData()->currentLevel; }
 
 }  // namespace
 
-void PastimeScene::setScreenFactory(ScreenFactory factory) { screenFactorySlot() = std::move(factory); }
-
-const PastimeScene::ScreenFactory& PastimeScene::getScreenFactory() { return screenFactorySlot(); }
-
-engine::Scene* PastimeScene::scene() {
-    umeng::MobClickCpp::startLevel(std::to_string(currentLevel()).c_str());
+engine::Scene* PastimeScene::scene(ScreenFactory factory) {
     engine::Scene* holder = engine::Scene::create();
-    if (PastimeScene* layer = PastimeScene::create()) holder->addChild(layer);
+    if (PastimeScene* layer = PastimeScene::create(std::move(factory))) holder->addChild(layer);
     return holder;
 }
 
-PastimeScene* PastimeScene::create() {
+PastimeScene* PastimeScene::create(ScreenFactory factory) {
     auto* layer = new PastimeScene();
+    layer->m_ScreenFactory = std::move(factory);
     if (layer->init()) {
         layer->autorelease();
         return layer;
@@ -57,7 +46,6 @@ PastimeScene::~PastimeScene() = default;
 
 bool PastimeScene::init() {
     if (!engine::Layer::init()) return false;
-    OpJni::onEvent("into_level", "level_id", currentLevel());
     // This game's tutorial, if the level has one, has not been followed yet.
     UserData::sharedUserData()->setIsYingdaoEnd(false);
     m_OwnedWorld = createWorld();
@@ -95,9 +83,8 @@ void PastimeScene::addSideStrips() {
 }
 
 void PastimeScene::addGameScreen() {
-    const ScreenFactory& factory = getScreenFactory();
-    if (!factory) return;
-    m_GameScreen = factory(currentLevel(), this, std::move(m_OwnedWorld));
+    if (!m_ScreenFactory) return;
+    m_GameScreen = m_ScreenFactory(currentLevel(), this, std::move(m_OwnedWorld));
     if (!m_GameScreen) {
         // The failed screen took the world down with it.
         m_World = nullptr;

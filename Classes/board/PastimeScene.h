@@ -24,17 +24,16 @@ public:
     static constexpr unsigned char kSideStripOpacity = 60;
 
     // Makes the game screen (tag 39) for a level. The screen lives above the board folder,
-    // so the program (or the screen's own code) installs the maker; the screen's update,
-    // touch handlers and keyBackClicked are the ones PastimeScene forwards to. Without a
-    // maker the scene runs with no screen. The maker takes the world: a screen that fails to
-    // build deletes it with itself, and the scene is left with no world and no screen.
+    // so whoever opens the scene hands its maker down (`PastimeLayer::levelScene`); the
+    // screen's update, touch handlers and keyBackClicked are the ones PastimeScene forwards
+    // to. Without a maker the scene runs with no screen. The maker takes the world: a screen
+    // that fails to build deletes it with itself, and the scene is left with no world and no
+    // screen.
     using ScreenFactory =
         std::function<engine::Layer*(int level, PastimeScene* scene, std::unique_ptr<b2World> world)>;
-    static void setScreenFactory(ScreenFactory factory);
-    static const ScreenFactory& getScreenFactory();
 
-    static engine::Scene* scene();
-    static PastimeScene* create();
+    static engine::Scene* scene(ScreenFactory factory = {});
+    static PastimeScene* create(ScreenFactory factory = {});
     bool init() override;
     ~PastimeScene() override;
 
@@ -68,4 +67,5 @@ private:
 
     // Set until the game screen takes the world over.
     std::unique_ptr<b2World> m_OwnedWorld;
+    ScreenFactory m_ScreenFactory;
 };

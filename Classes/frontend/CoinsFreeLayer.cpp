@@ -10,13 +10,13 @@
 #include "engine/menu/Menu.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "frontend/RolllLevelLayer.h"
 #include "frontend/TaskLayer.h"
-#include "play/PastimeLayer.h"
 #include "platform/OpJni.h"
 #include "platform/PlatformCallbacks.h"
+#include "play/DialogPiece.h"
+#include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
 #include "state/SoundControl.h"
 
@@ -95,7 +95,7 @@ void CoinsFreeLayer::creditReward(int coins) {
 void CoinsFreeLayer::showReward(int coins) {
     const engine::Size visible = visibleSize();
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity)));
+    DialogPiece::addDim(this, kDimOpacity);
 
     m_Plate = engine::Sprite::create("other/coins_reward/coins_reward_bottom.png");
     if (m_Plate) {

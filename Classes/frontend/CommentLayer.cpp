@@ -4,7 +4,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
@@ -18,9 +17,6 @@
 using engine::ui::TouchEventType;
 
 namespace {
-constexpr float kPressTime = 0.1f;
-constexpr float kPressedScale = 0.8f;
-constexpr unsigned char kDimOpacity = 200;
 constexpr float kUnlockDelay = 0.5f;
 constexpr float kRateCloseDelay = 1.0f;
 
@@ -43,7 +39,7 @@ void CommentLayer::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFin
 void CommentLayer::onExit() { Layer::onExit(); }
 
 void CommentLayer::buildUi() {
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity)));
+    DialogPiece::addDim(this);
     engine::ui::Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
     if (!root) return;
     m_Ui = engine::ui::TouchGroup::create();
@@ -64,22 +60,14 @@ void CommentLayer::buildUi() {
 
 void CommentLayer::mainBtCallback(engine::Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<engine::ui::Widget*>(sender);
-    if (m_TouchLock || m_Answered || !button) return;
+    if (m_Piece.isLocked() || m_Answered || !button) return;
     scaleAction(type, button);
     if (type != TouchEventType::ENDED) return;
-    m_TouchLock = true;
-    button->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPressTime, 1.0f),
-         engine::CallFuncN::create([this, button](engine::Node* node) { normalCallback(node, button); })}));
+    m_Piece.lock();
+    m_Piece.growThen(button, [this, button] { normalCallback(button, button); });
 }
 
-void CommentLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) {
-    if (type == TouchEventType::BEGAN) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale));
-    } else if (type == TouchEventType::CANCELED) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-    }
-}
+void CommentLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) { m_Piece.scaleAction(type, widget); }
 
 void CommentLayer::normalCallback(engine::Node*, engine::ui::Widget* button) {
     engine::RefGuard<CommentLayer> keep(this);
@@ -101,7 +89,7 @@ void CommentLayer::toRateNoGold() {
     scheduleOnce([this](float dt) { CloseRate(dt); }, kRateCloseDelay, "CloseRate");
 }
 
-void CommentLayer::wait_update_actisRuning(float) { m_TouchLock = false; }
+void CommentLayer::wait_update_actisRuning(float) { m_Piece.unlock(); }
 
 PastimeLayer* CommentLayer::gameScreen() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "play/DialogPiece.h"
 
 namespace engine::ui {
 class Button;
@@ -42,7 +43,7 @@ public:
     void wait_update_actisRuning(float dt);
 
     engine::ui::TouchGroup* getUi() const { return m_Ui; }
-    bool isTouchLocked() const { return m_TouchLock; }
+    bool isTouchLocked() const { return m_Piece.isLocked(); }
 
 private:
     void buildUi();
@@ -51,7 +52,7 @@ private:
 
     engine::ui::TouchGroup* m_Ui = nullptr;
     PastimeScene* m_PastimeScene = nullptr;
-    bool m_TouchLock = false;
+    DialogPiece m_Piece{{0.1f, DialogPiece::kPressedScale, false}};
     // Set by the first button: the dialog is on its way out and takes no second answer.
     bool m_Answered = false;
     bool m_Built = false;

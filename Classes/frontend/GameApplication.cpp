@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/platform/UserDefault.h"
 #include "frontend/MajorScene.h"
+#include "frontend/RewardScreens.h"
 #include "frontend/StoreNotice.h"
 #include "platform/MobClickCpp.h"
 #include "platform/OpJni.h"
@@ -116,6 +117,8 @@ void GameApplication::writeFirstRunDefaults() {
 
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
+    // The desktop program and the tests hand theirs down first; a phone starts here.
+    RewardScreens::installMissing();
     director->getScheduler()->scheduleUpdate(this, 0, [](float dt) { umeng::MobClickCpp::mainloop(dt); }, false);
     StoreNotice::install();
     m_launched = true;

@@ -8,11 +8,11 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/GUIReader.h"
-#include "frontend/FrontendPages.h"
 #include "frontend/GameApplication.h"
 #include "frontend/RolllLevelLayer.h"
 #include "frontend/StressingLayer.h"
 #include "platform/OpJni.h"
+#include "play/Navigator.h"
 #include "state/SoundControl.h"
 
 namespace {
@@ -115,7 +115,7 @@ void MajorScene::initCurrentUi(int which) {
 }
 
 void MajorScene::showWelcomePage() {
-    welcomeLayer = FrontendPages::makeWelcomePage(this);
+    welcomeLayer = Navigator::current().welcomePage(this);
     if (welcomeLayer) addChild(welcomeLayer);
 }
 
@@ -128,7 +128,7 @@ void MajorScene::showLevelMap() {
 }
 
 void MajorScene::showFreeCoinsDialog() {
-    taskLayer = FrontendPages::makeFreeCoinsDialog(this);
+    taskLayer = Navigator::current().freeCoinsDialog(this);
     if (taskLayer) addChild(taskLayer, kFreeCoinsDialogZ);
 }
 
@@ -176,7 +176,7 @@ void MajorScene::keyBackClicked() {
 void MajorScene::backOnLevelMap() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (engine::Node* giftBox = running ? running->getChildByTag(kGiftBoxTag) : nullptr) {
-        FrontendPages::closeGiftBox(giftBox);
+        Navigator::current().closeGiftBox(giftBox);
         return;
     }
     if (levelMapLayer->closelayer(nullptr)) return;

@@ -18,12 +18,12 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TouchGroup.h"
-#include "frontend/FrontendPages.h"
 #include "frontend/LevelItemSprite.h"
 #include "frontend/MajorScene.h"
 #include "frontend/StressingLayer.h"
 #include "frontend/UiDelegate.h"
 #include "platform/OpJni.h"
+#include "play/Navigator.h"
 #include "state/GlobalData.h"
 #include "state/SoundControl.h"
 #include "state/UserData.h"
@@ -166,7 +166,7 @@ void RolllLevelLayer::goToMainScene(engine::Ref*) {
     engine::Director* director = engine::Director::getInstance();
     if (UserData::sharedUserData()->currentLevel > kLastLevelWithoutGift) {
         engine::Scene* running = director->getRunningScene();
-        if (engine::Layer* giftBox = running ? FrontendPages::makeGiftBox() : nullptr) {
+        if (engine::Layer* giftBox = running ? Navigator::current().giftBox() : nullptr) {
             running->addChild(giftBox, kGiftBoxZ, kGiftBoxTag);
             return;
         }

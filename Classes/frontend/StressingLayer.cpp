@@ -1,8 +1,8 @@
 #include "frontend/StressingLayer.h"
 
-#include "board/PastimeScene.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/menu/Menu.h"
 #include "engine/render/Backdrop.h"
@@ -11,6 +11,7 @@
 #include "frontend/GameApplication.h"
 #include "frontend/MajorScene.h"
 #include "platform/OpJni.h"
+#include "play/Navigator.h"
 #include "state/GlobalData.h"
 
 namespace {
@@ -103,8 +104,12 @@ void StressingLayer::leave() {
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     onExit();
     GlobalData* global = GlobalData::sharedGlobalData();
-    engine::Scene* next = global->getGiftOrGame() ? MajorScene::scene(1) : PastimeScene::scene();
-    engine::Director::getInstance()->replaceScene(next);
+    engine::Scene* next = global->getGiftOrGame() ? MajorScene::scene(1) : Navigator::current().levelScene();
+    if (next) {
+        engine::Director::getInstance()->replaceScene(next);
+    } else {
+        engine::logLine("FRONTEND", "no game scene to go on to; the scene is left empty");
+    }
     global->setGiftOrGame(false);
     OpJni::hiddenNativeAd();
 }

@@ -4,8 +4,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
@@ -16,24 +14,18 @@
 
 using engine::ui::TouchEventType;
 
-namespace {
-constexpr float kPressTime = 0.1f;
-constexpr float kPressedScale = 0.8f;
-constexpr unsigned char kDimOpacity = 200;
-}  // namespace
-
 TaskLayer* TaskLayer::create() { return engine::createWithInit<TaskLayer>(); }
 
-TaskLayer::TaskLayer() : m_Alive(std::make_shared<bool>(true)) {}
+TaskLayer::TaskLayer() = default;
 
-TaskLayer::~TaskLayer() { *m_Alive = false; }
+TaskLayer::~TaskLayer() = default;
 
 bool TaskLayer::init() {
     if (!Layer::init()) return false;
     setTag(kTag);
     engine::ui::Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
     if (!root) return false;
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity)));
+    DialogPiece::addDim(this);
     SoundControl::sharedSoundControl()->playEffect("target");
     m_Ui = engine::ui::TouchGroup::create();
     m_Ui->setTouchPriority(kTouchPriority);
@@ -88,10 +80,7 @@ void TaskLayer::onExit() {
 
 // The callback runs only while this dialog still exists.
 void TaskLayer::playUiAction(const char* name, void (TaskLayer::*callback)()) {
-    std::weak_ptr<bool> alive = m_Alive;
-    engine::ui::ActionManagerEx::getInstance()->playActionByName(kActionFile, name, [alive, this, callback] {
-        if (auto flag = alive.lock(); flag && *flag) (this->*callback)();
-    });
+    m_Piece.playAction(kActionFile, name, [this, callback] { (this->*callback)(); });
 }
 
 void TaskLayer::enterOkCallBack() {
@@ -101,36 +90,28 @@ void TaskLayer::enterOkCallBack() {
 
 void TaskLayer::freeCoinsLayerBtCallback(engine::Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<engine::ui::Widget*>(sender);
-    if (m_TouchLock || !button) return;
+    if (m_Piece.isLocked() || !button) return;
     scaleAction(type, button);
     if (type != TouchEventType::ENDED) return;
     SoundControl::sharedSoundControl()->playEffect("btn");
-    button->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPressTime, 1.0f),
-         engine::CallFuncN::create([this, button](engine::Node* node) { normalCallback(node, button); })}));
+    m_Piece.growThen(button, [this, button] { normalCallback(button, button); });
 }
 
-void TaskLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) {
-    if (type == TouchEventType::BEGAN) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale));
-    } else if (type == TouchEventType::CANCELED) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-    }
-}
+void TaskLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) { m_Piece.scaleAction(type, widget); }
 
 void TaskLayer::normalCallback(engine::Node*, engine::ui::Widget* button) {
     switch (button->getTag()) {
         case kFreeTag:
-            m_TouchLock = false;
+            m_Piece.unlock();
             OpJni::callVideoPlay();
             break;
         case kOfferTag:
-            m_TouchLock = false;
+            m_Piece.unlock();
             OpJni::callOfferWall();
             break;
         case kCloseTag:
-            if (m_TouchLock) return;
-            m_TouchLock = true;
+            if (m_Piece.isLocked()) return;
+            m_Piece.lock();
             playUiAction("Remove", &TaskLayer::setOverCallBack);
             break;
         default:
@@ -142,7 +123,7 @@ void TaskLayer::setOverCallBack() {
     // Our own observer removes this dialog from its parent during the post.
     engine::RefGuard<TaskLayer> keep(this);
     engine::NotificationCenter::getInstance()->postNotification(kCloseNotification);
-    m_TouchLock = false;
+    m_Piece.unlock();
     if (m_Delegate) {
         UiDelegate* delegate = m_Delegate;
         m_Delegate = nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "play/DialogPiece.h"
 
 namespace engine::ui {
 class Button;
@@ -50,7 +50,7 @@ public:
     engine::ui::Button* getFreeButton() const { return m_FreeBtn; }
     engine::ui::Button* getOfferButton() const { return m_OfferBtn; }
     engine::ui::Button* getCloseButton() const { return m_CloseBtn; }
-    bool isTouchLocked() const { return m_TouchLock; }
+    bool isTouchLocked() const { return m_Piece.isLocked(); }
 
 private:
     bool findButtons();
@@ -61,7 +61,5 @@ private:
     engine::ui::Button* m_OfferBtn = nullptr;
     engine::ui::Button* m_CloseBtn = nullptr;
     UiDelegate* m_Delegate = nullptr;
-    bool m_TouchLock = false;
-    // UI-action callbacks outlive nothing: they check this before touching the dialog.
-    std::shared_ptr<bool> m_Alive;
+    DialogPiece m_Piece{{0.1f, DialogPiece::kPressedScale, false}};
 };

@@ -19,8 +19,6 @@
 using engine::ui::TouchEventType;
 
 namespace {
-constexpr float kPressTime = 0.1f;
-constexpr float kPressedScale = 0.8f;
 constexpr const char* kAnalyticsPage = "03";
 constexpr const char* kObserved[] = {"set_close_msg", "free_coins_close_msg"};
 
@@ -120,12 +118,12 @@ void alohaLayer::enterOkCallBack() { setButtonsTouchable(true); }
 
 void alohaLayer::callStartRewardAwaken(float) { OpJni::callStartRewardAwaken(); }
 
-void alohaLayer::cleanActFlag(engine::Ref*) { m_TouchLock = false; }
+void alohaLayer::cleanActFlag(engine::Ref*) { m_Piece.unlock(); }
 
 void alohaLayer::welcomeBtCallback(engine::Ref* sender, TouchEventType type) {
     auto* widget = dynamic_cast<engine::ui::Widget*>(sender);
     if (!widget) return;
-    if (m_TouchLock) {
+    if (m_Piece.isLocked()) {
         // A locked tap changes no switch, so its box must not look changed either.
         if (type == TouchEventType::ENDED) syncSwitchBoxes();
         return;
@@ -133,19 +131,11 @@ void alohaLayer::welcomeBtCallback(engine::Ref* sender, TouchEventType type) {
     scaleAction(type, widget);
     if (type != TouchEventType::ENDED) return;
     SoundControl::sharedSoundControl()->playEffect("btn");
-    m_TouchLock = true;
-    widget->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPressTime, 1.0f),
-         engine::CallFuncN::create([this, widget](engine::Node* node) { normalCallback(node, widget); })}));
+    m_Piece.lock();
+    m_Piece.growThen(widget, [this, widget] { normalCallback(widget, widget); });
 }
 
-void alohaLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) {
-    if (type == TouchEventType::BEGAN) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale));
-    } else if (type == TouchEventType::CANCELED) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-    }
-}
+void alohaLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) { m_Piece.scaleAction(type, widget); }
 
 void alohaLayer::normalCallback(engine::Node*, engine::ui::Widget* button) {
     SoundControl* sound = SoundControl::sharedSoundControl();
@@ -172,5 +162,5 @@ void alohaLayer::normalCallback(engine::Node*, engine::ui::Widget* button) {
         default:
             break;
     }
-    m_TouchLock = false;
+    m_Piece.unlock();
 }

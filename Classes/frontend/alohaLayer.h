@@ -4,6 +4,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "play/DialogPiece.h"
 
 namespace engine::ui {
 class Button;
@@ -43,7 +44,7 @@ public:
     engine::ui::TouchGroup* getUi() const { return m_Ui; }
     engine::ui::CheckBox* getMusicBox() const { return m_MusicBox; }
     engine::ui::CheckBox* getSoundBox() const { return m_SoundBox; }
-    bool isTouchLocked() const { return m_TouchLock; }
+    bool isTouchLocked() const { return m_Piece.isLocked(); }
 
 private:
     void addBackground();
@@ -59,5 +60,5 @@ private:
     engine::ui::CheckBox* m_MusicBox = nullptr;
     engine::ui::CheckBox* m_SoundBox = nullptr;
     UiDelegate* m_Delegate = nullptr;
-    bool m_TouchLock = false;
+    DialogPiece m_Piece{{0.1f, DialogPiece::kPressedScale, false}};
 };

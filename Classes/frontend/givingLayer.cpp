@@ -12,7 +12,6 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
@@ -30,9 +29,6 @@ int givingLayer::click_time = 0;
 bool givingLayer::Can_click_refresh = true;
 
 namespace {
-constexpr float kPressTime = 0.03f;
-constexpr float kPressedScale = 0.8f;
-constexpr unsigned char kDimOpacity = 200;
 constexpr float kDesignHeight = 1280.0f;
 
 void playEffect(const char* name) { SoundControl::sharedSoundControl()->playEffect(name); }
@@ -66,7 +62,7 @@ void givingLayer::onEnter() {
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kAnimationFile);
     GlobalData::sharedGlobalData()->setGiftBubbleNum(0);
     GlobalData::sharedGlobalData()->setGiftShow(false);
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity)));
+    DialogPiece::addDim(this);
     if (!buildUi()) return;
     addClosedGift();
 }
@@ -202,8 +198,8 @@ void givingLayer::shopBtCallback(engine::Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<engine::ui::Widget*>(sender);
     if (!button) return;
     scaleAction(type, button);
-    if (type != TouchEventType::ENDED || m_TouchLock) return;
-    m_TouchLock = true;
+    if (type != TouchEventType::ENDED || m_Piece.isLocked()) return;
+    m_Piece.lock();
     playEffect("btn");
     switch (button->getTag()) {
         case kPlayTag:
@@ -212,24 +208,18 @@ void givingLayer::shopBtCallback(engine::Ref* sender, TouchEventType type) {
         case kGetAdTag:
             removeChildByTag(kGiftTag, true);
             palyGiftAnimation();
-            m_TouchLock = false;
+            m_Piece.unlock();
             break;
         case kCloseTag:
             closeGiftBox(sender);
             break;
         default:
-            m_TouchLock = false;
+            m_Piece.unlock();
             break;
     }
 }
 
-void givingLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) {
-    if (type == TouchEventType::BEGAN) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale));
-    } else if (type == TouchEventType::ENDED || type == TouchEventType::CANCELED) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-    }
-}
+void givingLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) { m_Piece.scaleAction(type, widget); }
 
 void givingLayer::toPlayGame(engine::Ref* sender) {
     engine::RefGuard<givingLayer> keep(this);

@@ -5,6 +5,7 @@
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "play/DialogPiece.h"
 
 namespace engine {
 class Armature;
@@ -75,6 +76,6 @@ private:
     engine::ui::Button* m_CloseBtn = nullptr;
     float giftY = 0.0f;
     float m_GiftHeight = 0.0f;
-    bool m_TouchLock = false;
+    DialogPiece m_Piece{{0.03f}};
     bool m_Built = false;
 };

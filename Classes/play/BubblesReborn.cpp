@@ -8,18 +8,17 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TouchGroup.h"
-#include "play/EndOfGameScreens.h"
-#include "play/FinallyGame.h"
-#include "play/PastimeLayer.h"
 #include "platform/OpJni.h"
 #include "platform/PlatformCallbacks.h"
+#include "play/FinallyGame.h"
+#include "play/Navigator.h"
+#include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
 #include "state/SoundControl.h"
 
@@ -28,8 +27,6 @@ using engine::ui::Widget;
 
 namespace {
 
-constexpr unsigned char kDimOpacity = 200;
-constexpr float kPressTime = 0.1f;
 constexpr float kFreePressed = 0.55f;
 constexpr float kFreeRest = 0.75f;
 constexpr float kPressed = 0.8f;
@@ -50,7 +47,7 @@ bool BubblesReborn::init() {
     Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
     if (!root) return false;
     if (!findWidgets(root)) return false;
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity)));
+    DialogPiece::addDim(this);
     m_Ui = engine::ui::TouchGroup::create();
     m_Ui->addWidget(root);
     engine::Director::getInstance()->getScreenShape().centreLayout(root);
@@ -107,27 +104,21 @@ float BubblesReborn::restScale(const Widget* widget) const { return widget == m_
 
 void BubblesReborn::FreeGetBubblesBtCallback(engine::Ref* sender, TouchEventType type) {
     auto* widget = dynamic_cast<Widget*>(sender);
-    if (m_CloseLock || m_TouchLock || !widget) return;
+    if (m_CloseLock || m_Piece.isLocked() || !widget) return;
     scaleAction(type, widget);
 }
 
 void BubblesReborn::scaleAction(TouchEventType type, Widget* widget) {
-    if (type == TouchEventType::BEGAN) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, widget == m_FreeBtn ? kFreePressed : kPressed));
-    } else if (type == TouchEventType::CANCELED) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, restScale(widget)));
-    } else if (type == TouchEventType::ENDED) {
-        playEffect("btn");
-        m_TouchLock = true;
-        widget->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(kPressTime, restScale(widget)),
-             engine::CallFuncN::create([this, widget](engine::Node* node) { normalCallback(node, widget); })}));
-    }
+    m_Piece.scaleAction(type, widget, restScale(widget), widget == m_FreeBtn ? kFreePressed : kPressed);
+    if (type != TouchEventType::ENDED) return;
+    playEffect("btn");
+    m_Piece.lock();
+    m_Piece.growThen(widget, [this, widget] { normalCallback(widget, widget); }, restScale(widget));
 }
 
 void BubblesReborn::normalCallback(engine::Node*, Widget* button) {
     engine::RefGuard<BubblesReborn> keep(this);
-    m_TouchLock = false;
+    m_Piece.unlock();
     switch (button->getTag()) {
         case kFreeTag:
             GlobalData::sharedGlobalData()->setfreeFuhuo(true);
@@ -172,7 +163,7 @@ void BubblesReborn::buyShots() {
 void BubblesReborn::openFreeCoins() {
     PastimeLayer* screen = gameScreen();
     if (!screen || screen->getChildByTag(kFreeCoinsTag)) return;
-    engine::Layer* dialog = EndOfGameScreens::makeFreeCoinsDialog();
+    engine::Layer* dialog = Navigator::current().freeCoinsDialog(nullptr);
     // Hidden with nothing on top, the dialog would never come back.
     if (!dialog) {
         engine::logLine("REVIVE", "no free-coins dialog to open");

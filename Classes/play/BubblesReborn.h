@@ -2,6 +2,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "play/DialogPiece.h"
 
 namespace engine::ui {
 class Button;
@@ -66,5 +67,5 @@ private:
     bool m_CloseLock = false;
     bool m_RefreshLock = true;
     // Set from a button's release until its action is done.
-    bool m_TouchLock = false;
+    DialogPiece m_Piece{{0.1f, DialogPiece::kPressedScale, false}};
 };

@@ -10,8 +10,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
@@ -29,11 +27,8 @@ using engine::ui::Widget;
 
 namespace {
 
-constexpr unsigned char kDimOpacity = 200;
 constexpr float kDesignHeight = 1280.0f;
 constexpr float kAbovePanelMiddle = 30.0f;
-constexpr float kPressTime = 0.03f;
-constexpr float kPressedScale = 0.8f;
 constexpr const char* kOpenPage = "PAGE_MIAN";
 constexpr const char* kAfterPage = "PAGE_MAIN";
 constexpr const char* const kStarAnchors[3] = {"win_1star_2", "win_2star_2", "win_3star_2"};
@@ -69,12 +64,11 @@ void FinallyGame::preloadPictures() {
 
 bool FinallyGame::init() {
     if (!Layer::init()) return false;
-    m_Alive = std::make_shared<bool>(true);
     OpJni::callShowInterstitial(kOpenPage);
     // The dialog is quiet, but the player's music switch stays as stored.
     sound()->setMusicMuted(true);
     sound()->playEffect("target");
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity)));
+    DialogPiece::addDim(this);
     m_Ui = engine::ui::TouchGroup::create();
     addChild(m_Ui);
     m_Won = GlobalData::sharedGlobalData()->getGameWin();
@@ -175,12 +169,10 @@ bool FinallyGame::findCommon() {
 
 void FinallyGame::makeCallbacks() {
     auto make = [this](void (FinallyGame::*method)()) {
-        std::weak_ptr<bool> alive = m_Alive;
-        engine::CallFunc* call = engine::CallFunc::create([alive, this, method] {
-            if (alive.expired()) return;
+        engine::CallFunc* call = engine::CallFunc::create(m_Piece.whileAlive([this, method] {
             engine::RefGuard<FinallyGame> keep(this);
             (this->*method)();
-        });
+        }));
         call->retain();
         return call;
     };
@@ -228,12 +220,7 @@ void FinallyGame::onEnterTransitionDidFinish() {
 }
 
 void FinallyGame::playUiAction(const char* name, engine::CallFunc* callback) {
-    if (!callback) return;
-    callback->retain();
-    engine::ui::ActionManagerEx::getInstance()->playActionByName(actionFile(), name, [callback] {
-        callback->update(1.0f);
-        callback->release();
-    });
+    DialogPiece::playRetained(actionFile(), name, callback);
 }
 
 void FinallyGame::scheduleStarEffects() {
@@ -277,23 +264,18 @@ void FinallyGame::callWin(float) { OpJni::callShowInterstitialByAfter(kAfterPage
 
 void FinallyGame::resultCallback(engine::Ref* sender, TouchEventType type) {
     auto* widget = dynamic_cast<Widget*>(sender);
-    if (m_TouchLock || !widget) return;
+    if (m_Piece.isLocked() || !widget) return;
     sound()->setMusicMuted(false);
     scaleAction(type, widget);
 }
 
 void FinallyGame::scaleAction(TouchEventType type, Widget* widget) {
-    if (type == TouchEventType::BEGAN) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale));
-    } else if (type == TouchEventType::CANCELED) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-    } else if (type == TouchEventType::ENDED) {
-        sound()->playEffect("btn");
-        widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-        m_TouchLock = true;
-        m_PressedTag = widget->getTag();
-        playUiAction("Remove", m_RemoveCall);
-    }
+    if (type == TouchEventType::ENDED) sound()->playEffect("btn");
+    m_Piece.scaleAction(type, widget);
+    if (type != TouchEventType::ENDED) return;
+    m_Piece.lock();
+    m_PressedTag = widget->getTag();
+    playUiAction("Remove", m_RemoveCall);
 }
 
 void FinallyGame::resultOverCallBack() {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "play/DialogPiece.h"
 
 namespace engine {
 class CallFunc;
@@ -58,7 +57,7 @@ public:
     static const char* notificationFor(int tag);
 
     bool isWon() const { return m_Won; }
-    bool isTouchLocked() const { return m_TouchLock; }
+    bool isTouchLocked() const { return m_Piece.isLocked(); }
     engine::ui::TouchGroup* getUi() const { return m_Ui; }
     float getVerticalShift() const { return m_Shift; }
 
@@ -93,6 +92,5 @@ private:
     engine::CallFunc* m_StarCall = nullptr;
     engine::CallFunc* m_OnCall = nullptr;
     int m_PressedTag = -1;
-    bool m_TouchLock = false;
-    std::shared_ptr<bool> m_Alive;
+    DialogPiece m_Piece{{0.03f}};
 };

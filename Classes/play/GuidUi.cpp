@@ -9,7 +9,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/Autoreleased.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
@@ -23,8 +22,8 @@ using engine::ui::TouchEventType;
 
 namespace {
 
-constexpr float kPressTime = 0.03f;
-constexpr float kPressedScale = 0.8f;
+// The overlay dims the board less than a dialog: the tutorial points at it.
+constexpr unsigned char kDimOpacity = 50;
 
 }  // namespace
 
@@ -34,9 +33,8 @@ GuidUi* GuidUi::create() {
 
 bool GuidUi::init() {
     if (!Layer::init()) return false;
-    m_Alive = std::make_shared<bool>(true);
     UserData::sharedUserData()->setIsYingdaoEnd(false);
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 50)));
+    DialogPiece::addDim(this, kDimOpacity);
     m_Ui = engine::ui::TouchGroup::create();
     m_Root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
     if (!m_Ui || !m_Root) return false;
@@ -64,7 +62,7 @@ void GuidUi::onEnterTransitionDidFinish() {
     if (!first) return;
     engine::NotificationCenter::getInstance()->addObserver(this, kShotNotification,
                                                            [this](engine::Ref* o) { closeGuidCallback(o); });
-    engine::ui::ActionManagerEx::getInstance()->playActionByName(kActionFile, "Add");
+    m_Piece.playAction(kActionFile, "Add");
 }
 
 void GuidUi::onExit() {
@@ -76,10 +74,7 @@ void GuidUi::refreshShow() {
     const std::vector<GUIDITEM> pages = UiConfig::getInstance()->getGuidPicArray(m_Level).picarray;
     if (m_Page >= static_cast<int>(pages.size())) {
         m_Finished = true;
-        std::weak_ptr<bool> alive = m_Alive;
-        engine::ui::ActionManagerEx::getInstance()->playActionByName(kActionFile, "Remove", [alive, this] {
-            if (!alive.expired()) guidFingerCallback(this, nullptr);
-        });
+        m_Piece.playAction(kActionFile, "Remove", [this] { guidFingerCallback(this, nullptr); });
         return;
     }
     const GUIDITEM& page = pages[static_cast<size_t>(m_Page)];
@@ -127,12 +122,8 @@ void GuidUi::pannelTouchEvent(engine::Ref* sender, TouchEventType type) {
     auto* skip = dynamic_cast<engine::ui::Widget*>(sender);
     // Once the last page is passed the overlay is closing; taps no longer count.
     if (!skip || m_Finished) return;
-    if (type == TouchEventType::BEGAN) {
-        skip->runAction(engine::ScaleTo::create(kPressTime, m_SkipScale * kPressedScale));
-    } else if (type == TouchEventType::CANCELED) {
-        skip->runAction(engine::ScaleTo::create(kPressTime, m_SkipScale));
-    } else if (type == TouchEventType::ENDED) {
-        skip->runAction(engine::ScaleTo::create(kPressTime, m_SkipScale));
+    m_Piece.scaleAction(type, skip, m_SkipScale);
+    if (type == TouchEventType::ENDED) {
         SoundControl::sharedSoundControl()->playEffect("btn");
         ++m_Page;
         refreshShow();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "play/DialogPiece.h"
 
 namespace engine {
 class Armature;
@@ -53,5 +53,5 @@ private:
     engine::ui::Text* m_Notice = nullptr;
     engine::ui::TouchGroup* m_Ui = nullptr;
     engine::ui::Widget* m_Root = nullptr;
-    std::shared_ptr<bool> m_Alive;
+    DialogPiece m_Piece{{0.03f}};
 };

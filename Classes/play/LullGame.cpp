@@ -7,8 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/Autoreleased.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/GUIReader.h"
@@ -23,7 +21,6 @@ using engine::ui::TouchEventType;
 namespace {
 
 constexpr float kPressTime = 0.03f;
-constexpr float kPressedScale = 0.8f;
 constexpr float kDesignHeight = 1280.0f;
 constexpr const char* kAdPage = "PAGE_PAUSE";
 
@@ -47,9 +44,8 @@ float LullGame::groupOffsetY(float panelY, float visibleHeight) {
 
 bool LullGame::init() {
     if (!Layer::init()) return false;
-    m_Alive = std::make_shared<bool>(true);
     OpJni::callShowInterstitial(kAdPage);
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 200)));
+    DialogPiece::addDim(this);
     sound()->playEffect("target");
     m_Ui = engine::ui::TouchGroup::create();
     engine::ui::Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
@@ -108,12 +104,10 @@ void LullGame::placePanel(engine::ui::Widget* root) {
 
 void LullGame::makeCallbacks() {
     auto make = [this](void (LullGame::*method)()) {
-        std::weak_ptr<bool> alive = m_Alive;
-        engine::CallFunc* call = engine::CallFunc::create([alive, this, method] {
-            if (alive.expired()) return;
+        engine::CallFunc* call = engine::CallFunc::create(m_Piece.whileAlive([this, method] {
             engine::RefGuard<LullGame> keep(this);
             (this->*method)();
-        });
+        }));
         call->retain();
         return call;
     };
@@ -125,12 +119,7 @@ void LullGame::onEnterTransitionDidFinish() {
     const bool first = !m_transitionFinished;
     Layer::onEnterTransitionDidFinish();
     if (!first || !m_OpenCall) return;
-    engine::CallFunc* open = m_OpenCall;
-    open->retain();
-    engine::ui::ActionManagerEx::getInstance()->playActionByName(kActionFile, "Add", [open] {
-        open->update(1.0f);
-        open->release();
-    });
+    DialogPiece::playRetained(kActionFile, "Add", m_OpenCall);
 }
 
 void LullGame::onExit() {
@@ -156,48 +145,37 @@ void LullGame::setAllWidgetTouchEable(bool on) {
 }
 
 void LullGame::pauseBtCallback(engine::Ref* sender, TouchEventType type) {
-    if (m_Locked) return;
+    if (m_Piece.isLocked()) return;
     if (auto* widget = dynamic_cast<engine::ui::Widget*>(sender)) scaleAction(type, widget);
 }
 
 void LullGame::scaleAction(TouchEventType type, engine::ui::Widget* widget) {
-    if (type == TouchEventType::BEGAN) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale));
-    } else if (type == TouchEventType::CANCELED) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-    } else if (type == TouchEventType::ENDED) {
-        released(widget);
-    }
+    m_Piece.scaleAction(type, widget);
+    if (type == TouchEventType::ENDED) released(widget);
 }
 
 void LullGame::released(engine::ui::Widget* widget) {
     sound()->playEffect("btn");
-    m_Locked = true;
+    m_Piece.lock();
     widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
     switch (widget->getTag()) {
         case kResumeTag: {
             OpJni::hiddenNativeAd();
             m_PressedTag = kResumeTag;
-            engine::CallFunc* close = m_CloseCall;
-            if (!close) break;
-            close->retain();
-            engine::ui::ActionManagerEx::getInstance()->playActionByName(kActionFile, "Remove", [close] {
-                close->update(1.0f);
-                close->release();
-            });
+            DialogPiece::playRetained(kActionFile, "Remove", m_CloseCall);
             break;
         }
         case kMenuTag: leaveWith("pause_menu_msg"); break;
         case kRestartTag: leaveWith("pause_replay_msg"); break;
         case kMusicBoxTag:
             sound()->SetIsSoundOn(!sound()->GetIsSoundOn());
-            m_Locked = false;
+            m_Piece.unlock();
             break;
         case kSoundBoxTag:
             sound()->SetIsMusicOn(!sound()->GetIsMusicOn());
-            m_Locked = false;
+            m_Piece.unlock();
             break;
-        default: m_Locked = false; break;
+        default: m_Piece.unlock(); break;
     }
 }
 
@@ -219,5 +197,5 @@ void LullGame::pauseOverCallBack() {
 }
 
 void LullGame::forgetMe() {
-    if (m_GameLayer && m_GameLayer->m_PauseDialog == this) m_GameLayer->m_PauseDialog = nullptr;
+    if (m_GameLayer) m_GameLayer->pauseDialogClosed(this);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "play/DialogPiece.h"
 
 namespace engine {
 class CallFunc;
@@ -48,7 +47,7 @@ public:
     // wants it on a visible area `visibleHeight` high.
     static float groupOffsetY(float panelY, float visibleHeight);
 
-    bool isLocked() const { return m_Locked; }
+    bool isLocked() const { return m_Piece.isLocked(); }
     engine::ui::TouchGroup* getUi() const { return m_Ui; }
 
 private:
@@ -69,6 +68,5 @@ private:
     engine::ui::Button* m_RestartButton = nullptr;
     engine::ui::Button* m_ResumeButton = nullptr;
     engine::CallFunc* m_OpenCall = nullptr;
-    bool m_Locked = false;
-    std::shared_ptr<bool> m_Alive;
+    DialogPiece m_Piece{{0.03f, DialogPiece::kPressedScale, false}};
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "board/MapLayer.h"
 #include "board/Papaw.h"
@@ -35,11 +36,12 @@
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TouchGroup.h"
 #include "play/BubblesReborn.h"
-#include "play/EndOfGameScreens.h"
 #include "play/FinallyGame.h"
 #include "play/GuidUi.h"
 #include "play/LullGame.h"
+#include "play/Navigator.h"
 #include "play/PropLayer.h"
+#include "platform/MobClickCpp.h"
 #include "platform/OpJni.h"
 #include "state/GlobalData.h"
 #include "state/SoundControl.h"
@@ -93,11 +95,10 @@ engine::BezierConfig bezier(const Vec2& c1, const Vec2& c2, const Vec2& end) {
 
 }  // namespace
 
-void PastimeLayer::installAsGameScreen() {
-    PastimeScene::setScreenFactory(
-        [](int level, PastimeScene* scene, std::unique_ptr<b2World> world) -> engine::Layer* {
-            return PastimeLayer::create(level, scene, std::move(world));
-        });
+engine::Scene* PastimeLayer::levelScene() {
+    return PastimeScene::scene([](int level, PastimeScene* scene, std::unique_ptr<b2World> world) -> engine::Layer* {
+        return PastimeLayer::create(level, scene, std::move(world));
+    });
 }
 
 PastimeLayer* PastimeLayer::create(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
@@ -107,6 +108,9 @@ PastimeLayer* PastimeLayer::create(int level, PastimeScene* scene, std::unique_p
 PastimeLayer::PastimeLayer() { GlobalData::sharedGlobalData()->setfreeFuhuo(false); }
 
 bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
+    // The level's start is reported by its screen, so the board stays clear of the platform.
+    umeng::MobClickCpp::startLevel(std::to_string(level).c_str());
+    OpJni::onEvent("into_level", "level_id", level);
     // The board owns the world from here, so a screen that fails below deletes it once.
     m_World = world.get();
     m_Scene = scene;
@@ -120,7 +124,7 @@ bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World>
     engine::UserDefault::getInstance()->setIntegerForKey("GAME_RESURRECTION", 0);
     if (!initUi()) return false;
     FinallyGame::preloadPictures();
-    EndOfGameScreens::preload();
+    Navigator::current().preloadEndScreens();
     refreshShow();
     return true;
 }
@@ -355,7 +359,7 @@ void PastimeLayer::gameOver() {
         if (stars >= 1) saveData(stars);
         global->setGameWin(stars >= 1);
         const int rateLevel = engine::UserDefault::getInstance()->getIntegerForKey(kRateLevelKey, kRateLevelDefault);
-        engine::Layer* rating = currentLevel() > rateLevel ? EndOfGameScreens::makeRatingDialog() : nullptr;
+        engine::Layer* rating = currentLevel() > rateLevel ? Navigator::current().ratingDialog() : nullptr;
         if (rating) showEndDialog(rating, kReviveTag);
         else toWinlayer();
         return;
@@ -403,7 +407,7 @@ void PastimeLayer::setAddBubblePannelVisible(bool show) {
     const long r = engine::Random48::shared().next31();
     const bool video = OpJni::callIsVideoReady();
     const bool rated = store->getBoolForKey(kHaveRateKey, false);
-    engine::Layer* dialog = offersRatingFirst(r, video, rated, currentLevel()) ? EndOfGameScreens::makeRatingDialog()
+    engine::Layer* dialog = offersRatingFirst(r, video, rated, currentLevel()) ? Navigator::current().ratingDialog()
                                                                                : nullptr;
     if (!dialog) dialog = BubblesReborn::create();
     // Without an offer the level still has to end.
@@ -440,6 +444,10 @@ void PastimeLayer::GameResurrection(engine::Ref*) {
     used_gameover = false;
 }
 
+void PastimeLayer::pauseDialogClosed(const engine::Layer* dialog) {
+    if (m_PauseDialog == dialog) m_PauseDialog = nullptr;
+}
+
 void PastimeLayer::lateGameResurrection() {
     scheduleOnce([this](float) { GameResurrection(nullptr); }, kLateReviveDelay, "GameResurrection");
 }
@@ -453,7 +461,7 @@ void PastimeLayer::refreshGold() {
 }
 
 void PastimeLayer::leaveThroughTransition() {
-    engine::Scene* scene = EndOfGameScreens::makeTransitionScene();
+    engine::Scene* scene = Navigator::current().transitionScene();
     if (!scene) {
         engine::logLine("PLAY", "no transition screen to leave the level through");
         return;
@@ -480,7 +488,7 @@ void PastimeLayer::goToNextLevel(engine::Ref*) {
         replayGameMainUi(nullptr);
         return;
     }
-    engine::Scene* map = EndOfGameScreens::makeLevelMapScene();
+    engine::Scene* map = Navigator::current().levelMapScene();
     if (!map) {
         engine::logLine("PLAY", "no level map to go on to");
         return;

@@ -15,6 +15,7 @@
 namespace engine {
 class Armature;
 class LabelAtlas;
+class Scene;
 namespace ui {
 class Button;
 class ImageView;
@@ -74,8 +75,8 @@ public:
                                                       "result_menu_msg",     "result_continue_msg", "result_replay_msg",
                                                       "result_next_msg"};
 
-    // Makes PastimeScene build this screen for every level it runs.
-    static void installAsGameScreen();
+    // The game scene of the player's current level, with this screen.
+    static engine::Scene* levelScene();
 
     static PastimeLayer* create(int level, PastimeScene* scene, std::unique_ptr<b2World> world);
     PastimeLayer();
@@ -92,6 +93,10 @@ public:
     void keyBackClicked() override;
 
     MapLayer* getBoard() const { return m_Board; }
+    // The open pause dialog, or null.
+    engine::Layer* getPauseDialog() const { return m_PauseDialog; }
+    // The pause dialog `dialog` is closing: no pause dialog is open any more (another is kept).
+    void pauseDialogClosed(const engine::Layer* dialog);
 
     // Level state asked by the board and the end of the game
     int getLaveBubbleNum() override { return ball_number; }
@@ -194,7 +199,6 @@ public:
     PastimeScene* m_Scene = nullptr;
     b2World* m_World = nullptr;
     MapLayer* m_Board = nullptr;
-    engine::Layer* m_PauseDialog = nullptr;
     engine::Layer* m_PropDialog = nullptr;
 
     // Level state
@@ -262,6 +266,8 @@ public:
     std::vector<COMBOARMWITHHIT> combo_arms;
 
 private:
+    // Set by the pause button, cleared through pauseDialogClosed.
+    engine::Layer* m_PauseDialog = nullptr;
     bool init() override { return false; }
     bool findWidgets();
     void wireButtons();

@@ -14,7 +14,6 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/Autoreleased.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TouchGroup.h"
+#include "play/Navigator.h"
 #include "platform/OpJni.h"
 #include "state/GlobalData.h"
 #include "state/SoundControl.h"
@@ -30,13 +30,6 @@ using engine::ui::TouchEventType;
 
 namespace {
 
-constexpr float kPressTime = 0.03f;
-constexpr float kPressedScale = 0.8f;
-
-PropLayer::FreeCoinsFactory& freeCoinsFactory() {
-    static PropLayer::FreeCoinsFactory factory;
-    return factory;
-}
 
 void playEffect(const char* name) { SoundControl::sharedSoundControl()->playEffect(name); }
 
@@ -54,8 +47,6 @@ T* seek(engine::Node* root, const char* name) {
 }
 
 }  // namespace
-
-void PropLayer::setFreeCoinsDialogFactory(FreeCoinsFactory factory) { freeCoinsFactory() = std::move(factory); }
 
 PropLayer* PropLayer::create() {
     return engine::makeAutoreleased<PropLayer>([](PropLayer* layer) { return layer->init(); });
@@ -76,9 +67,8 @@ int PropLayer::priceOf(const std::string& text) {
 
 bool PropLayer::init() {
     if (!Layer::init()) return false;
-    m_Alive = std::make_shared<bool>(true);
-    m_Dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200));
-    addChild(m_Dim, 0, kDimTag);
+    m_Dim = DialogPiece::addDim(this);
+    m_Dim->setTag(kDimTag);
     playEffect("target");
     m_Ui = engine::ui::TouchGroup::create();
     m_Root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(kLayoutPath);
@@ -143,9 +133,8 @@ void PropLayer::releaseCallbacks() {
 
 // The end callback runs the retained action of the slot, if the dialog still has it.
 void PropLayer::playUiAction(const char* name, CallSlot slot) {
-    std::weak_ptr<bool> alive = m_Alive;
-    engine::ui::ActionManagerEx::getInstance()->playActionByName(kActionFile, name, [alive, this, slot] {
-        if (alive.expired() || !(this->*slot)) return;
+    m_Piece.playAction(kActionFile, name, [this, slot] {
+        if (!(this->*slot)) return;
         engine::RefGuard<PropLayer> keep(this);
         (this->*slot)->update(1.0f);
     });
@@ -226,7 +215,7 @@ void PropLayer::showNotice() {
 }
 
 void PropLayer::buyBtCallback(engine::Ref* sender, TouchEventType type) {
-    if (m_BuyLock) return;
+    if (m_Piece.isLocked()) return;
     auto* widget = dynamic_cast<engine::ui::Widget*>(sender);
     if (!widget) return;
     scaleAction(type, widget);
@@ -234,7 +223,7 @@ void PropLayer::buyBtCallback(engine::Ref* sender, TouchEventType type) {
     m_PressedTag = widget->getTag();
     if (m_PressedTag == kCloseTag) {
         // Closing: no further press may book or reopen anything while "Remove" plays.
-        m_BuyLock = true;
+        m_Piece.lock();
         playEffect("btn");
         playUiAction("Remove", &PropLayer::m_BuyOverCall);
     } else if (m_PressedTag == kCoinsTag) {
@@ -248,23 +237,16 @@ void PropLayer::buyBtCallback(engine::Ref* sender, TouchEventType type) {
 
 void PropLayer::openFreeCoinsDialog() {
     // Hiding without a dialog on top would leave nothing to show this one again.
-    if (!freeCoinsFactory()) {
-        engine::logLine("PROPS", "no free-coins dialog is registered; btn_coins does nothing");
+    engine::Node* dialog = Navigator::current().freeCoinsDialog(nullptr);
+    if (!dialog) {
+        engine::logLine("PROPS", "no free-coins dialog to open; btn_coins does nothing");
         return;
     }
-    engine::Node* dialog = freeCoinsFactory()();
-    if (!dialog) return;
     engine::NotificationCenter::getInstance()->postNotification("create_shop_layer");
     addChild(dialog, kFreeCoinsZ);
 }
 
-void PropLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) {
-    if (type == TouchEventType::BEGAN) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale));
-    } else if (type == TouchEventType::ENDED || type == TouchEventType::CANCELED) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-    }
-}
+void PropLayer::scaleAction(TouchEventType type, engine::ui::Widget* widget) { m_Piece.scaleAction(type, widget); }
 
 bool PropLayer::sureBuy(int bundle) {
     SKILLITEMS offer;
@@ -272,7 +254,7 @@ bool PropLayer::sureBuy(int bundle) {
     const SKILLIT& b = offer.param[bundle - 1];
     GlobalData* global = GlobalData::sharedGlobalData();
     if (global->GetUserGold() < b.goldnumber) return false;
-    m_BuyLock = true;
+    m_Piece.lock();
     playEffect("buy");
     global->SetXXSkillNum(m_SkillType, b.beishunumber);
     global->AddUserGold(-static_cast<long long>(b.goldnumber));

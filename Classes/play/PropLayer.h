@@ -1,10 +1,8 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "play/DialogPiece.h"
 
 namespace engine {
 class CallFunc;
@@ -34,10 +32,6 @@ public:
     static constexpr const char* kShopNotifications[5] = {"shop_099_msg", "shop_499_msg", "shop_999_msg",
                                                           "shop_1999_msg", "shop_4999_msg"};
 
-    // Makes the free-coins dialog opened by "btn_coins" (the front end registers it).
-    using FreeCoinsFactory = std::function<engine::Node*()>;
-    static void setFreeCoinsDialogFactory(FreeCoinsFactory factory);
-
     static PropLayer* create();
     bool init() override;
     void onEnter() override;
@@ -63,7 +57,7 @@ public:
 
     int getSkillType() const { return m_SkillType; }
     int getSkillCount() const { return m_SkillCount; }
-    bool isBuyLocked() const { return m_BuyLock; }
+    bool isBuyLocked() const { return m_Piece.isLocked(); }
     engine::ui::Widget* getRoot() const { return m_Root; }
 
 private:
@@ -94,10 +88,8 @@ private:
     engine::ui::TextAtlas* m_CoinsLabel = nullptr;
     engine::ui::Text* m_Notice = nullptr;
     int m_PressedTag = 2023;
-    bool m_BuyLock = false;
+    DialogPiece m_Piece{{0.03f}};
     engine::CallFunc* m_BuyOverCall = nullptr;
     engine::CallFunc* m_ShopCreateCall = nullptr;
     engine::CallFunc* m_EnterOkCall = nullptr;
-    // UI action callbacks check this so that none reaches a dialog that has left.
-    std::shared_ptr<bool> m_Alive;
 };

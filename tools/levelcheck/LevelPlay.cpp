@@ -17,6 +17,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FrameProbe.h"
 #include "engine/scene/Scene.h"
+#include "play/Navigator.h"
 #include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
 #include "state/UserData.h"
@@ -75,6 +76,8 @@ bool LevelPlaythrough::start(int level, long seed) {
     user->SetLevelStarNum(level, 0);
     user->SetLevelScore(level, 0);
     user->SetUnlockLevel(level, true);
+    // The checker plays one level and reads its end from the screen: nothing else opens.
+    if (!Navigator::installed()) Navigator::install(&Navigator::nowhere());
     director->runWithScene(makeLevelScene(level));
     // The first frame runs the scene, as the program's first frame does, so that both play
     // the same game from the same seed.

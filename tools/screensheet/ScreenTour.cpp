@@ -13,13 +13,13 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "frontend/CommentLayer.h"
-#include "frontend/FrontendPages.h"
 #include "frontend/GameApplication.h"
 #include "frontend/MajorScene.h"
 #include "frontend/RewardScreens.h"
 #include "frontend/givingLayer.h"
 #include "play/BubblesReborn.h"
 #include "play/FinallyGame.h"
+#include "play/Navigator.h"
 #include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
 #include "state/SoundControl.h"
@@ -116,11 +116,11 @@ public:
 
         // The gift box names the level the player picked.
         UserData::sharedUserData()->currentLevel = ScreenTour::kPlayLevel;
-        if (engine::Layer* box = FrontendPages::makeGiftBox()) {
+        if (engine::Layer* box = Navigator::current().giftBox()) {
             runningScene()->addChild(box, givingLayer::kZOrder, givingLayer::kTag);
             frames(kSettleFrames);
             stop("gift box", boxes(box, {"btn_close", "btn_ADplay", "gift_panel", "play_panel"}));
-            FrontendPages::closeGiftBox(box);
+            Navigator::current().closeGiftBox(box);
             frames(kSettleFrames);
         } else {
             stop("gift box", {}, false);
@@ -242,7 +242,6 @@ std::vector<ScreenTour::Stop> ScreenTour::run(const engine::Size& frame, const V
     director->setFrameSize(frame);
     GameApplication::applyDesignResolution();
     RewardScreens::install();
-    PastimeLayer::installAsGameScreen();
     // Levels above the tour's are open, so the map and the gift box show what a player sees.
     UserData* user = UserData::sharedUserData();
     if (user->GetUnlockLevel() < kPlayLevel) user->SetUnlockLevel(kPlayLevel);

@@ -52,14 +52,12 @@ class PhysicsSceneSandbox : public BoardSandbox {
 protected:
     void SetUp() override {
         BoardSandbox::SetUp();
-        PastimeScene::setScreenFactory(
-            [this](int level, PastimeScene* scene, std::unique_ptr<b2World> world) -> engine::Layer* {
-                screen = ForwardingScreen::create(level, scene, std::move(world), &host);
-                return screen;
-            });
+        factory = [this](int level, PastimeScene* scene, std::unique_ptr<b2World> world) -> engine::Layer* {
+            screen = ForwardingScreen::create(level, scene, std::move(world), &host);
+            return screen;
+        };
     }
     void TearDown() override {
-        PastimeScene::setScreenFactory(nullptr);
         screen = nullptr;
         gameScene = nullptr;
         BoardSandbox::TearDown();
@@ -70,7 +68,7 @@ protected:
         engine::Director* director = engine::Director::getInstance();
         director->end();
         UserData::sharedUserData()->currentLevel = level;
-        director->runWithScene(PastimeScene::scene());
+        director->runWithScene(PastimeScene::scene(factory));
         director->mainLoop(0.0f);
         gameScene = dynamic_cast<PastimeScene*>(director->getRunningScene()->getChildByTag(PastimeScene::kTag));
         ASSERT_NE(gameScene, nullptr);
@@ -129,6 +127,8 @@ protected:
         return node ? node->getTag() : engine::Node::kInvalidTag;
     }
 
+    // Makes the ForwardingScreen of each game scene the test runs.
+    PastimeScene::ScreenFactory factory;
     ForwardingScreen* screen = nullptr;
     PastimeScene* gameScene = nullptr;
 };

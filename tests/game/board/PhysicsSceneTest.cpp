@@ -56,7 +56,6 @@ TEST_F(PhysicsSceneTest, TouchesAndTheBackKeyReachTheScreen) {
 }
 
 TEST_F(PhysicsSceneTest, WithoutAScreenMakerTheSceneRunsAlone) {
-    PastimeScene::setScreenFactory(nullptr);
     engine::Director* director = engine::Director::getInstance();
     director->end();
     director->runWithScene(PastimeScene::scene());

@@ -9,11 +9,14 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "frontend/FrontendPages.h"
+#include "board/PastimeScene.h"
 #include "frontend/MajorScene.h"
+#include "frontend/PlatformRewards.h"
 #include "frontend/UiDelegate.h"
+#include "game/play/StandInNavigator.h"
 #include "game/state/StateSandbox.h"
 #include "platform/DesktopPlatformBridge.h"
+#include "platform/PlatformCallbacks.h"
 
 // A page standing in for the welcome page or the gift box: remembers its delegate and
 // whether it was closed through the gift box's close call.
@@ -40,24 +43,26 @@ protected:
         setFrame(720, 1280);
         // The first use writes the first-run player record; tests then change it.
         GlobalData::sharedGlobalData();
-        FrontendPages::setWelcomePageMaker([this](UiDelegate* d) -> engine::Layer* {
+        navigator.welcome = [this](UiDelegate* d) -> engine::Layer* {
             ++welcomePagesMade;
             return StandInPage::create(d);
-        });
-        FrontendPages::setFreeCoinsDialogMaker([](UiDelegate* d) -> engine::Layer* { return StandInPage::create(d); });
-        FrontendPages::setGiftBoxMaker([]() -> engine::Layer* { return StandInPage::create(nullptr); });
-        FrontendPages::setGiftBoxCloser([](engine::Node* box) {
+        };
+        navigator.freeCoins = [](UiDelegate* d) -> engine::Layer* { return StandInPage::create(d); };
+        navigator.gift = []() -> engine::Layer* { return StandInPage::create(nullptr); };
+        // The game scene without a screen: these tests end where the level begins.
+        navigator.level = [] { return PastimeScene::scene(); };
+        navigator.closeGift = [](engine::Node* box) {
             static_cast<StandInPage*>(box)->closedAsGiftBox = true;
             box->removeFromParentAndCleanup(true);
-        });
+        };
+        navigator.install();
+        PlatformCallbacks::setReceiver(&rewards);
     }
     void TearDown() override {
         director()->end();
         director()->mainLoop(0.0f);
-        FrontendPages::setWelcomePageMaker(nullptr);
-        FrontendPages::setFreeCoinsDialogMaker(nullptr);
-        FrontendPages::setGiftBoxMaker(nullptr);
-        FrontendPages::setGiftBoxCloser(nullptr);
+        Navigator::install(nullptr);
+        PlatformCallbacks::setReceiver(nullptr);
         DesktopPlatformBridge::configureFakeRewards(-1);
         PapawData::destroyInstance();
         DownPapawData::destroyInstance();
@@ -104,4 +109,6 @@ protected:
 
     AssetRootGuard assets{BJ_TEST_ASSETS};
     int welcomePagesMade = 0;
+    StandInNavigator navigator;
+    PlatformRewards rewards;
 };

@@ -17,7 +17,6 @@
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Widget.h"
-#include "frontend/FrontendPages.h"
 #include "frontend/RewardScreens.h"
 #include "frontend/UiDelegate.h"
 #include "game/state/StateSandbox.h"
@@ -48,12 +47,7 @@ protected:
         director()->end();
         engine::ui::ActionManagerEx::getInstance()->releaseActions();
         engine::ui::GUIReader::getInstance()->purge();
-        PlatformCallbacks::setFreeCoinsPopupFactory(nullptr);
-        FrontendPages::setWelcomePageMaker(nullptr);
-        FrontendPages::setFreeCoinsDialogMaker(nullptr);
-        FrontendPages::setGiftBoxMaker(nullptr);
-        FrontendPages::setGiftBoxCloser(nullptr);
-        PropLayer::setFreeCoinsDialogFactory(nullptr);
+        RewardScreens::uninstall();
         DesktopPlatformBridge::configureFakeRewards(-1);
         engine::NotificationCenter::getInstance()->removeAllObservers(this);
         StateSandbox::TearDown();

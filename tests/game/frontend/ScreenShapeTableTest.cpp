@@ -19,12 +19,11 @@
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
-#include "frontend/FrontendPages.h"
 #include "frontend/GameApplication.h"
+#include "frontend/RewardScreens.h"
 #include "game/data/AssetSandbox.h"
 #include "game/state/StateSandbox.h"
 #include "platform/PlatformCallbacks.h"
-#include "play/EndOfGameScreens.h"
 #include "play/PastimeLayer.h"
 #include "play/PropLayer.h"
 
@@ -78,17 +77,7 @@ protected:
         director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
         engine::ui::ActionManagerEx::getInstance()->releaseActions();
         engine::ui::GUIReader::getInstance()->purge();
-        PlatformCallbacks::setFreeCoinsPopupFactory(nullptr);
-        FrontendPages::setWelcomePageMaker(nullptr);
-        FrontendPages::setFreeCoinsDialogMaker(nullptr);
-        FrontendPages::setGiftBoxMaker(nullptr);
-        FrontendPages::setGiftBoxCloser(nullptr);
-        PropLayer::setFreeCoinsDialogFactory(nullptr);
-        EndOfGameScreens::setRatingDialogMaker(nullptr);
-        EndOfGameScreens::setFreeCoinsDialogMaker(nullptr);
-        EndOfGameScreens::setTransitionSceneMaker(nullptr);
-        EndOfGameScreens::setLevelMapSceneMaker(nullptr);
-        PastimeScene::setScreenFactory(nullptr);
+        RewardScreens::uninstall();
         GuankaData::destroyInstance();
         GB2ShapeCache::sharedGB2ShapeCache()->reset();
         PapawData::destroyInstance();

@@ -1,6 +1,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/platform/UserDefault.h"
 #include "frontend/GameApplication.h"
+#include "frontend/RewardScreens.h"
 #include "frontend/RolllLevelLayer.h"
 #include "game/frontend/FrontendSandbox.h"
 
@@ -23,6 +24,29 @@ TEST_F(StartUpTest, FirstRunDefaultsAreWrittenOnlyOnce) {
     GameApplication second;
     second.applicationDidFinishLaunching();
     EXPECT_FLOAT_EQ(engine::UserDefault::getInstance()->getFloatForKey("SOUND_VOLUME_PERCENT", 0.0f), 20.0f);
+}
+
+// A phone has no program to hand the navigator and the crediting down: the start-up installs
+// the game's own, but never over ones already handed down.
+TEST_F(StartUpTest, StartUpInstallsTheNavigatorAndTheCreditingOnlyWhereNoneIs) {
+    {
+        GameApplication app;
+        app.applicationDidFinishLaunching();
+        EXPECT_EQ(&Navigator::current(), &navigator);
+        EXPECT_EQ(PlatformCallbacks::receiver(), &rewards);
+        director()->end();
+    }
+    RewardScreens::uninstall();
+    GameApplication phone;
+    phone.applicationDidFinishLaunching();
+    ASSERT_TRUE(Navigator::installed());
+    EXPECT_NE(&Navigator::current(), &navigator);
+    ASSERT_NE(PlatformCallbacks::receiver(), nullptr);
+    const int before = UserData::sharedUserData()->GetUserGold();
+    PlatformCallbacks::paySucc("quillfern.coins1");
+    frames(1);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), before + 100) << "a purchase is credited";
+    director()->end();
 }
 
 struct ScreenCase {

@@ -1,4 +1,5 @@
 #include "board/PastimeScene.h"
+#include "engine/base/Log.h"
 #include "frontend/StressingLayer.h"
 #include "game/frontend/FrontendSandbox.h"
 
@@ -30,6 +31,22 @@ TEST_F(StressingLayerTest, ReplacesTheSceneOnTheTwentiethTick) {
         EXPECT_FALSE(GlobalData::sharedGlobalData()->getGiftOrGame());
         director()->end();
     }
+}
+
+// With no game scene to open, the transition says so and leaves nothing running behind it.
+TEST_F(StressingLayerTest, WithoutAGameSceneTheTransitionEndsWithOneLine) {
+    navigator.level = nullptr;
+    GlobalData::sharedGlobalData()->setGiftOrGame(false);
+    runTransition();
+    engine::Scene* transition = director()->getRunningScene();
+    engine::setLogQuiet(true);
+    const unsigned long logged = engine::logLineCount();
+    frames(20, 0.1f);
+    EXPECT_EQ(engine::logLineCount(), logged + 1);
+    engine::setLogQuiet(false);
+    EXPECT_EQ(director()->getRunningScene(), transition);
+    EXPECT_TRUE(transition->getChildren().empty());
+    frames(5, 0.1f);
 }
 
 struct TouchProbe : engine::TouchDelegate {

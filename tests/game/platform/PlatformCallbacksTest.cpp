@@ -6,6 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Scene.h"
+#include "frontend/PlatformRewards.h"
+#include "game/play/StandInNavigator.h"
 #include "game/state/StateSandbox.h"
 #include "platform/OpJni.h"
 #include "platform/PlatformCallbacks.h"
@@ -39,15 +41,18 @@ protected:
         scene = engine::Scene::create();
         director()->runWithScene(scene);
         OpJni::_coinsReward = 0;
-        PlatformCallbacks::setFreeCoinsPopupFactory([this]() -> engine::Node* {
+        navigator.popup = [this]() -> engine::Node* {
             ++popupsMade;
             auto* popup = new FakeCoinsPopup();
             popup->autorelease();
             return popup;
-        });
+        };
+        navigator.install();
+        PlatformCallbacks::setReceiver(&rewards);
     }
     void TearDown() override {
-        PlatformCallbacks::setFreeCoinsPopupFactory(nullptr);
+        PlatformCallbacks::setReceiver(nullptr);
+        Navigator::install(nullptr);
         director()->end();
         DesktopPlatformBridge::configureFakeRewards(-1);
         engine::NotificationCenter::getInstance()->removeAllObservers(this);
@@ -70,6 +75,8 @@ protected:
     }
 
     AssetSandbox assets;
+    StandInNavigator navigator;
+    PlatformRewards rewards;
     engine::Scene* scene = nullptr;
     int popupsMade = 0;
 };
@@ -89,6 +96,37 @@ TEST_F(PlatformCallbacksTest, PurchaseFromAnotherThreadIsCreditedOnTheNextFrameO
     EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey(GlobalData::kPendingCreditsKey));
     director()->mainLoop(1.0f / 60);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750) << "credited once";
+}
+
+TEST_F(PlatformCallbacksTest, PurchaseBeforeAnyReceiverIsHeldAndCreditedOnceOneIsInstalled) {
+    PlatformCallbacks::setReceiver(nullptr);
+    engine::setLogQuiet(true);
+    std::thread java([] { PlatformCallbacks::paySucc("quillfern.coins2"); });
+    java.join();
+    PlatformCallbacks::coinsReward(25);
+    director()->mainLoop(1.0f / 60);
+    engine::setLogQuiet(false);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150);
+    EXPECT_EQ(popupsMade, 0) << "a reward with nothing to answer it is dropped";
+    PlatformCallbacks::setReceiver(&rewards);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(GlobalData::kPendingCreditsKey), "quillfern.coins2;")
+        << "recorded as soon as a receiver is there";
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750);
+    PlatformCallbacks::setReceiver(&rewards);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750) << "held purchases are handed on once";
+
+    // A flood before any receiver holds a bounded number.
+    PlatformCallbacks::setReceiver(nullptr);
+    engine::setLogQuiet(true);
+    const unsigned long logged = engine::logLineCount();
+    for (size_t i = 0; i < PlatformCallbacks::kMaxHeldPurchases + 3; ++i) PlatformCallbacks::paySucc("quillfern.coins1");
+    EXPECT_EQ(engine::logLineCount(), logged + PlatformCallbacks::kMaxHeldPurchases + 3) << "each one said";
+    engine::setLogQuiet(false);
+    PlatformCallbacks::setReceiver(&rewards);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750 + 100 * GlobalData::kMaxPendingCredits);
 }
 
 TEST_F(PlatformCallbacksTest, MainThreadQueueIsBoundedAndDropsPastTheBound) {

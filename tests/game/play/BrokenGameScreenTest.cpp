@@ -62,7 +62,7 @@ TEST_P(BrokenGameScreenTest, TheSceneRunsWithoutAScreenAndEndsCleanly) {
     engine::Director* director = engine::Director::getInstance();
     director->end();
     UserData::sharedUserData()->currentLevel = 1;
-    director->runWithScene(PastimeScene::scene());
+    director->runWithScene(PastimeLayer::levelScene());
     for (int i = 0; i < 10; ++i) director->mainLoop(kDt);
     auto* game = dynamic_cast<PastimeScene*>(director->getRunningScene()->getChildByTag(PastimeScene::kTag));
     ASSERT_NE(game, nullptr);

@@ -16,7 +16,7 @@ public:
 class EndOfLevelTest : public EndTestSandbox {
 protected:
     void offerRatingFirst() {
-        EndOfGameScreens::setRatingDialogMaker([]() -> engine::Layer* { return RatingStandIn::create(); });
+        navigator.rating = []() -> engine::Layer* { return RatingStandIn::create(); };
         engine::UserDefault::getInstance()->setIntegerForKey("HAVE_RATE_LEVEL", 0);
     }
     UserData* user() { return UserData::sharedUserData(); }

@@ -8,7 +8,6 @@
 #include "engine/ui/TouchGroup.h"
 #include "game/play/PlaySandbox.h"
 #include "play/BubblesReborn.h"
-#include "play/EndOfGameScreens.h"
 #include "play/FinallyGame.h"
 
 // The game screen on the end-of-level fixtures (three rows, a goal of two red bubbles, 5
@@ -25,15 +24,11 @@ protected:
         for (const auto& entry : fs::directory_iterator(std::string(BJ_TEST_FIXTURES) + "/end"))
             fs::copy_file(entry.path(), fs::path(folder.file("assets")) / "Level" / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
-        EndOfGameScreens::setTransitionSceneMaker([this] { return markedScene(kTransitionTag, transitions); });
-        EndOfGameScreens::setLevelMapSceneMaker([this] { return markedScene(kLevelMapTag, levelMaps); });
+        navigator.transition = [this] { return markedScene(kTransitionTag, transitions); };
+        navigator.levelMap = [this] { return markedScene(kLevelMapTag, levelMaps); };
     }
 
     void TearDown() override {
-        EndOfGameScreens::setTransitionSceneMaker(nullptr);
-        EndOfGameScreens::setLevelMapSceneMaker(nullptr);
-        EndOfGameScreens::setRatingDialogMaker(nullptr);
-        EndOfGameScreens::setFreeCoinsDialogMaker(nullptr);
         DesktopPlatformBridge::configureFakeRewards(0);
         PlaySandbox::TearDown();
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/ui/TouchGroup.h"
@@ -30,13 +33,13 @@ TEST_F(DialogWiringTest, PauseDialogLetsGoOfTheScreenHoweverItCloses) {
     closeTutorial();
     for (const char* button : {"btn_resume", "btn_restart", "btn_menu"}) {
         screen->keyBackClicked();
-        auto* dialog = dynamic_cast<LullGame*>(screen->m_PauseDialog);
+        auto* dialog = dynamic_cast<LullGame*>(screen->getPauseDialog());
         ASSERT_NE(dialog, nullptr) << button;
         EXPECT_EQ(dialog->getParent(), screen);
         tick(30);
         tap(dialog->getUi()->getWidgetByName(button));
         tick(60);
-        EXPECT_EQ(screen->m_PauseDialog, nullptr) << button;
+        EXPECT_EQ(screen->getPauseDialog(), nullptr) << button;
     }
 }
 
@@ -46,11 +49,11 @@ TEST_F(DialogWiringTest, ANewGameSceneStartsWithItsTutorialUnfinished) {
     startLevel(1);
     closeTutorial();
     ASSERT_TRUE(UserData::sharedUserData()->getIsYingdaoEnd());
-    engine::Scene* again = PastimeScene::scene();
+    engine::Scene* again = PastimeLayer::levelScene();
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(UserData::sharedUserData()->getIsYingdaoEnd());
     screen->keyBackClicked();
-    EXPECT_EQ(screen->m_PauseDialog, nullptr);
+    EXPECT_EQ(screen->getPauseDialog(), nullptr);
 }
 
 TEST_F(DialogWiringTest, PropsDialogBooksABundleAndTheScreenShowsTheNewCount) {
@@ -68,6 +71,22 @@ TEST_F(DialogWiringTest, PropsDialogBooksABundleAndTheScreenShowsTheNewCount) {
     tick(60);
     EXPECT_EQ(screen->m_PropDialog, nullptr);
     EXPECT_EQ(screen->skill_count[1], 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The board reports nothing to the platform itself: its screen reports the level's start,
+// before anything else of the level reaches the analytics.
+TEST_F(DialogWiringTest, TheGameScreenReportsTheLevelStartOnce) {
+    std::filesystem::remove(folder.file("analytics.log"));
+    startLevel(2);
+    const std::vector<std::string> lines = analyticsLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "startLevel 2");
+    EXPECT_EQ(lines[1], "event into_level level_id 2");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "startLevel 2"), 1);
 }
 
 }  // namespace

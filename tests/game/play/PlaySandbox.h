@@ -17,8 +17,11 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/play/StandInNavigator.h"
 #include "game/state/StateSandbox.h"
 #include "frontend/MajorScene.h"
+#include "frontend/PlatformRewards.h"
+#include "platform/PlatformCallbacks.h"
 #include "play/PastimeLayer.h"
 
 // The game's own assets with the play fixtures as "Level/", every animation file registered
@@ -41,12 +44,14 @@ protected:
         director->setFrameSize(engine::Size(720, 1280));
         director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
         GlobalData::sharedGlobalData();
-        PastimeLayer::installAsGameScreen();
+        navigator.install();
+        PlatformCallbacks::setReceiver(&rewards);
     }
 
     void TearDown() override {
         engine::Director::getInstance()->end();
-        PastimeScene::setScreenFactory(nullptr);
+        Navigator::install(nullptr);
+        PlatformCallbacks::setReceiver(nullptr);
         screen = nullptr;
         engine::ArmatureDataManager::getInstance()->removeAll();
         GuankaData::destroyInstance();
@@ -59,7 +64,7 @@ protected:
         engine::Director* director = engine::Director::getInstance();
         director->end();
         UserData::sharedUserData()->currentLevel = level;
-        director->runWithScene(PastimeScene::scene());
+        director->runWithScene(PastimeLayer::levelScene());
         director->mainLoop(0.0f);
         auto* game = dynamic_cast<PastimeScene*>(director->getRunningScene()->getChildByTag(PastimeScene::kTag));
         ASSERT_NE(game, nullptr);
@@ -81,6 +86,10 @@ protected:
     size_t effectCalls(const std::string& file) const { return countCalls("playEffect voice/" + file + ".mp3"); }
 
     PastimeLayer* screen = nullptr;
+    // The screens the end of a level opens; none unless a test sets them.
+    StandInNavigator navigator;
+    // The real crediting of rewards and purchases.
+    PlatformRewards rewards;
 
 private:
     void buildAssetRoot() {

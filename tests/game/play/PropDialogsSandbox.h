@@ -17,6 +17,7 @@
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
+#include "game/play/StandInNavigator.h"
 #include "game/state/StateSandbox.h"
 
 // The game's assets, a fresh store and a plain running scene for one dialog at a time; the
@@ -34,6 +35,7 @@ protected:
         director->runWithScene(engine::Scene::create());
         director->mainLoop(0.0f);
         GlobalData::sharedGlobalData();
+        navigator.install();
     }
 
     void TearDown() override {
@@ -43,6 +45,7 @@ protected:
         engine::ui::GUIReader::getInstance()->purge();
         engine::ArmatureDataManager::getInstance()->removeAll();
         m_rootGuard.reset();
+        Navigator::install(nullptr);
         StateSandbox::TearDown();
     }
 
@@ -85,6 +88,9 @@ protected:
     }
 
     size_t effectCalls(const std::string& file) const { return countCalls("playEffect voice/" + file + ".mp3"); }
+
+    // The screens the dialogs open; none unless a test sets them.
+    StandInNavigator navigator;
 
 private:
     std::unique_ptr<AssetRootGuard> m_rootGuard;

@@ -149,17 +149,13 @@ TEST_F(PropLayerTest, UnknownBoosterOffersNothingAndBuysNothing) {
     EXPECT_EQ(coins(), 1000);
 }
 
-class PropFreeCoinsTest : public PropLayerTest {
-protected:
-    void TearDown() override {
-        PropLayer::setFreeCoinsDialogFactory(nullptr);
-        PropLayerTest::TearDown();
-    }
-};
-
-TEST_F(PropFreeCoinsTest, CoinsButtonHidesTheDialogUnderTheFreeCoinsDialogUntilItCloses) {
+TEST_F(PropLayerTest, CoinsButtonHidesTheDialogUnderTheFreeCoinsDialogUntilItCloses) {
     engine::Node* freeCoins = nullptr;
-    PropLayer::setFreeCoinsDialogFactory([&freeCoins] { return freeCoins = engine::Node::create(); });
+    navigator.freeCoins = [&freeCoins](UiDelegate*) {
+        engine::Layer* made = engine::Layer::create();
+        freeCoins = made;
+        return made;
+    };
     PropLayer* dialog = open(0, 50);
     ASSERT_NE(dialog, nullptr);
     find(uiOf(dialog), "btn_coins")->setEnabled(true);
@@ -185,7 +181,6 @@ TEST_F(PropFreeCoinsTest, CoinsButtonHidesTheDialogUnderTheFreeCoinsDialogUntilI
 }
 
 TEST_F(PropLayerTest, CoinsButtonWithoutAFreeCoinsDialogKeepsTheDialogShown) {
-    PropLayer::setFreeCoinsDialogFactory(nullptr);
     PropLayer* dialog = open(0, 50);
     ASSERT_NE(dialog, nullptr);
     find(uiOf(dialog), "btn_coins")->setEnabled(true);

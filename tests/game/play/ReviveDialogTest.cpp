@@ -15,10 +15,6 @@ public:
 
 class ReviveDialogTest : public EndTestSandbox {
 protected:
-    void TearDown() override {
-        PlatformCallbacks::setFreeCoinsPopupFactory(nullptr);
-        EndTestSandbox::TearDown();
-    }
     // Level 2: below level 4 the first offer is always the revive dialog.
     BubblesReborn* offer(int coins) {
         play(2);
@@ -100,7 +96,7 @@ TEST_F(ReviveDialogTest, AVideoRevivesOneSecondAfterTheRewardArrives) {
 }
 
 TEST_F(ReviveDialogTest, CoinsFromTheFreeCoinsPopupRefreshTheOpenDialog) {
-    PlatformCallbacks::setFreeCoinsPopupFactory([]() -> engine::Node* { return CoinsFreeLayer::create(); });
+    navigator.popup = []() -> engine::Node* { return CoinsFreeLayer::create(); };
     BubblesReborn* dialog = offer(5);
     ASSERT_NE(dialog, nullptr);
     ASSERT_FALSE(dialog->getBuyButton()->isEnabled());
@@ -113,7 +109,7 @@ TEST_F(ReviveDialogTest, CoinsFromTheFreeCoinsPopupRefreshTheOpenDialog) {
 
 TEST_F(ReviveDialogTest, TheCoinsButtonHidesTheDialogUntilTheShopCloses) {
     DesktopPlatformBridge::configureFakeRewards(50);
-    EndOfGameScreens::setFreeCoinsDialogMaker([]() -> engine::Layer* { return FreeCoinsStandIn::create(); });
+    navigator.freeCoins = [](UiDelegate*) -> engine::Layer* { return FreeCoinsStandIn::create(); };
     BubblesReborn* dialog = offer(0);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->getCoinsButton()->isEnabled());
@@ -137,7 +133,7 @@ TEST_F(ReviveDialogTest, WithoutAFreeCoinsDialogTheCoinsButtonKeepsTheOfferUp) {
 
 // From level 4 on, without a video, the first offer is the rating dialog in its revive form.
 TEST_F(ReviveDialogTest, RatingAfterALossRevivesForFreeAndClosingItEndsTheAttempt) {
-    EndOfGameScreens::setRatingDialogMaker([]() -> engine::Layer* { return CommentLayer::create(); });
+    navigator.rating = []() -> engine::Layer* { return CommentLayer::create(); };
     for (const char* button : {"btn_rate", "btn_close"}) {
         play(2);
         engine::UserDefault::getInstance()->setBoolForKey("HAVE_RATE", false);

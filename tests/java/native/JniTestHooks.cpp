@@ -15,10 +15,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "frontend/PlatformRewards.h"
 #include "platform/MobClickCpp.h"
 #include "platform/OpJni.h"
 #include "platform/PlatformCallbacks.h"
 #include "platform/RewardReceiver.h"
+#include "play/Navigator.h"
 #include "state/GlobalData.h"
 #include "state/UserData.h"
 
@@ -46,6 +48,31 @@ public:
         global->AddUserGold(OpJni::_coinsReward);
     }
 };
+
+template <typename T>
+T* made();
+
+// Opens only the hook popup; the bridge test has no other screens.
+class HookNavigator : public Navigator {
+public:
+    engine::Scene* levelMapScene() override { return nullptr; }
+    engine::Scene* transitionScene() override { return nullptr; }
+    engine::Scene* levelScene() override { return nullptr; }
+    engine::Layer* ratingDialog() override { return nullptr; }
+    void preloadEndScreens() override {}
+    engine::Layer* freeCoinsDialog(UiDelegate*) override { return nullptr; }
+    engine::Node* freeCoinsPopup() override {
+        engine::Node* popup = made<HookCoinsPopup>();
+        popup->setTag(kPopupTag);
+        return popup;
+    }
+    engine::Layer* welcomePage(UiDelegate*) override { return nullptr; }
+    engine::Layer* giftBox() override { return nullptr; }
+    void closeGiftBox(engine::Node*) override {}
+};
+
+HookNavigator g_navigator;
+PlatformRewards g_rewards;
 
 std::string text(JNIEnv* env, jstring value) {
     if (!value) return "";
@@ -98,11 +125,8 @@ JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_setUp(JNIEnv* env, jcl
     GlobalData::sharedGlobalData();
     g_scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(g_scene);
-    PlatformCallbacks::setFreeCoinsPopupFactory([]() -> engine::Node* {
-        engine::Node* popup = made<HookCoinsPopup>();
-        popup->setTag(kPopupTag);
-        return popup;
-    });
+    Navigator::install(&g_navigator);
+    PlatformCallbacks::setReceiver(&g_rewards);
 }
 
 JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_runFrame(JNIEnv*, jclass, jfloat dt) {
@@ -194,7 +218,8 @@ JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_eventFromNativeThread(
 }
 
 JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_tearDown(JNIEnv*, jclass) {
-    PlatformCallbacks::setFreeCoinsPopupFactory(nullptr);
+    PlatformCallbacks::setReceiver(nullptr);
+    Navigator::install(nullptr);
     engine::NotificationCenter::getInstance()->removeAllObservers(&kObserver);
     engine::Director::getInstance()->end();
     g_scene = nullptr;
