@@ -46,6 +46,7 @@ public:
 
 private:
     void buildUi();
+    void twinkleStars();
     static PastimeLayer* gameScreen();
     void closeSelf();
 

@@ -179,9 +179,17 @@ PAGES = {
 }
 
 
+PAGE_SCALE = 1.42
+# Tall pages would reach the title or the caption at that size; the lone cloud can go larger.
+PAGE_SCALES = {"guid_pic_aim": 1.2, "guid_pic_drop": 1.2, "guid_pic_cloud": 1.75}
+
+
 def guid_layout():
-    holders = [dict(kind="Widget", name=name, position=[330, 310], size=[600, 300], visible=False,
-                    children=children) for name, children in PAGES.items()]
+    # The pages are drawn on a 600 x 300 sheet and shown larger, so they fill the card
+    # between its title and the caption.
+    holders = [dict(kind="Widget", name=name, position=[340, 322], size=[600, 300],
+                    scale=PAGE_SCALES.get(name, PAGE_SCALE),
+                    visible=False, children=children) for name, children in PAGES.items()]
     card = image("guid_main_pannel_pic", COMMON + "panel.png", [360, 720 - COVER_Y], size=[680, 600], children=[
         text("guid_title", "How to play", [340, 555], 38, font="DejaVuSans-Bold"),
         *holders,
