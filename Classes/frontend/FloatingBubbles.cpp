@@ -1,5 +1,6 @@
 #include "frontend/FloatingBubbles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -11,6 +12,7 @@ namespace {
 constexpr const char* kKinds[] = {"sky", "yellow", "purple", "green", "orange", "blue", "red"};
 constexpr float kPicturePoints = 130.0f;  // bubble pictures are drawn at 2x
 constexpr float kTwoPi = 6.28318531f;
+constexpr float kDesignWidth = 720.0f;
 
 // An even spread in [0, 1) without a random draw: steps of the golden ratio.
 float spread(int i, float offset) {
@@ -25,7 +27,9 @@ FloatingBubbles* FloatingBubbles::create(const engine::Size& area) { return engi
 bool FloatingBubbles::init(const engine::Size& area) {
     if (!Node::init()) return false;
     m_Area = area;
-    for (int i = 0; i < kBubbleCount; ++i) {
+    const float widths = area.width / kDesignWidth;
+    const int count = std::clamp(static_cast<int>(std::lround(kBubbleCount * widths)), kBubbleCount, kMostBubbles);
+    for (int i = 0; i < count; ++i) {
         engine::Sprite* bubble = engine::Sprite::create(std::string("FX_Bubble/pics/bubble_") +
                                                         kKinds[i % std::size(kKinds)] + ".png");
         if (!bubble) continue;

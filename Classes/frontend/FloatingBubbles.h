@@ -10,7 +10,9 @@
 // pattern, so the game's random stream is never drawn from.
 class FloatingBubbles : public engine::Node {
 public:
+    // Bubbles for a 720-point-wide area; wider areas get more, up to kMostBubbles.
     static constexpr int kBubbleCount = 12;
+    static constexpr int kMostBubbles = 32;
 
     static FloatingBubbles* create(const engine::Size& area);
     bool init(const engine::Size& area);
