@@ -9,14 +9,21 @@
 
 namespace {
 
-constexpr const char* kKinds[] = {"sky", "yellow", "purple", "green", "orange", "blue", "red"};
+// Clear air bubbles among the coloured ones give the page depth without more colour.
+constexpr const char* kKinds[] = {"sky", "air", "yellow", "purple", "air", "green", "orange", "air", "blue", "red"};
 constexpr float kPicturePoints = 130.0f;  // bubble pictures are drawn at 2x
 constexpr float kTwoPi = 6.28318531f;
 constexpr float kDesignWidth = 720.0f;
 
-// An even spread in [0, 1) without a random draw: steps of the golden ratio.
-float spread(int i, float offset) {
-    const float v = offset + 0.618034f * static_cast<float>(i);
+// Even spreads in [0, 1) without a random draw. Places use the two steps of the plastic
+// number's sequence, which cover the page evenly in both directions together (one step
+// for both would line the bubbles up on a diagonal); the rest use the golden ratio.
+constexpr float kAcross = 0.7548777f;
+constexpr float kUp = 0.5698403f;
+constexpr float kGolden = 0.618034f;
+
+float spread(int i, float offset, float step = kGolden) {
+    const float v = offset + step * static_cast<float>(i);
     return v - std::floor(v);
 }
 
@@ -36,8 +43,8 @@ bool FloatingBubbles::init(const engine::Size& area) {
         Drift drift;
         const float size = 0.28f + 0.3f * spread(i, 0.41f);
         drift.radius = kPicturePoints * size * 0.5f;
-        drift.x = area.width * (0.06f + 0.88f * spread(i, 0.13f));
-        drift.start = spread(i, 0.77f);
+        drift.x = area.width * (0.06f + 0.88f * spread(i, 0.13f, kAcross));
+        drift.start = spread(i, 0.77f, kUp);
         // Smaller bubbles rise slower, as if further away.
         drift.speed = 28.0f + 70.0f * (size - 0.28f) / 0.3f + 6.0f * static_cast<float>(i % 3);
         drift.sway = 10.0f + 18.0f * spread(i, 0.29f);
