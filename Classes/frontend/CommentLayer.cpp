@@ -1,5 +1,7 @@
 #include "frontend/CommentLayer.h"
 
+#include <string>
+
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
+#include "frontend/IdleMotion.h"
 #include "play/PastimeLayer.h"
 #include "platform/OpJni.h"
 #include "platform/PlatformCallbacks.h"
@@ -19,6 +22,10 @@ using engine::ui::TouchEventType;
 namespace {
 constexpr float kUnlockDelay = 0.5f;
 constexpr float kRateCloseDelay = 1.0f;
+constexpr int kStars = 5;
+constexpr float kStarSwell = 1.14f;
+constexpr float kStarBreath = 1.6f;
+constexpr float kStarStagger = 0.16f;
 
 engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 }  // namespace
@@ -56,6 +63,15 @@ void CommentLayer::buildUi() {
     const bool won = GlobalData::sharedGlobalData()->getGameWin();
     if (engine::ui::Widget* rate = m_Ui->getWidgetByName("rate")) rate->setVisible(won);
     if (engine::ui::Widget* reborn = m_Ui->getWidgetByName("reborn")) reborn->setVisible(!won);
+    twinkleStars();
+}
+
+// The five stars swell one after another, a slow wave along the row.
+void CommentLayer::twinkleStars() {
+    for (int i = 0; i < kStars; ++i) {
+        IdleMotion::breathe(m_Ui->getWidgetByName("star_" + std::to_string(i)), kStarSwell, kStarBreath,
+                            kStarStagger * static_cast<float>(i));
+    }
 }
 
 void CommentLayer::mainBtCallback(engine::Ref* sender, TouchEventType type) {

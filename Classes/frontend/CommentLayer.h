@@ -47,6 +47,7 @@ public:
 
 private:
     void buildUi();
+    void twinkleStars();
     static PastimeLayer* gameScreen();
     void closeSelf();
 

@@ -7,7 +7,9 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/Sprite.h"
+#include "frontend/IdleMotion.h"
 #include "frontend/MenuEx.h"
+#include "state/GlobalData.h"
 #include "state/UserData.h"
 
 namespace {
@@ -18,6 +20,12 @@ constexpr float kItemScale = 0.9f;
 constexpr float kPressedScale = 0.92f;
 constexpr float kPressedShift = 0.05f;
 constexpr float kLabelScaleX = 0.6f;
+// The marker stands on the row's left end, its tip on the number badge, and bobs above it.
+constexpr float kMarkerX = 0.035f;
+constexpr float kMarkerLift = 10.0f;  // the tip above the row's middle, in picture points
+constexpr float kMarkerScale = 1.05f;
+constexpr float kMarkerBob = 9.0f;
+constexpr float kMarkerBobSeconds = 1.4f;
 
 engine::Sprite* starSprite(bool lit, const engine::Size& itemSize, int index) {
     engine::Sprite* star = engine::Sprite::create(lit ? "other/level_star1.png" : "other/level_star2.png");
@@ -26,6 +34,9 @@ engine::Sprite* starSprite(bool lit, const engine::Size& itemSize, int index) {
     star->setScale(kStarScale);
     return star;
 }
+
+// The level the map scrolls to: the one just played, else the highest unlocked.
+int markedLevel(UserData* user) { return user->currentLevel != 0 ? user->currentLevel : user->GetUnlockLevel(); }
 
 void addNumberLabel(engine::Node* holder, int value, const engine::Vec2& position) {
     engine::LabelAtlas* label =
@@ -54,6 +65,16 @@ void LevelItemSprite::addLabels(engine::Node* holder, const engine::Size& itemSi
     addNumberLabel(holder, score, engine::Vec2(itemSize.width * 0.42f, itemSize.height * 0.4f));
 }
 
+void LevelItemSprite::addMarker(const engine::Vec2& itemCentre, const engine::Size& itemSize) {
+    engine::Sprite* marker = engine::Sprite::create(GlobalData::sharedGlobalData()->getHeadFlagPicPath());
+    if (!marker) return;
+    marker->setScale(kMarkerScale);
+    marker->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    marker->setPosition(itemCentre.x + kItemScale * itemSize.width * (kMarkerX - 0.5f), kItemScale * kMarkerLift);
+    addChild(marker);
+    IdleMotion::bob(marker, kMarkerBob, kMarkerBobSeconds);
+}
+
 bool LevelItemSprite::init(int level, const engine::MenuItem::Callback& onPlay) {
     if (!engine::Node::init()) return false;
     UserData* user = UserData::sharedUserData();
@@ -79,6 +100,7 @@ bool LevelItemSprite::init(int level, const engine::MenuItem::Callback& onPlay) 
     menu->setPosition(0.0f, 0.0f);
     menu->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     addChild(menu);
+    if (level == markedLevel(user)) addMarker(item->getPosition(), itemSize);
 
     if (locked) {
         item->setEnabled(false);

@@ -17,4 +17,6 @@ public:
 private:
     static void addStars(engine::Node* holder, const engine::Size& itemSize, int lit);
     static void addLabels(engine::Node* holder, const engine::Size& itemSize, int level, int score);
+    // The bobbing marker of the player's place, on the current level's row.
+    void addMarker(const engine::Vec2& itemCentre, const engine::Size& itemSize);
 };

@@ -10,6 +10,8 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
+#include "frontend/FloatingBubbles.h"
+#include "frontend/IdleMotion.h"
 #include "frontend/UiDelegate.h"
 #include "platform/MobClickCpp.h"
 #include "platform/OpJni.h"
@@ -20,6 +22,8 @@ using engine::ui::TouchEventType;
 
 namespace {
 constexpr const char* kAnalyticsPage = "03";
+constexpr float kTitleBob = 12.0f;
+constexpr float kTitleBobSeconds = 3.2f;
 constexpr const char* kObserved[] = {"set_close_msg", "free_coins_close_msg"};
 
 template <typename T>
@@ -51,6 +55,9 @@ bool alohaLayer::init() {
 void alohaLayer::addBackground() {
     engine::Backdrop* bg = engine::Backdrop::create(kBackground, engine::Director::getInstance()->getScreenShape());
     if (bg) addChild(bg);
+    if (FloatingBubbles* bubbles = FloatingBubbles::create(engine::Director::getInstance()->getVisibleSize())) {
+        addChild(bubbles);
+    }
 }
 
 void alohaLayer::loadLayout() {
@@ -65,6 +72,7 @@ void alohaLayer::loadLayout() {
     m_MusicBox = findWidget<engine::ui::CheckBox>(m_Ui, "CheckBox_music", kMusicBoxTag);
     m_LikeBtn = findWidget<engine::ui::Button>(m_Ui, "btn_like", kLikeTag);
     m_ShareBtn = findWidget<engine::ui::Button>(m_Ui, "btn_share", kShareTag);
+    IdleMotion::bob(m_Ui->getWidgetByName("main_title"), kTitleBob, kTitleBobSeconds);
     for (engine::ui::Widget* w : {static_cast<engine::ui::Widget*>(m_PlayBtn), static_cast<engine::ui::Widget*>(m_SoundBox),
                                   static_cast<engine::ui::Widget*>(m_MusicBox), static_cast<engine::ui::Widget*>(m_LikeBtn),
                                   static_cast<engine::ui::Widget*>(m_ShareBtn)}) {

@@ -34,6 +34,7 @@ constexpr const char* kAfterPage = "PAGE_MAIN";
 constexpr const char* const kStarAnchors[3] = {"win_1star_2", "win_2star_2", "win_3star_2"};
 constexpr const char* const kStarImages[3] = {"win_1star", "win_2star", "win_3star"};
 constexpr const char* const kStarSounds[3] = {"star1", "star2", "star3"};
+constexpr const char* kCelebrateAction = "celebrate";
 
 SoundControl* sound() { return SoundControl::sharedSoundControl(); }
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
@@ -215,6 +216,8 @@ void FinallyGame::onEnterTransitionDidFinish() {
         return;
     }
     playUiAction("star", m_StarCall);
+    // Ribbon, confetti and coins run beside the actions above; nothing waits for their end.
+    engine::ui::ActionManagerEx::getInstance()->playActionByName(actionFile(), kCelebrateAction, nullptr);
     sound()->playEffect("win");
     scheduleStarEffects();
 }

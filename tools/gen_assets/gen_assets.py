@@ -23,6 +23,7 @@ import layouts_reward  # noqa: E402
 import pics_bubbles  # noqa: E402
 import pics_dialogs  # noqa: E402
 import pics_fx  # noqa: E402
+import pics_party  # noqa: E402
 import pics_ui  # noqa: E402
 import sounds  # noqa: E402
 
@@ -42,6 +43,7 @@ def pictures():
     yield from pics_ui.build()
     yield from pics_fx.build()
     yield from pics_dialogs.build()
+    yield from pics_party.build()
 
 
 def contact_sheet(items, path):

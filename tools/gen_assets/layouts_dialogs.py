@@ -1,6 +1,10 @@
 """Layouts of the props dialog, the pause dialog and the tutorial overlay
 (docs/layout-format.md). Widget names and tags are the ones the game looks up."""
+import os
+
 import layout_files
+
+ASSET_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
 COMMON = "UI/UI/common/"
 FONT_UI = "UI/UI/font/font_ui.png"
@@ -179,9 +183,50 @@ PAGES = {
 }
 
 
+# Where the pages go on the 680 x 600 card: above the two-line caption, below the title.
+PAGE_BAND = (22, 148, 658, 524)  # left, bottom, right, top
+MOST_PAGE_SCALE = 1.5
+_picture_root = None
+
+
+def picture_size(texture):
+    from PIL import Image
+    for root in (_picture_root, ASSET_ROOT):
+        path = os.path.join(root or ASSET_ROOT, texture)
+        if os.path.exists(path):
+            with Image.open(path) as im:
+                return im.size
+    raise FileNotFoundError(texture)
+
+
+def page_extent(children):
+    """The box the page's pictures cover on its 600 x 300 sheet."""
+    boxes = []
+    for child in children:
+        w, h = child.get("size") or picture_size(child["texture"])
+        k = child.get("scale", 1.0)
+        x, y = child["position"]
+        boxes.append((x - w * k / 2, y - h * k / 2, x + w * k / 2, y + h * k / 2))
+    return (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes),
+            max(b[3] for b in boxes))
+
+
+def page_holder(name, children):
+    """The page drawn as large as the band allows (at most 1.5 times), centred in it."""
+    x0, y0, x1, y1 = page_extent(children)
+    bx0, by0, bx1, by1 = PAGE_BAND
+    k = min(MOST_PAGE_SCALE, (bx1 - bx0) / (x1 - x0), (by1 - by0) / (y1 - y0))
+    k = int(k * 100) / 100
+    # The holder is 600 x 300 with its anchor in the middle: a sheet point p lands at
+    # position + (p - (300, 150)) * k.
+    pos = [round((bx0 + bx1) / 2 - ((x0 + x1) / 2 - 300) * k, 1),
+           round((by0 + by1) / 2 - ((y0 + y1) / 2 - 150) * k, 1)]
+    return dict(kind="Widget", name=name, position=pos, size=[600, 300], scale=k, visible=False,
+                children=children)
+
+
 def guid_layout():
-    holders = [dict(kind="Widget", name=name, position=[330, 310], size=[600, 300], visible=False,
-                    children=children) for name, children in PAGES.items()]
+    holders = [page_holder(name, children) for name, children in PAGES.items()]
     card = image("guid_main_pannel_pic", COMMON + "panel.png", [360, 720 - COVER_Y], size=[680, 600], children=[
         text("guid_title", "How to play", [340, 555], 38, font="DejaVuSans-Bold"),
         *holders,
@@ -218,4 +263,7 @@ LAYOUTS = {
 
 
 def build(out):
+    # Page sizes come from the pictures just written (or, for --only layouts, those in place).
+    global _picture_root
+    _picture_root = out
     return layout_files.write_layouts(out, ((rel, make()) for rel, make in LAYOUTS.items()), indent=1)

@@ -89,19 +89,100 @@ def star_row():
     return holder("Panel_star", [0, 160], stars, kind="Panel")
 
 
+# -- the celebration: an action of its own ("celebrate") that the game plays beside "Add" and
+# "star" on a win. Its pieces rest hidden, so a dialog that never plays it shows none of them.
+
+CONFETTI = ["red", "gold", "green", "sky", "pink", "white"]
+CONFETTI_COUNT = 28
+COIN_COUNT = 7
+COINS_FROM = 1.35  # after the third star's effect has started (1.2 s)
+SCORE_AT = (0, 5)
+
+
+def spread(i, offset):
+    """An even spread in [0, 1) without randomness: steps of the golden ratio."""
+    v = offset + 0.618034 * i
+    return v - int(v)
+
+
+def confetti_pieces():
+    pieces, tracks = [], []
+    for i in range(CONFETTI_COUNT):
+        name = f"win_confetti{i}"
+        x0 = round(-330 + 660 * spread(i, 0.11))
+        y0 = round(430 + 260 * spread(i, 0.57))
+        start = round(0.1 + 0.8 * spread(i, 0.33), 2)
+        fall = round(1.7 + 0.9 * spread(i, 0.79), 2)
+        sway = round(20 + 35 * spread(i, 0.21)) * (1 if i % 2 else -1)
+        spin = round(240 + 420 * spread(i, 0.47)) * (1 if i % 3 else -1)
+        y1 = y0 - 1150
+        pieces.append(image(name, COMMON + f"confetti_{CONFETTI[i % len(CONFETTI)]}.png", [x0, y0],
+                            opacity=0, scale=round(0.8 + 0.5 * spread(i, 0.9), 2), z=50))
+        keys = [dict(time=0, opacity=0, easing="step"),
+                dict(time=start, position=[x0, y0], rotation=0, opacity=255, easing="sineInOut")]
+        for k in (1, 2, 3):
+            t = start + fall * k / 4
+            keys.append(dict(time=round(t, 3), position=[x0 + sway * (1 if k % 2 else -1),
+                                                         round(y0 + (y1 - y0) * k / 4)],
+                             rotation=round(spin * k / 4), easing="sineInOut"))
+        keys.append(dict(time=round(start + fall * 0.85, 3), opacity=255))
+        keys.append(dict(time=round(start + fall, 3), position=[x0, y1], rotation=spin, opacity=0))
+        tracks.append(dict(widget=name, keys=keys))
+    return pieces, tracks
+
+
+def flying_coins():
+    coins, tracks, arrivals = [], [], []
+    for i in range(COIN_COUNT):
+        name = f"win_coin{i}"
+        x0 = round(-230 + 460 * i / (COIN_COUNT - 1))
+        y0 = 175 + (25 if i % 2 else -5)
+        t0 = round(COINS_FROM + 0.09 * i, 2)
+        t1 = round(t0 + 0.45, 2)
+        arrivals.append(t1)
+        coins.append(image(name, COMMON + "coin.png", [x0, y0], opacity=0, scale=0.7, z=40))
+        tracks.append(dict(widget=name, keys=[
+            dict(time=0, opacity=0, easing="step"),
+            dict(time=t0, position=[x0, y0], scale=0.3, opacity=255, easing="sineOut"),
+            dict(time=round(t0 + 0.12, 2), position=[round(x0 * 0.8), y0 + 40], scale=0.75,
+                 easing="sineIn"),
+            dict(time=round(t1 - 0.05, 2), opacity=255),
+            dict(time=t1, position=list(SCORE_AT), scale=0.35, opacity=0)]))
+    # The score swells a little as each coin lands in it.
+    pulse = [dict(time=0, scale=1.0)]
+    for t in arrivals:
+        pulse += [dict(time=t, scale=1.0, easing="sineOut"), dict(time=round(t + 0.06, 2), scale=1.18,
+                                                                   easing="sineIn")]
+    pulse.append(dict(time=round(arrivals[-1] + 0.2, 2), scale=1.0))
+    tracks.append(dict(widget="AtlasLabel_score", keys=pulse))
+    return coins, tracks
+
+
+def ribbon_track():
+    return dict(widget="win_ribbon", keys=[
+        dict(time=0, scale=0.4, opacity=0, easing="sineOut"),
+        dict(time=0.3, scale=1.08, opacity=255, easing="sineInOut"),
+        dict(time=0.42, scale=1.0)])
+
+
 def victory_layout():
     buttons = holder("Panel_btn_continue", [0, -150], [
         green_button("btn_continue", [0, 0], "Next level", size=(300, 100), font_size=38),
         green_button("btn_menu", [-120, -115], "Map", size=(200, 80), font_size=30),
         green_button("btn_restart", [120, -115], "Replay", size=(200, 80), font_size=30),
     ], kind="Panel")
+    confetti, confetti_tracks = confetti_pieces()
+    coins, coin_tracks = flying_coins()
     panel = holder("win_panel", [360, 680], [
         panel_back("win_back"),
-        text("win_title", "Level complete!", [0, 285], 44),
+        image("win_ribbon", COMMON + "ribbon.png", [0, 292]),
+        text("win_title", "Level complete!", [0, 290], 40, WHITE),
         star_row(),
         text("win_score_word", "Score", [0, 50], 30, font="DejaVuSans"),
-        score_atlas([0, 5]),
+        score_atlas(list(SCORE_AT)),
         buttons,
+        *coins,
+        *confetti,
     ])
     actions = [
         dict(name="Add", tracks=[pop("win_panel")]),
@@ -113,6 +194,7 @@ def victory_layout():
             dict(time=0, scale=1.0, easing="sineInOut"), dict(time=0.2, scale=1.1, easing="sineInOut"),
             dict(time=0.4, scale=1.0)])]),
         dict(name="Remove", tracks=[shrink("win_panel")]),
+        dict(name="celebrate", tracks=[ribbon_track(), *coin_tracks, *confetti_tracks]),
     ]
     return dict(root=modal_root("victory_root", [panel]), actions=actions)
 

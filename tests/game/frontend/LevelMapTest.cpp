@@ -129,6 +129,41 @@ TEST_F(LevelMapTest, RowsShowLocksStarsAndScoresFromThePlayerRecord) {
     EXPECT_TRUE(labels(button(map, 4)->getNormalImage()).empty());
 }
 
+TEST_F(LevelMapTest, TheMarkerBobsOnTheCurrentLevelsRowOnly) {
+    auto* cache = engine::TextureCache::getInstance();
+    const auto markers = [cache](engine::Node* row) {
+        int n = 0;
+        for (engine::Node* child : row->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            n += sprite && sprite->getTexture() == cache->getTextureForKey("other/level_role.png");
+        }
+        return n;
+    };
+    for (auto [current, marked] : {std::pair{0, 4}, std::pair{2, 2}}) {
+        SCOPED_TRACE(current);
+        RolllLevelLayer* map = runMap(4, current);
+        int rows = 0;
+        for (int level = 1; level <= 10; ++level) {
+            engine::TableViewCell* cell = map->getTableView()->cellAtIndex(level - 1);
+            if (!cell || cell->getChildren().empty()) continue;
+            ++rows;
+            EXPECT_EQ(markers(cell->getChildren().front()), level == marked ? 1 : 0) << level;
+        }
+        EXPECT_GE(rows, 6);
+        engine::TableViewCell* cell = map->getTableView()->cellAtIndex(marked - 1);
+        ASSERT_NE(cell, nullptr);
+        engine::Node* marker = nullptr;
+        for (engine::Node* child : cell->getChildren().front()->getChildren()) {
+            if (dynamic_cast<engine::Sprite*>(child)) marker = child;
+        }
+        ASSERT_NE(marker, nullptr);
+        const float rest = marker->getPositionY();
+        frames(42);
+        EXPECT_GT(marker->getPositionY(), rest + 5.0f) << "half a bob later it stands higher";
+        director()->end();
+    }
+}
+
 TEST_F(LevelMapTest, TheLockedLastLevelIsBare) {
     UserData::sharedUserData()->SetUnlockLevel(1);
     LevelItemSprite* row = LevelItemSprite::create(levelCount(), [](engine::Ref*) {});

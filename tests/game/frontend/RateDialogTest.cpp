@@ -34,6 +34,23 @@ protected:
     }
 };
 
+// The stars swell in a wave along the row while the buttons keep still for the taps.
+TEST_F(RateDialogTest, TheStarsSwellOneAfterAnotherAndTheButtonsStayPut) {
+    CommentLayer* dialog = openDialog(true);
+    const float rest = widget(dialog, "star_0")->getScaleX();
+    const engine::Vec2 rate = widget(dialog, "btn_rate")->getWorldPosition();
+    seconds(0.8f);
+    float before = 1e9f;
+    for (const char* star : {"star_0", "star_1", "star_2", "star_3", "star_4"}) {
+        const float scale = widget(dialog, star)->getScaleX();
+        EXPECT_GT(scale, rest) << star;
+        EXPECT_LT(scale, before) << star << " is behind the one before it";
+        before = scale;
+    }
+    EXPECT_EQ(widget(dialog, "btn_rate")->getWorldPosition(), rate);
+    EXPECT_FLOAT_EQ(widget(dialog, "btn_rate")->getScaleX(), 1.0f);
+}
+
 TEST_F(RateDialogTest, RatingWithNoStoredLevelStoresTwelveThenDoubles) {
     EXPECT_EQ(answer("btn_rate"), 12);
     EXPECT_TRUE(store()->getBoolForKey(CommentLayer::kHaveRateKey, false));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -117,6 +118,49 @@ TEST_F(GuidOverlayTest, AShotWhilePagesShowClosesItAtOnce) {
     EXPECT_EQ(overlay->getParent(), nullptr);
     EXPECT_TRUE(finished());
     tick(30);
+}
+
+// A page's pictures fill the card but keep clear of its title and of the longest caption
+// shown with them.
+TEST_F(GuidOverlayTest, EveryPagesPicturesStayInsideTheCardBetweenTitleAndCaption) {
+    UiConfig::destroyInstance();
+    UiConfig::getInstance()->InitUiConfig("UI/ui_cfg.json");
+    engine::ui::Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(GuidUi::kLayoutPath);
+    ASSERT_NE(root, nullptr);
+    struct Box {
+        float left, bottom, right, top;
+    };
+    const auto box = [](const engine::Node* node) {
+        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0.0f, 0.0f));
+        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(node->getContentSize().width, node->getContentSize().height));
+        return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    };
+    const Box card = box(engine::ui::Helper::seekWidgetByName(root, "guid_main_pannel_pic"));
+    const Box title = box(engine::ui::Helper::seekWidgetByName(root, "guid_title"));
+    auto* notice = dynamic_cast<engine::ui::Text*>(engine::ui::Helper::seekWidgetByName(root, "guid_notice"));
+    ASSERT_NE(notice, nullptr);
+    float widest = 0.0f;
+    for (const GUIDPARAM& tutorial : UiConfig::getInstance()->guidParams) {
+        for (const GUIDITEM& page : tutorial.picarray) {
+            engine::ui::Widget* holder = engine::ui::Helper::seekWidgetByName(root, page.picname);
+            if (!holder) continue;
+            notice->setString(page.noticestr);
+            const float captionTop = box(notice).top;
+            Box drawn{1e9f, 1e9f, -1e9f, -1e9f};
+            for (const engine::Node* picture : holder->getChildren()) {
+                const Box b = box(picture);
+                drawn = Box{std::min(drawn.left, b.left), std::min(drawn.bottom, b.bottom), std::max(drawn.right, b.right),
+                            std::max(drawn.top, b.top)};
+            }
+            SCOPED_TRACE(page.picname);
+            EXPECT_GE(drawn.left, card.left + 12.0f);
+            EXPECT_LE(drawn.right, card.right - 12.0f);
+            EXPECT_LE(drawn.top, title.bottom);
+            EXPECT_GE(drawn.bottom, captionTop);
+            widest = std::max(widest, drawn.right - drawn.left);
+        }
+    }
+    EXPECT_GT(widest, (card.right - card.left) * 0.6f) << "the pictures are drawn large enough to read";
 }
 
 TEST_F(GuidOverlayTest, EveryConfiguredPageNamesAWidgetOfTheLayout) {

@@ -1,4 +1,7 @@
 #include "data/UiConfig.h"
+#include <string>
+
+#include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/play/EndTestSandbox.h"
 #include "state/UserData.h"
@@ -125,6 +128,34 @@ TEST_F(ResultDialogTest, StarEffectsStartAtTheirTimesOnTheirStars) {
         EXPECT_NEAR(child->getPositionX(), star.x, 4.0f);
         EXPECT_NEAR(child->getPositionY(), star.y, 4.0f);
     }
+}
+
+// Confetti and coins rest hidden, fly while the stars light, and are gone again once it ends.
+TEST_F(ResultDialogTest, AWinCelebratesBesideTheFixedActionsAndLeavesNothingBehind) {
+    play(1);
+    FinallyGame* dialog = open(true, 3);
+    ASSERT_NE(dialog, nullptr);
+    const auto shown = [dialog](const char* prefix, int count) {
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            engine::ui::Widget* piece = widget(dialog->getUi(), (prefix + std::to_string(i)).c_str());
+            EXPECT_NE(piece, nullptr) << prefix << i;
+            n += piece && piece->getOpacity() > 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(shown("win_confetti", 28) + shown("win_coin", 7), 0);
+    seconds(1.6f);
+    EXPECT_GT(shown("win_confetti", 28), 10);
+    EXPECT_GT(shown("win_coin", 7), 0);
+    EXPECT_EQ(starEffects(dialog), 3) << "the stars keep their times";
+    seconds(2.5f);
+    EXPECT_FALSE(engine::ui::ActionManagerEx::getInstance()->isActionPlaying("Victory_UI.ExportJson", "celebrate"));
+    EXPECT_EQ(shown("win_confetti", 28) + shown("win_coin", 7), 0);
+    EXPECT_FLOAT_EQ(widget(dialog->getUi(), "AtlasLabel_score")->getScaleX(), 1.0f);
+    tap(widget(dialog->getUi(), "btn_continue"));
+    seconds(0.5f);
+    EXPECT_EQ(posted, "result_next_msg;");
 }
 
 TEST_F(ResultDialogTest, ALostLevelLightsNoStarAndTheMusicComesBackWithATouch) {
