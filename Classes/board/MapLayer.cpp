@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "board/BoardEffects.h"
 #include "board/BoardHost.h"
 #include "board/BottomLayer.h"
 #include "board/ContactListener.h"
@@ -381,6 +382,10 @@ void MapLayer::syncNodesWithBodies() {
             if (bubble->IsShootBubble && speed > 0.0f) body->SetLinearVelocity((kShotSpeed / speed) * velocity);
         }
         node->setVisible(m_EndSequence || bubble->IsReadyShow);
+    }
+    if (fireball && fireball->IsHuoQiuMoving && fireball->m_Armature && fireball->m_Armature->getParent()) {
+        engine::Node* picture = fireball->m_Armature;
+        BoardEffects::fireballTrail(this, convertToNodeSpace(picture->getParent()->convertToWorldSpace(picture->getPosition())));
     }
     if (fireball && fireball->m_Armature && fireball->m_Armature->getPositionY() > visibleHeight - 35.0f) {
         removeFireballAtTop(fireball);

@@ -142,7 +142,7 @@ public:
 
     // Sounds
     void musicComplete() override;
-    void musicBubbleRemove() override;
+    void musicBubbleRemove(int chainIndex) override;
     void musicShotNotRemove() override;
     void musicBubbleDownToBucket() override;
     void musicCollideMao(Obstacle* hairball) override;
@@ -189,6 +189,12 @@ public:
     static const LAVEBUBBLECOLOR* laveColorFor(const std::vector<LAVEBUBBLECOLOR>& colors, int shots);
     // The combo number display chosen for combo n, or -1 for no change.
     static int chooseComboFont(const std::vector<int>& nums, int n);
+    // The "encourage" text shown for combo n: the one whose "num" is n, and past the last
+    // one the last again every kEncourageRepeat combos; -1 for none. nums ascend.
+    static int chooseEncourage(const std::vector<int>& nums, int n);
+    static constexpr int kEncourageRepeat = 4;
+    static constexpr int kEncourageTag = 7100;
+    static constexpr float kEncourageHeight = 0.74f;  // of the visible height: over the combo number
 
     // Links
     PastimeScene* m_Scene = nullptr;
@@ -285,6 +291,7 @@ private:
     void addComboArm(const COMBOARMPARAM& param);
     void showComboFont(int n);
     void showComboArms(int n);
+    void showEncourage(int n);
     void resetComboArm(COMBOARMWITHHIT& entry);
     void startStar(int k);
     void starMoveCallback(engine::Armature* star);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+class MapLayer;
+
+// Flourishes drawn over the board for special bubbles. They are pictures only: no body,
+// cell, timing or random draw depends on them, and each one removes itself when it ends.
+class BoardEffects {
+public:
+    static constexpr int kRowBoltZ = 5002;   // over the bubble layer, under the end effects
+    static constexpr int kTrailZ = 4999;     // just under the bubble layer, so under the fireball
+    static constexpr float kTrailLife = 0.3f;
+
+    // A bolt along the row of a lightning bubble that goes off.
+    static void lightningRow(MapLayer* board, int row);
+    // One ember of the fireball's trail at `at` (board points); one a frame makes the trail.
+    static void fireballTrail(MapLayer* board, const engine::Vec2& at);
+};
