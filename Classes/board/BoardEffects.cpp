@@ -39,7 +39,7 @@ void BoardEffects::fireballTrail(MapLayer* board, const engine::Vec2& at) {
     engine::Sprite* ember = engine::Sprite::create(kEmberPicture);
     if (!ember) return;
     ember->setPosition(at);
-    ember->setScale(1.1f);
+    ember->setScale(1.4f);
     board->addChild(ember, kTrailZ);
     ember->runAction(engine::Sequence::create(
         {engine::Spawn::create({engine::EaseSineOut::create(engine::ScaleTo::create(kTrailLife, 0.35f)),

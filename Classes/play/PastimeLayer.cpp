@@ -513,6 +513,34 @@ void PastimeLayer::refreshSkill(int index) {
     m_SkillNums[index]->setVisible(count > 0);
     m_SkillButtons[index]->setVisible(count == 0);
     m_SkillButtons[index]->setEnabled(count == 0);
+    showArmedGlow(index);
+}
+
+// A pulsing glow and a white ring behind the booster picture while that booster sits in
+// the launcher.
+void PastimeLayer::showArmedGlow(int index) {
+    engine::ui::ImageView* picture = m_SkillPics[index];
+    engine::Node* glow = picture->getChildByTag(kArmedGlowTag);
+    if (!glow && skill_armed[index]) {
+        glow = engine::Node::create();
+        engine::Armature* light = engine::Armature::create(kArmedGlowName);
+        engine::Sprite* ring = engine::Sprite::create(kArmedRingPicture);
+        if (!glow) return;
+        const engine::Size size = picture->getSize();
+        const float across = std::max(size.width, size.height);
+        glow->setPosition(size.width * 0.5f, size.height * 0.5f);
+        if (light) {
+            light->setScale(across * 2.2f / kArmedGlowPicture);
+            glow->addChild(light);
+            light->getAnimation()->play(std::string(kArmedGlowName) + "_run");
+        }
+        if (ring) {
+            ring->setScale(across * 1.3f / ring->getContentSize().width);
+            glow->addChild(ring);
+        }
+        picture->addChild(glow, -1, kArmedGlowTag);
+    }
+    if (glow) glow->setVisible(skill_armed[index]);
 }
 
 void PastimeLayer::setScoreString(int score) { m_ScoreLabel->setStringValue(intToString(score)); }

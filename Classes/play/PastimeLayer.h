@@ -194,6 +194,10 @@ public:
     static int chooseEncourage(const std::vector<int>& nums, int n);
     static constexpr int kEncourageRepeat = 4;
     static constexpr int kEncourageTag = 7100;
+    static constexpr int kArmedGlowTag = 7101;
+    static constexpr const char* kArmedGlowName = "fx_glowEnd";
+    static constexpr float kArmedGlowPicture = 200.0f;  // the glow picture's size in points
+    static constexpr const char* kArmedRingPicture = "FX_Bubble/pics/fx_pop_ring.png";
     static constexpr float kEncourageHeight = 0.74f;  // of the visible height: over the combo number
 
     // Links
@@ -292,6 +296,7 @@ private:
     void showComboFont(int n);
     void showComboArms(int n);
     void showEncourage(int n);
+    void showArmedGlow(int index);
     void resetComboArm(COMBOARMWITHHIT& entry);
     void startStar(int k);
     void starMoveCallback(engine::Armature* star);
