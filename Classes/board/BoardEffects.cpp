@@ -5,6 +5,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
 #include "engine/render/Sprite.h"
 
 namespace {
@@ -32,6 +33,12 @@ void BoardEffects::lightningRow(MapLayer* board, int row) {
             armature->getAnimation()->setMovementEventCallFunc(nullptr);
             armature->removeFromParent();
         });
+}
+
+void BoardEffects::keepShadingUpright(engine::Armature* picture) {
+    engine::Bone* body = picture ? picture->getBone("body") : nullptr;
+    engine::Node* display = body ? body->getDisplay() : nullptr;
+    if (display) display->setRotation(-picture->getRotation());
 }
 
 void BoardEffects::fireballTrail(MapLayer* board, const engine::Vec2& at) {

@@ -3,6 +3,9 @@
 #include "engine/base/Geometry.h"
 
 class MapLayer;
+namespace engine {
+class Armature;
+}
 
 // Flourishes drawn over the board for special bubbles. They are pictures only: no body,
 // cell, timing or random draw depends on them, and each one removes itself when it ends.
@@ -14,6 +17,9 @@ public:
 
     // A bolt along the row of a lightning bubble that goes off.
     static void lightningRow(MapLayer* board, int row);
+    // A falling bubble's node turns with its body; its picture turns back inside the
+    // "body" bone so the light on it stays where the light is.
+    static void keepShadingUpright(engine::Armature* picture);
     // One ember of the fireball's trail at `at` (board points); one a frame makes the trail.
     static void fireballTrail(MapLayer* board, const engine::Vec2& at);
 };

@@ -395,7 +395,10 @@ void MapLayer::syncNodesWithBodies() {
         node->setPosition(point);
         if (!bubble) continue;
         if (bubble->IsSleep) body->SetAwake(false);
-        if (bubble->Isfall) node->setRotation(-body->GetAngle() * kRadiansToDegrees);
+        if (bubble->Isfall) {
+            node->setRotation(-body->GetAngle() * kRadiansToDegrees);
+            BoardEffects::keepShadingUpright(bubble->m_Armature);
+        }
         anyMoving = anyMoving || bubble->IsMoving;
         if (bubble->IsHuoQiu) fireball = bubble;
         if (!bubble->isOnGrid() && bubble->IsMoving) {
