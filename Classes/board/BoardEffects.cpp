@@ -13,8 +13,53 @@ namespace {
 const char* const kRowBolt = "fx_shandianRow";
 const char* const kRowBoltMovement = "fx_shandianRow_Add";
 const char* const kEmberPicture = "FX_Skill/pics/fx_ember.png";
+const char* const kShardsPrefix = "fx_pop_";
+// Gems are 170 points across: their pieces fly further.
+constexpr float kGemShardsScale = 1.8f;
+// Colour numbers 1 to 7, as the gems carry them.
+const char* const kColours[] = {"red", "orange", "yellow", "green", "sky", "blue", "purple"};
+
+void removeWhenDone(engine::Armature* effect) {
+    effect->getAnimation()->setMovementEventCallFunc(
+        [](engine::Armature* armature, engine::MovementEventType, const std::string&) {
+            armature->getAnimation()->setMovementEventCallFunc(nullptr);
+            armature->removeFromParent();
+        });
+}
 
 }  // namespace
+
+const char* BoardEffects::shardColourOf(const std::string& armature) {
+    static const struct {
+        const char* armature;
+        const char* colour;
+    } kinds[] = {{"bubble_red", "red"},   {"bubble_orange", "orange"},       {"bubble_yellow", "yellow"},
+                 {"bubble_green", "green"}, {"bubble_sky", "sky"},           {"bubble_blue", "blue"},
+                 {"bubble_purple", "purple"}, {"bubble_air", "air"},         {"bubble_lightning", "lightning"},
+                 {"bubble_rock", "rock"}, {"fx_cat", "sky"},                 {"heidong", "heidong"}};
+    for (const auto& kind : kinds) {
+        if (armature == kind.armature) return kind.colour;
+    }
+    if (armature.size() == 5 && armature.compare(0, 4, "gem_") == 0 && armature[4] >= '1' && armature[4] <= '7') {
+        return kColours[armature[4] - '1'];
+    }
+    return nullptr;
+}
+
+void BoardEffects::burstShards(MapLayer* board, engine::Armature* picture) {
+    if (!board || !picture || !picture->getParent() || !board->m_BubbleLayer) return;
+    const std::string name = picture->getArmatureName();
+    const char* colour = shardColourOf(name);
+    if (!colour) return;
+    engine::Armature* shards = engine::Armature::create(kShardsPrefix + std::string(colour));
+    if (!shards) return;
+    engine::Node* layer = board->m_BubbleLayer;
+    shards->setPosition(layer->convertToNodeSpace(picture->getParent()->convertToWorldSpace(picture->getPosition())));
+    if (name.compare(0, 4, "gem_") == 0) shards->setScale(kGemShardsScale);
+    layer->addChild(shards, kShardsZ);
+    shards->getAnimation()->play(kShardsPrefix + std::string(colour) + "_play");
+    removeWhenDone(shards);
+}
 
 void BoardEffects::lightningRow(MapLayer* board, int row) {
     if (!board || row < 0 || row >= MapLayer::kRows) return;
@@ -28,11 +73,7 @@ void BoardEffects::lightningRow(MapLayer* board, int row) {
     bolt->setPosition(layer ? board->convertToNodeSpace(layer->convertToWorldSpace(inLayer)) : inLayer);
     board->addChild(bolt, kRowBoltZ);
     bolt->getAnimation()->play(kRowBoltMovement);
-    bolt->getAnimation()->setMovementEventCallFunc(
-        [](engine::Armature* armature, engine::MovementEventType, const std::string&) {
-            armature->getAnimation()->setMovementEventCallFunc(nullptr);
-            armature->removeFromParent();
-        });
+    removeWhenDone(bolt);
 }
 
 void BoardEffects::keepShadingUpright(engine::Armature* picture) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Geometry.h"
 
 class MapLayer;
@@ -15,6 +17,12 @@ public:
     static constexpr int kTrailZ = 4999;     // just under the bubble layer, so under the fireball
     static constexpr float kTrailLife = 0.3f;
 
+    static constexpr int kShardsZ = 5001;    // in the bubble layer, over the bubbles
+
+    // Shell shards where a bubble's picture bursts, in its colour (by the picture's name).
+    static void burstShards(MapLayer* board, engine::Armature* picture);
+    // The shard colour of an armature ("bubble_red" "red", "gem_3" "yellow", ...), or null.
+    static const char* shardColourOf(const std::string& armature);
     // A bolt along the row of a lightning bubble that goes off.
     static void lightningRow(MapLayer* board, int row);
     // A falling bubble's node turns with its body; its picture turns back inside the

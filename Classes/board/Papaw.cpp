@@ -375,6 +375,7 @@ void Papaw::removeCallback() {
     }
     placeArmatureAtCell();
     m_Armature->getAnimation()->play(nodeName() + "_Remove");
+    BoardEffects::burstShards(m_MapLayer, m_Armature);
     if (IsFunction && m_Overlay) m_Overlay->getAnimation()->play("fx_yunduo_Remove");
     if (m_KindData.armature == "fx_cat") SoundControl::sharedSoundControl()->playEffect("catsave");
     if (category == 6 && host) host->musicGemBreak();

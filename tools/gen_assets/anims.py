@@ -21,12 +21,10 @@ GLOW = "FX_Skill/pics/fx_glow.png"
 FLASH = "FX_Skill/pics/fx_flash.png"
 EMBER = "FX_Skill/pics/fx_ember.png"
 SHARD_COUNT = 6
-# The shell colour each bursting armature breaks into (FX_Bubble/pics/fx_shard_*.png).
-SHARD_OF = {"bubble_red": "red", "bubble_orange": "orange", "bubble_yellow": "yellow",
-            "bubble_green": "green", "bubble_sky": "sky", "bubble_blue": "blue",
-            "bubble_purple": "purple", "bubble_air": "air", "bubble_lightning": "lightning",
-            "bubble_rock": "rock", "fx_cat": "sky", "heidong": "heidong"}
-GEM_SHARDS = ["red", "orange", "yellow", "green", "sky", "blue", "purple"]
+# Shell colours a burst breaks into (FX_Bubble/pics/fx_shard_*.png); the game picks one by
+# the bursting armature's name (Classes/board/BoardEffects.cpp).
+SHARD_COLOURS = ["red", "orange", "yellow", "green", "sky", "blue", "purple", "lightning", "rock",
+                 "air", "heidong"]
 
 
 # -- building blocks
@@ -122,14 +120,12 @@ def pop_in(name, seconds=0.2, overshoot=1.08, body="body"):
                                      key(n)]})
 
 
-def burst(name, seconds=0.25, event="burst", ring=True, body="body", extra=None, shards=0,
-          reach=1.0):
-    """Scale to 1.3 and fade out, one frame event in the middle; shards fly out of the shell."""
+def burst(name, seconds=0.25, event="burst", ring=True, body="body", extra=None):
+    """Scale to 1.3 and fade out with a widening ring, one frame event in the middle."""
     n = frames(seconds)
     bones = {body: [key(0, ease="sineOut"), key(n, scale=1.3, op=0)]}
     if ring:
         bones["ring"] = [key(0, scale=0.9, op=240, ease="sineOut"), key(n, scale=1.75, op=0)]
-    bones.update(shard_flights(shards, n, reach))
     bones.update(extra or {})
     return movement(name, n, bones, events=[(n / 2, event)])
 
@@ -141,20 +137,27 @@ def shard_bones(colour, count=SHARD_COUNT, z=2):
             for i in range(count)]
 
 
-def shard_flights(count, n, reach=1.0):
-    """Shards burst outwards fast, slow down, spin a little and fade."""
+def shard_flights(count, n):
+    """Shards burst outwards fast, slow down, spin a little, drop and fade."""
     out = {}
     for i in range(count):
         a = math.radians(90 + i * 360 / count + (11 if i % 2 else -7))
-        d = reach * (62 if i % 2 else 72)
+        d = 62 if i % 2 else 72
         x, y = d * math.cos(a), d * math.sin(a)
         spin = 70 if i % 2 else -55
         out[f"shard{i}"] = [key(0, pos=[round(x * 0.3), round(y * 0.3)], scale=0.9, op=255,
                                 ease="sineOut"),
-                            key(round(n * 0.6), pos=[round(x * 0.85), round(y * 0.85)],
-                                rot=spin * 0.6, scale=0.75, op=230, ease="sineIn"),
-                            key(n, pos=[round(x), round(y)], rot=spin, scale=0.5, op=0)]
+                            key(round(n * 0.45), pos=[round(x * 0.8), round(y * 0.8)],
+                                rot=spin * 0.5, scale=0.8, op=240, ease="sineIn"),
+                            key(n, pos=[round(x), round(y) - 18], rot=spin, scale=0.5, op=0)]
     return out
+
+
+def shards(colour):
+    """Pieces of a burst shell: placed by the game where a bubble bursts, removed at the end."""
+    a = f"fx_pop_{colour}"
+    n = frames(0.36)
+    return armature(a, shard_bones(colour), [movement(f"{a}_play", n, shard_flights(SHARD_COUNT, n))])
 
 
 def goal_fly(name, spin=10):
@@ -172,30 +175,27 @@ def goal_collect(name):
                     events=[(n, "end")])
 
 
-def bubble_bones(picture, ring=True, shards=None):
+def bubble_bones(picture, ring=True):
     bones = [bone("body", picture)]
     if ring:
         bones.append(bone("ring", RING, z=1, opacity=0))
-    if shards:
-        bones += shard_bones(shards)
     return bones
 
 
 def bubble_movements(a):
     return [still(f"{a}_Static"), pulse(f"{a}_Round"), stretch(f"{a}_Moving"),
-            pop_in(f"{a}_Add"), burst(f"{a}_Remove", shards=SHARD_COUNT)]
+            pop_in(f"{a}_Add"), burst(f"{a}_Remove")]
 
 
 # -- the armatures
 
 def plain_bubble(a):
-    return armature(a, bubble_bones(f"FX_Bubble/pics/{a}.png", shards=SHARD_OF[a]),
-                    bubble_movements(a))
+    return armature(a, bubble_bones(f"FX_Bubble/pics/{a}.png"), bubble_movements(a))
 
 
 def cat():
     a = "fx_cat"
-    return armature(a, bubble_bones(f"FX_Bubble/pics/{a}.png", shards=SHARD_OF[a]),
+    return armature(a, bubble_bones(f"FX_Bubble/pics/{a}.png"),
                     bubble_movements(a) + [goal_fly("fx_cat_fly"), goal_collect("fx_cat_collect")])
 
 
@@ -224,7 +224,7 @@ def black_hole():
              bone("body", pics + "heidong.png", parent="root"),
              bone("crack1", pics + "heidong_1.png", parent="root", z=1, opacity=0),
              bone("crack2", pics + "heidong_2.png", parent="root", z=2, opacity=0),
-             bone("ring", RING, parent="root", z=3, opacity=0)] + shard_bones("heidong", z=4)
+             bone("ring", RING, parent="root", z=3, opacity=0)]
     hit = frames(0.4)
     stage1 = {"body": [key(0, op=0)], "crack1": [key(0)]}
     stage2 = {"body": [key(0, op=0)], "crack2": [key(0)]}
@@ -239,7 +239,7 @@ def black_hole():
     moving = movement(f"{a}_Moving", frames(0.15),
                       {"root": [key(0, ease="sineOut"), key(frames(0.15), scale=[0.95, 1.06])]})
     # The last hit leaves the most cracked picture, so the burst shows that one.
-    remove = burst(f"{a}_Remove", body="root", shards=SHARD_COUNT,
+    remove = burst(f"{a}_Remove", body="root",
                    extra={"body": [key(0, op=0)], "crack2": [key(0)]})
     return armature(a, bones, [
         still(f"{a}_Static"), round_, moving, pop_in(f"{a}_Add", body="root"), remove,
@@ -249,10 +249,8 @@ def black_hole():
 
 def gem(number):
     a = f"gem_{number}"
-    # A gem is 170 points across, so its pieces fly further.
-    return armature(a, bubble_bones(f"FX_Bubble/pics/{a}.png", shards=GEM_SHARDS[number - 1]),
-                    [still(f"{a}_Static"), burst(f"{a}_Remove", seconds=0.3, shards=SHARD_COUNT,
-                                                 reach=1.8)])
+    return armature(a, bubble_bones(f"FX_Bubble/pics/{a}.png"),
+                    [still(f"{a}_Static"), burst(f"{a}_Remove", seconds=0.3)])
 
 
 def gem_goal_item():
@@ -563,6 +561,7 @@ def files():
     out.append(("FX_Bubble/fx_cat/fx_cat.ExportJson", [cat()]))
     out.append(("FX_Bubble/fx_yunduo/fx_yunduo.ExportJson", [cloud()]))
     out.append(("FX_Bubble/fx_star/fx_star.ExportJson", [star_tile()]))
+    out.append(("FX_Bubble/fx_pop/fx_pop.ExportJson", [shards(c) for c in SHARD_COLOURS]))
     out.append(("FX_Bubble/fx_libaohe1/fx_libaohe1.ExportJson", [gift()]))
     for a in BOOSTERS:
         out.append((f"FX_Skill/{a}/{a}.ExportJson", [booster(a)]))

@@ -10,6 +10,13 @@ namespace {
 
 class BoardEffectsTest : public ShootSandbox {
 protected:
+    engine::Armature* childNamed(engine::Node* parent, const std::string& name) const {
+        for (engine::Node* child : parent->getChildren()) {
+            auto* armature = dynamic_cast<engine::Armature*>(child);
+            if (armature && armature->getArmatureName() == name) return armature;
+        }
+        return nullptr;
+    }
     engine::Armature* rowBolt() const {
         for (engine::Node* child : board->getChildren()) {
             auto* armature = dynamic_cast<engine::Armature*>(child);
@@ -48,6 +55,41 @@ TEST_F(BoardEffectsTest, ALightningBoltLiesAlongItsRowAtAnyScrollAndRemovesItsel
     BoardEffects::lightningRow(board, -1);
     BoardEffects::lightningRow(board, MapLayer::kRows);
     EXPECT_EQ(rowBolt(), nullptr) << "rows off the grid make nothing";
+}
+
+TEST(ShardColour, FollowsTheBurstingArmature) {
+    const struct {
+        const char* armature;
+        const char* colour;  // null: no shards
+    } cases[] = {{"bubble_red", "red"}, {"bubble_purple", "purple"}, {"bubble_air", "air"},
+                 {"bubble_rock", "rock"}, {"fx_cat", "sky"}, {"heidong", "heidong"},
+                 {"gem_1", "red"}, {"gem_7", "purple"}, {"gem_8", nullptr}, {"gem_", nullptr},
+                 {"gem_10", nullptr}, {"fx_zhadan", nullptr}, {"", nullptr}};
+    for (const auto& c : cases) {
+        const char* got = BoardEffects::shardColourOf(c.armature);
+        EXPECT_STREQ(got, c.colour) << c.armature;
+    }
+}
+
+TEST_F(BoardEffectsTest, ABurstLeavesShardsInItsColourWhereItsPictureIsAndTheyGo) {
+    ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("FX_Bubble/fx_pop/fx_pop.ExportJson"));
+    makeBoard(1);
+    board->setRemoveLogic(nullptr);
+    Papaw* red = board->m_BubbleGrid[2][1];
+    engine::RefGuard<Papaw> keep(red);
+    board->m_BubbleGrid[2][1] = nullptr;
+    board->m_BubbleList.remove(red);
+    red->removeBubble();
+    engine::Armature* shards = nullptr;
+    for (int f = 0; f < 10 && !shards; ++f) {
+        frame();
+        shards = childNamed(board->m_BubbleLayer, "fx_pop_red");
+    }
+    ASSERT_NE(shards, nullptr);
+    const engine::Vec2 at = red->m_Armature->getParent()->convertToWorldSpace(red->m_Armature->getPosition());
+    EXPECT_NEAR(board->m_BubbleLayer->convertToWorldSpace(shards->getPosition()).distance(at), 0.0f, 0.01f);
+    frames(40);
+    EXPECT_EQ(childNamed(board->m_BubbleLayer, "fx_pop_red"), nullptr) << "gone after 0.36 s";
 }
 
 TEST_F(BoardEffectsTest, AFallingBubbleTurnsWithItsBodyWhileItsPictureStaysUpright) {
