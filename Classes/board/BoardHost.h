@@ -18,7 +18,8 @@ public:
     virtual void addBigScore(int points, const engine::Vec2& at) = 0;
 
     // Sounds
-    virtual void musicBubbleRemove() = 0;
+    // chainIndex: the bubble's place in the group it goes with (1, 2, ...; 0 alone).
+    virtual void musicBubbleRemove(int chainIndex) = 0;
     virtual void musicLightBubbleSpark() = 0;
     virtual void musicRockRemove() = 0;
     virtual void musicBlackHoleBlast() = 0;

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "board/BoardEffects.h"
 #include "board/BoardHost.h"
 #include "board/BottomLayer.h"
 #include "board/ContactListener.h"
@@ -122,6 +123,28 @@ void MapLayer::createLauncher() {
     const float x = wideScreen() ? kDesignWidth * 0.5f : visibleSize().width * 0.5f;
     m_Launcher->setPosition(x, kLauncherY);
     addChild(m_Launcher);
+    // The sight sits on the loaded bubble and turns toward the aim; it is only a picture.
+    m_AimSight = engine::Sprite::create("other/transmit_aim.png");
+    if (m_AimSight) {
+        const engine::Size size = m_Launcher->getContentSize();
+        m_AimSight->setPosition(size.width * 0.5f + 5.0f, size.height * 0.5f + 70.0f);
+        m_Launcher->addChild(m_AimSight, 1);
+    }
+}
+
+void MapLayer::turnAimSight(float dt) {
+    if (!m_AimSight) return;
+    float target = 0.0f;
+    if (m_AimLine && m_AimLine->getDrawing()) {
+        const Vec2 from = m_AimLine->getBallPoint();
+        const Vec2 to = m_AimLine->getCuePoint();
+        target = std::clamp(std::atan2(to.x - from.x, to.y - from.y) * kRadiansToDegrees, -80.0f, 80.0f);
+    }
+    // Follows the finger closely, and settles back upright when the finger lifts.
+    const float follow = std::min(1.0f, dt * (target != 0.0f ? 30.0f : 6.0f));
+    const float now = m_AimSight->getRotation();
+    m_AimSight->setRotation(now + (target - now) * follow);
+    m_AimSight->setVisible(m_ReadyBubble != nullptr);
 }
 
 Vec2 MapLayer::getPosByRowAndCol(int row, int column) const {
@@ -350,6 +373,7 @@ void MapLayer::update(float dt) {
     if (m_MoveLayer) m_MoveLayer->update(dt);
     if (m_RemoveLogic) m_RemoveLogic->update(dt);
     if (m_AimLine) m_AimLine->upLine();
+    turnAimSight(dt);
     upExchangeReadyBubble(dt);
     if (m_Loading && m_ReadyBubble) upReadyBubble(dt);
 }
@@ -371,7 +395,10 @@ void MapLayer::syncNodesWithBodies() {
         node->setPosition(point);
         if (!bubble) continue;
         if (bubble->IsSleep) body->SetAwake(false);
-        if (bubble->Isfall) node->setRotation(-body->GetAngle() * kRadiansToDegrees);
+        if (bubble->Isfall) {
+            node->setRotation(-body->GetAngle() * kRadiansToDegrees);
+            BoardEffects::keepShadingUpright(bubble->m_Armature);
+        }
         anyMoving = anyMoving || bubble->IsMoving;
         if (bubble->IsHuoQiu) fireball = bubble;
         if (!bubble->isOnGrid() && bubble->IsMoving) {
@@ -381,6 +408,10 @@ void MapLayer::syncNodesWithBodies() {
             if (bubble->IsShootBubble && speed > 0.0f) body->SetLinearVelocity((kShotSpeed / speed) * velocity);
         }
         node->setVisible(m_EndSequence || bubble->IsReadyShow);
+    }
+    if (fireball && fireball->IsHuoQiuMoving && fireball->m_Armature && fireball->m_Armature->getParent()) {
+        engine::Node* picture = fireball->m_Armature;
+        BoardEffects::fireballTrail(this, convertToNodeSpace(picture->getParent()->convertToWorldSpace(picture->getPosition())));
     }
     if (fireball && fireball->m_Armature && fireball->m_Armature->getPositionY() > visibleHeight - 35.0f) {
         removeFireballAtTop(fireball);

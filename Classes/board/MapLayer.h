@@ -127,6 +127,7 @@ public:
     float m_BoardOffset = 0.0f;
     engine::Layer* m_BubbleLayer = nullptr;
     engine::Sprite* m_Launcher = nullptr;
+    engine::Sprite* m_AimSight = nullptr;  // child of m_Launcher, turned toward the aim
     int m_Level = 0;
 
     // Physics
@@ -168,6 +169,7 @@ private:
     bool init() override { return false; }
     void loadShapes();
     void createLauncher();
+    void turnAimSight(float dt);
     void createAnchorBody();
     void createCeiling();
     void addWallEdge(const b2Vec2& from, const b2Vec2& to);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "board/BoardEffects.h"
 #include "board/BoardHost.h"
 #include "board/GB2ShapeCache.h"
 #include "board/MapLayer.h"
@@ -344,8 +345,8 @@ void Papaw::removeCallback() {
     const int category = m_KindData.category;
     if (m_Armature && host) {
         switch (category) {
-        case 0: addScoreAtArmature(5); host->musicBubbleRemove(); break;
-        case 1: addScoreAtArmature(20); host->musicBubbleRemove(); break;
+        case 0: addScoreAtArmature(5); host->musicBubbleRemove(IRemoveIndex); break;
+        case 1: addScoreAtArmature(20); host->musicBubbleRemove(IRemoveIndex); break;
         case 2: host->musicLightBubbleSpark(); break;
         case 3: host->musicRockRemove(); break;
         case 4: addScoreAtArmature(300); host->musicBlackHoleBlast(); break;
@@ -368,11 +369,13 @@ void Papaw::removeCallback() {
         return;
     }
     if (category == 2 && rules) {
+        BoardEffects::lightningRow(m_MapLayer, RowIndex);
         rules->checkLightningBall(this);
         rules->FallBubble(rules->checkFallBubble());
     }
     placeArmatureAtCell();
     m_Armature->getAnimation()->play(nodeName() + "_Remove");
+    BoardEffects::burstShards(m_MapLayer, m_Armature);
     if (IsFunction && m_Overlay) m_Overlay->getAnimation()->play("fx_yunduo_Remove");
     if (m_KindData.armature == "fx_cat") SoundControl::sharedSoundControl()->playEffect("catsave");
     if (category == 6 && host) host->musicGemBreak();

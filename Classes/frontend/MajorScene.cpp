@@ -30,6 +30,7 @@ const char* const kEffectFiles[] = {
     "FX_Skill/fx_tube/fx_tube.ExportJson",
     "FX_Skill/fx_shandianEnd/fx_shandianEnd.ExportJson",
     "FX_Skill/fx_glowEnd/fx_glowEnd.ExportJson",
+    "FX_Bubble/fx_pop/fx_pop.ExportJson",
     "oldEffect/lightball/lightball.ExportJson",
     "oldEffect/fx_coin/fx_coin.ExportJson",
 };

@@ -1,5 +1,6 @@
 #include "play/PastimeLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,6 +34,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TouchGroup.h"
 #include "play/BubblesReborn.h"
@@ -519,6 +521,34 @@ void PastimeLayer::refreshSkill(int index) {
     m_SkillNums[index]->setVisible(count > 0);
     m_SkillButtons[index]->setVisible(count == 0);
     m_SkillButtons[index]->setEnabled(count == 0);
+    showArmedGlow(index);
+}
+
+// A pulsing glow and a white ring behind the booster picture while that booster sits in
+// the launcher.
+void PastimeLayer::showArmedGlow(int index) {
+    engine::ui::ImageView* picture = m_SkillPics[index];
+    engine::Node* glow = picture->getChildByTag(kArmedGlowTag);
+    if (!glow && skill_armed[index]) {
+        glow = engine::Node::create();
+        engine::Armature* light = engine::Armature::create(kArmedGlowName);
+        engine::Sprite* ring = engine::Sprite::create(kArmedRingPicture);
+        if (!glow) return;
+        const engine::Size size = picture->getSize();
+        const float across = std::max(size.width, size.height);
+        glow->setPosition(size.width * 0.5f, size.height * 0.5f);
+        if (light) {
+            light->setScale(across * 2.2f / kArmedGlowPicture);
+            glow->addChild(light);
+            light->getAnimation()->play(std::string(kArmedGlowName) + "_run");
+        }
+        if (ring) {
+            ring->setScale(across * 1.3f / ring->getContentSize().width);
+            glow->addChild(ring);
+        }
+        picture->addChild(glow, -1, kArmedGlowTag);
+    }
+    if (glow) glow->setVisible(skill_armed[index]);
 }
 
 void PastimeLayer::setScoreString(int score) { m_ScoreLabel->setStringValue(intToString(score)); }
@@ -771,6 +801,52 @@ void PastimeLayer::gameComb(int n) {
     if (n == 5) playEffect("5combo");
     showComboFont(n);
     showComboArms(n);
+    showEncourage(n);
+}
+
+int PastimeLayer::chooseEncourage(const std::vector<int>& nums, int n) {
+    if (nums.empty() || n <= 0) return -1;
+    for (size_t i = 0; i < nums.size(); ++i) {
+        if (nums[i] == n) return static_cast<int>(i);
+    }
+    const int last = nums.back();
+    if (last > 0 && n > last && (n - last) % kEncourageRepeat == 0) return static_cast<int>(nums.size()) - 1;
+    return -1;
+}
+
+// A word of praise above the combo number: it pops in, rises by "ydistance" and fades
+// over "displaytime". A newer one replaces one still showing.
+void PastimeLayer::showEncourage(int n) {
+    const std::vector<ENCOURAGE>& list = config()->encourages;
+    std::vector<int> nums;
+    for (const ENCOURAGE& entry : list) nums.push_back(entry.num);
+    const int chosen = chooseEncourage(nums, n);
+    if (chosen < 0) return;
+    const ENCOURAGE& style = list[chosen];
+    const float size = std::clamp(static_cast<float>(style.size), 8.0f, 120.0f);
+    const float seconds = std::clamp(style.displaytime, 0.2f, 5.0f);
+    if (engine::Node* old = getChildByTag(kEncourageTag)) old->removeFromParent();
+    engine::Node* holder = engine::Node::create();
+    engine::LabelTTF* shade = engine::LabelTTF::create(style.str, style.fonttype, size);
+    engine::LabelTTF* text = engine::LabelTTF::create(style.str, style.fonttype, size);
+    if (!holder || !shade || !text) return;
+    // A dark copy under the text keeps light colours readable on the sky.
+    shade->setColor(engine::Color3B(43, 33, 64));
+    shade->setPosition(2.0f, -3.0f);
+    text->setColor(engine::Color3B(style.colorr, style.colorg, style.colorb));
+    holder->addChild(shade);
+    holder->addChild(text);
+    holder->setCascadeOpacityEnabled(true);
+    holder->setPosition(visibleSize().width * 0.5f, visibleSize().height * kEncourageHeight);
+    holder->setScale(0.0f);
+    addChild(holder, kFlyingZ, kEncourageTag);
+    const float sx = std::clamp(style.scalx, 0.1f, 4.0f);
+    const float sy = std::clamp(style.scaly, 0.1f, 4.0f);
+    holder->runAction(engine::Sequence::create(
+        {engine::EaseSineOut::create(engine::ScaleTo::create(0.12f, sx * 1.25f, sy * 1.25f)),
+         engine::EaseSineInOut::create(engine::ScaleTo::create(0.08f, sx, sy)),
+         engine::MoveBy::create(seconds * 0.7f, Vec2(0.0f, std::clamp(style.ydistance, 0.0f, 400.0f))),
+         engine::FadeOut::create(seconds * 0.3f), engine::RemoveSelf::create()}));
 }
 
 int PastimeLayer::chooseComboFont(const std::vector<int>& nums, int n) {
@@ -1034,7 +1110,16 @@ void PastimeLayer::popStarNumber() {
 // ---- Sounds
 
 void PastimeLayer::musicComplete() { playEffect("complete"); }
-void PastimeLayer::musicBubbleRemove() { playEffect("eliminate"); }
+// Each bubble of a group pops a step higher than the one before: "eliminate", then
+// "eliminate_2" to "eliminate_8", the last held for longer groups.
+void PastimeLayer::musicBubbleRemove(int chainIndex) {
+    constexpr int kChainSteps = 8;
+    if (chainIndex <= 1) {
+        playEffect("eliminate");
+        return;
+    }
+    playEffect(format("eliminate_%d", std::min(chainIndex, kChainSteps), "").c_str());
+}
 void PastimeLayer::musicShotNotRemove() { playEffect("noeliminate"); }
 void PastimeLayer::musicBubbleDownToBucket() { playEffect("b_drop_green"); }
 void PastimeLayer::musicCollideMao(Obstacle*) { playEffect("b_hit_maoqiu1"); }

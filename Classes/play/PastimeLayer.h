@@ -147,7 +147,7 @@ public:
 
     // Sounds
     void musicComplete() override;
-    void musicBubbleRemove() override;
+    void musicBubbleRemove(int chainIndex) override;
     void musicShotNotRemove() override;
     void musicBubbleDownToBucket() override;
     void musicCollideMao(Obstacle* hairball) override;
@@ -194,6 +194,16 @@ public:
     static const LAVEBUBBLECOLOR* laveColorFor(const std::vector<LAVEBUBBLECOLOR>& colors, int shots);
     // The combo number display chosen for combo n, or -1 for no change.
     static int chooseComboFont(const std::vector<int>& nums, int n);
+    // The "encourage" text shown for combo n: the one whose "num" is n, and past the last
+    // one the last again every kEncourageRepeat combos; -1 for none. nums ascend.
+    static int chooseEncourage(const std::vector<int>& nums, int n);
+    static constexpr int kEncourageRepeat = 4;
+    static constexpr int kEncourageTag = 7100;
+    static constexpr int kArmedGlowTag = 7101;
+    static constexpr const char* kArmedGlowName = "fx_glowEnd";
+    static constexpr float kArmedGlowPicture = 200.0f;  // the glow picture's size in points
+    static constexpr const char* kArmedRingPicture = "FX_Bubble/pics/fx_pop_ring.png";
+    static constexpr float kEncourageHeight = 0.74f;  // of the visible height: over the combo number
 
     // Links
     PastimeScene* m_Scene = nullptr;
@@ -291,6 +301,8 @@ private:
     void addComboArm(const COMBOARMPARAM& param);
     void showComboFont(int n);
     void showComboArms(int n);
+    void showEncourage(int n);
+    void showArmedGlow(int index);
     void resetComboArm(COMBOARMWITHHIT& entry);
     void startStar(int k);
     void starMoveCallback(engine::Armature* star);

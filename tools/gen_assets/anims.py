@@ -18,6 +18,13 @@ HAIRBALLS = ["fx_maoqiu_lan", "fx_maoqiu_huang", "fx_maoqiu_hong"]
 RING = "FX_Bubble/pics/fx_pop_ring.png"
 SPARK = "FX_Skill/pics/fx_spark.png"
 GLOW = "FX_Skill/pics/fx_glow.png"
+FLASH = "FX_Skill/pics/fx_flash.png"
+EMBER = "FX_Skill/pics/fx_ember.png"
+SHARD_COUNT = 6
+# Shell colours a burst breaks into (FX_Bubble/pics/fx_shard_*.png); the game picks one by
+# the bursting armature's name (Classes/board/BoardEffects.cpp).
+SHARD_COLOURS = ["red", "orange", "yellow", "green", "sky", "blue", "purple", "lightning", "rock",
+                 "air", "heidong"]
 
 
 # -- building blocks
@@ -114,13 +121,43 @@ def pop_in(name, seconds=0.2, overshoot=1.08, body="body"):
 
 
 def burst(name, seconds=0.25, event="burst", ring=True, body="body", extra=None):
-    """Scale to 1.3 and fade out, one frame event in the middle."""
+    """Scale to 1.3 and fade out with a widening ring, one frame event in the middle."""
     n = frames(seconds)
     bones = {body: [key(0, ease="sineOut"), key(n, scale=1.3, op=0)]}
     if ring:
-        bones["ring"] = [key(0, scale=0.9, op=230, ease="sineOut"), key(n, scale=1.6, op=0)]
+        bones["ring"] = [key(0, scale=0.9, op=240, ease="sineOut"), key(n, scale=1.75, op=0)]
     bones.update(extra or {})
     return movement(name, n, bones, events=[(n / 2, event)])
+
+
+def shard_bones(colour, count=SHARD_COUNT, z=2):
+    """Pieces of the shell, hidden at rest in the middle, each turned its own way."""
+    pic = f"FX_Bubble/pics/fx_shard_{colour}.png"
+    return [bone(f"shard{i}", pic, scale=0.65, z=z, opacity=0, rotation=(i * 360 // count + 180) % 360)
+            for i in range(count)]
+
+
+def shard_flights(count, n):
+    """Shards burst outwards fast, slow down, spin a little, drop and fade."""
+    out = {}
+    for i in range(count):
+        a = math.radians(90 + i * 360 / count + (11 if i % 2 else -7))
+        d = 62 if i % 2 else 72
+        x, y = d * math.cos(a), d * math.sin(a)
+        spin = 70 if i % 2 else -55
+        out[f"shard{i}"] = [key(0, pos=[round(x * 0.3), round(y * 0.3)], scale=0.9, op=255,
+                                ease="sineOut"),
+                            key(round(n * 0.45), pos=[round(x * 0.8), round(y * 0.8)],
+                                rot=spin * 0.5, scale=0.8, op=240, ease="sineIn"),
+                            key(n, pos=[round(x), round(y) - 18], rot=spin, scale=0.5, op=0)]
+    return out
+
+
+def shards(colour):
+    """Pieces of a burst shell: placed by the game where a bubble bursts, removed at the end."""
+    a = f"fx_pop_{colour}"
+    n = frames(0.36)
+    return armature(a, shard_bones(colour), [movement(f"{a}_play", n, shard_flights(SHARD_COUNT, n))])
 
 
 def goal_fly(name, spin=10):
@@ -256,10 +293,25 @@ def booster(a):
     else:
         round_ = pulse(f"{a}_Round", 1.2, 1.05)
     r = frames(0.4)
-    remove = movement(f"{a}_Remove", r, {
-        "body": [key(0, ease="sineOut"), key(r, scale=1.3, op=0)],
-        "flash": [key(0, scale=0.6, op=0, ease="sineOut"), key(round(r * 0.35), scale=1.3),
-                  key(r, scale=1.8, op=0)]})
+    out = {"body": [key(0, ease="sineOut"), key(r, scale=1.3, op=0)],
+           "flash": [key(0, scale=0.6, op=0, ease="sineOut"), key(round(r * 0.35), scale=1.3),
+                     key(r, scale=1.8, op=0)]}
+    if a == "fx_zhadan":
+        # The bomb: a white-hot flash, a shock ring and sparks thrown well past its neighbours.
+        spark_bones, flights = sparks(8, 190, z=3)
+        bones += [bone("ring", RING, z=2, opacity=0),
+                  bone("core", FLASH, scale=0.9, z=4, opacity=0)] + spark_bones
+        out["flash"] = [key(0, scale=0.8, op=0, ease="sineOut"), key(round(r * 0.25), scale=2.6),
+                        key(r, scale=3.4, op=0)]
+        out["core"] = [key(0, scale=0.4, op=255, ease="sineOut"), key(round(r * 0.2), scale=1.3),
+                       key(round(r * 0.5), scale=1.0, op=0)]
+        out["ring"] = [key(0, scale=0.6, op=255, ease="sineOut"), key(r, scale=4.2, op=0)]
+        out.update(fly_out(flights, 0, r))
+    elif a == "fx_fireball":
+        spark_bones, flights = sparks(6, 120, z=3, prefix="ember", picture=EMBER)
+        bones += spark_bones
+        out.update(fly_out(flights, 0, r, rise=40))
+    remove = movement(f"{a}_Remove", r, out)
     return armature(a, bones, [still(f"{a}_Static"), round_, stretch(f"{a}_Moving"), remove])
 
 
@@ -279,12 +331,12 @@ def hairball(a):
     return armature(a, [bone("body", f"FX_Maoqiu/pics/{a}.png")], moves)
 
 
-def sparks(count, radius, parent=None, z=2, prefix="spark"):
+def sparks(count, radius, parent=None, z=2, prefix="spark", picture=SPARK):
     """Bones of sparks spread round a centre, hidden at rest, and where each flies to."""
     bones, flights = [], []
     for i in range(count):
         a = math.radians(90 + i * 360 / count)
-        bones.append(bone(f"{prefix}{i}", SPARK, scale=1, parent=parent, z=z, opacity=0))
+        bones.append(bone(f"{prefix}{i}", picture, scale=1, parent=parent, z=z, opacity=0))
         flights.append((f"{prefix}{i}", [round(radius * math.cos(a)), round(radius * math.sin(a))]))
     return bones, flights
 
@@ -320,6 +372,22 @@ def lightning_end():
              "glow": [key(0, scale=0.4, op=0, ease="sineOut"), key(n // 3, scale=1.2, op=200),
                       key(n, scale=1.6, op=0)]}
     return armature(a, bones, [movement(f"{a}_Add", n, flash)])
+
+
+def lightning_row():
+    """A bolt along a lightning bubble's row: it strikes from the middle out and flickers once."""
+    a = "fx_shandianRow"
+    bones = [bone("glow", GLOW, scale=1, bone_scale=[3.8, 0.55], z=-1, opacity=0),
+             bone("bolt", "FX_Skill/pics/fx_bolt_row.png", scale=1, opacity=0)]
+    n = frames(0.45)
+    strike = {"bolt": [key(0, scale=[0.1, 0.8], op=120, ease="sineOut"),
+                       key(round(n * 0.2), scale=1, op=255),
+                       key(round(n * 0.45), scale=[1, 0.75], op=170, ease="sineInOut"),
+                       key(round(n * 0.65), scale=[1, 1.1], op=255, ease="sineIn"),
+                       key(n, scale=[1.04, 0.3], op=0)],
+              "glow": [key(0, scale=0.4, op=0, ease="sineOut"), key(round(n * 0.25), op=210),
+                       key(n, scale=[1.1, 1.3], op=0)]}
+    return armature(a, bones, [movement(f"{a}_Add", n, strike)])
 
 
 def glow_end():
@@ -493,13 +561,15 @@ def files():
     out.append(("FX_Bubble/fx_cat/fx_cat.ExportJson", [cat()]))
     out.append(("FX_Bubble/fx_yunduo/fx_yunduo.ExportJson", [cloud()]))
     out.append(("FX_Bubble/fx_star/fx_star.ExportJson", [star_tile()]))
+    out.append(("FX_Bubble/fx_pop/fx_pop.ExportJson", [shards(c) for c in SHARD_COLOURS]))
     out.append(("FX_Bubble/fx_libaohe1/fx_libaohe1.ExportJson", [gift()]))
     for a in BOOSTERS:
         out.append((f"FX_Skill/{a}/{a}.ExportJson", [booster(a)]))
     for a in HAIRBALLS:
         out.append((f"FX_Maoqiu/{a}/{a}.ExportJson", [hairball(a)]))
     out.append(("FX_Skill/fx_tube/fx_tube.ExportJson", [tube()]))
-    out.append(("FX_Skill/fx_shandianEnd/fx_shandianEnd.ExportJson", [lightning_end()]))
+    out.append(("FX_Skill/fx_shandianEnd/fx_shandianEnd.ExportJson",
+                [lightning_end(), lightning_row()]))
     out.append(("FX_Skill/fx_glowEnd/fx_glowEnd.ExportJson", [glow_end()]))
     out.append(("FX_Skill/fx_GoalStar/fx_GoalStar.ExportJson", [goal_star()]))
     out.append(("FX_Skill/fx_combo/fx_combo.ExportJson", combo()))

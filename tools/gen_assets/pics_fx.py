@@ -4,7 +4,9 @@ import math
 
 from PIL import ImageFilter
 
-from canvas import Canvas, darker, intersect, lighter, ramp, star_points, subtract, union
+from canvas import (Canvas, darker, hex_rgb, intersect, lighter, ramp, star_points, subtract,
+                    union)
+from pics_bubbles import PLAIN
 from pics_ui import outlined_text
 
 WHITE = (255, 255, 255)
@@ -46,6 +48,49 @@ def bolt():
     c.paint(m, (255, 222, 70))
     core = c.poly_mask([(53, 16), (26, 122), (46, 122), (28, 270), (58, 110), (36, 110), (56, 16)])
     c.paint(core, (255, 252, 226))
+    return c.result()
+
+
+# Shard colours of the kinds that burst into pieces: the plain colours, then the specials.
+SHARDS = [(key, hex_rgb(h)) for key, _, h, _ in PLAIN] + [
+    ("lightning", hex_rgb("#5B49B8")), ("rock", (138, 143, 153)), ("air", (214, 236, 255)),
+    ("heidong", (88, 52, 128))]
+
+
+def shard(color):
+    """A curved piece of a bubble's shell: light on its outer edge, the colour's own dark inside."""
+    c = Canvas(36, 36)
+    pts = [(4, 10), (18, 3), (32, 9), (27, 19), (19, 33), (11, 22)]
+    m = c.poly_mask(pts, blur=0.4)
+    c.shadow(m, 0, 1, 1.5, 0.35, darker(color, 0.6))
+    c.paint(m, ramp(c.vertical(3, 33), [(0, lighter(color, 0.5)), (0.45, color),
+                                        (1, darker(color, 0.3))]))
+    c.paint(c.line_mask([(6, 10), (18, 5), (30, 10)], 2.6, blur=0.5), (255, 255, 255), 0.85)
+    return c.result()
+
+
+def row_bolt():
+    """A horizontal jagged bolt the width of the field, for a lightning row."""
+    c = Canvas(720, 90)
+    rnd_y = [45, 30, 58, 36, 62, 28, 50, 66, 34, 54, 24, 48, 60, 38, 52, 30, 45]
+    step = 720 / (len(rnd_y) - 1)
+    pts = [(i * step, y) for i, y in enumerate(rnd_y)]
+    c.paint(c.line_mask(pts, 26, blur=12), (190, 170, 255), 0.75)
+    c.paint(c.line_mask(pts, 11, blur=2), (255, 226, 90))
+    c.paint(c.line_mask(pts, 4.5), (255, 253, 235))
+    for k in (4, 10):
+        x, y = pts[k]
+        twig = [(x, y), (x + 26, y - 18 if k == 10 else y + 18), (x + 40, 6 if k == 10 else 84)]
+        c.paint(c.line_mask(twig, 5, blur=1.2), (255, 226, 90), 0.9)
+    return c.result()
+
+
+def ember():
+    """A small soft flame dot: the fireball leaves a trail of these."""
+    c = Canvas(40, 40)
+    c.paint(c.circle_mask(20, 20, 17, blur=6), (255, 120, 30), 0.7)
+    c.paint(c.circle_mask(20, 20, 10, blur=3), (255, 200, 80))
+    c.paint(c.circle_mask(20, 20, 5, blur=1.5), (255, 250, 220))
     return c.result()
 
 
@@ -122,6 +167,10 @@ def build():
     yield "FX_Skill/pics/fx_glow_violet.png", soft_glow(200, (250, 230, 255), (190, 110, 255), 0.85)
     yield "FX_Skill/pics/fx_spark.png", spark()
     yield "FX_Skill/pics/fx_bolt.png", bolt()
+    yield "FX_Skill/pics/fx_bolt_row.png", row_bolt()
+    yield "FX_Skill/pics/fx_ember.png", ember()
+    for key, color in SHARDS:
+        yield f"FX_Bubble/pics/fx_shard_{key}.png", shard(color)
     yield "FX_Skill/pics/fx_combo_word.png", combo_word()
     yield "oldEffect/pics/lightball.png", light_ball()
     yield "oldEffect/pics/win_star_rays.png", star_rays()

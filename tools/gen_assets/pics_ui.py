@@ -88,6 +88,24 @@ def launcher():
     return c.result()
 
 
+def launcher_aim():
+    """The launcher's sight: a gold arc with a point over the loaded bubble, a faint collar round it.
+
+    It turns about its middle (the loaded bubble's centre) toward the aim."""
+    c = Canvas(130, 130)
+    gold = hex_rgb("#F4B942")
+    ink = (43, 33, 64)
+    c.paint(c.ring_mask(65, 65, 40, 2.4, blur=0.6), gold, 0.45)
+    wedge = c.poly_mask([(65, 65), (65 - 80 * math.sin(math.radians(34)), 65 - 80 * math.cos(math.radians(34))),
+                         (65, -20), (65 + 80 * math.sin(math.radians(34)), 65 - 80 * math.cos(math.radians(34)))])
+    arc = intersect(c.ring_mask(65, 65, 44, 7), wedge)
+    sight = union(arc, c.poly_mask([(65, 2), (74, 17), (56, 17)]))
+    c.shadow(sight, 0, 1.5, 1.5, 0.5, ink)
+    c.paint(sight.filter(ImageFilter.MaxFilter(5)), ink, 0.9)
+    c.paint(sight, ramp(c.vertical(2, 40), [(0, lighter(gold, 0.55)), (1, darker(gold, 0.1))]))
+    return c.result()
+
+
 def ceiling():
     c = Canvas(720, 60)
     color = hex_rgb("#6E56CF")
@@ -541,6 +559,7 @@ def build():
         yield f"cylinder/jar_{key}.png", jar_inside(width, color)
         yield f"cylinder/jar_{key}_collide.png", jar_rim(width, color, points)
     yield "other/transmit1.png", launcher()
+    yield "other/transmit_aim.png", launcher_aim()
     yield "other/heand.png", ceiling()
     yield from backgrounds()
     yield "UI/UI/common/top_panel.png", top_panel()

@@ -148,8 +148,14 @@ def pop(freq, seed):
                (0, noise(0.015, seed, attack=0.0005, decay=0.004, cutoff=0.5), 0.25))
 
 
-def fx_eliminate():
-    return mix((0, pop(520, 4), 0.8), (0.06, pop(700, 5), 0.9), (0.12, pop(940, 6), 1.0))
+# The pops of one group climb a major pentatonic scale, a step per bubble (the game plays
+# "eliminate" for the first and "eliminate_2" to "eliminate_8" for the next ones).
+CHAIN_STEPS = [0, 2, 4, 7, 9, 12, 14, 16]
+
+
+def fx_eliminate(step=1):
+    k = 2 ** (CHAIN_STEPS[step - 1] / 12)
+    return mix((0, pop(560 * k, 4), 0.9), (0.01, bell(1120 * k, 0.2, 0.06), 0.5))
 
 
 def fx_noeliminate():
@@ -310,6 +316,7 @@ EFFECTS = [
     ("btn", "btn", fx_btn), ("buy", "buy", fx_buy), ("target", "target", fx_target),
     ("selectprop", "selectprop", fx_selectprop), ("shoot", "shoot", fx_shoot),
     ("switch", "switch", fx_switch), ("eliminate", "eliminate", fx_eliminate),
+] + [(f"eliminate_{k}", f"eliminate_{k}", lambda k=k: fx_eliminate(k)) for k in range(2, 9)] + [
     ("noeliminate", "noeliminate", fx_noeliminate), ("wallhit", "wallhit", fx_wallhit),
     ("canhit", "canhit", fx_canhit),
     ("b_drop_green", "b_drop_green", lambda: jar_chime(note("C6"))),

@@ -18,7 +18,7 @@ SOUND_NAMES = ["btn", "buy", "target", "selectprop", "shoot", "switch", "elimina
                "canhit", "b_drop_green", "b_drop_purple", "b_drop_yellow", "b_hit_maoqiu1", "bomb", "fire",
                "fire_end", "lightning", "blackhole", "rock", "gembreak", "item_color", "catsave", "collect",
                "bonus", "5combo", "starbegin", "star_lighten", "star1", "star2", "star3", "complete", "win",
-               "lose", "ui_open_chest", "bgm"]
+               "lose", "ui_open_chest", "bgm"] + ["eliminate_%d" % k for k in range(2, 9)]  # a group's rising pops
 UI_MEMBERS = ["debug", "initgold", "levelCount", "initskill", "guid_param", "shop", "skillitems", "mainskill",
               "goalmaps", "mainadd5", "scrollviewbg", "scrollmenupic", "scoreparam", "bigscoreparam",
               "encourage", "lavebubbleparam", "lavebubblecolor", "buy_notice", "mainlvparam", "ComboFont",

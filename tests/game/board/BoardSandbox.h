@@ -29,7 +29,7 @@ public:
     void showRemoveBubble(Papaw*) override { ++showRemoves; }
     void addScore(int points, const engine::Vec2&, Papaw*) override { scores.push_back(points); }
     void addBigScore(int points, const engine::Vec2&) override { scores.push_back(points); }
-    void musicBubbleRemove() override { sounds.push_back("remove"); }
+    void musicBubbleRemove(int chainIndex) override { sounds.push_back("remove " + std::to_string(chainIndex)); }
     void musicLightBubbleSpark() override { sounds.push_back("lightning"); }
     void musicRockRemove() override { sounds.push_back("rock"); }
     void musicBlackHoleBlast() override { sounds.push_back("blackhole"); }

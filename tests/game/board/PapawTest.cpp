@@ -133,9 +133,9 @@ TEST_F(PapawTest, DelayedRemovalsStartByTheirIndexAndRunOnce) {
         engine::Director::getInstance()->mainLoop(dt);
     }
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(started[i] * dt, i * 0.07f, 0.015f) << i;
-    // Plain blue bubbles: 5 points and one removal sound each, once.
+    // Plain blue bubbles: 5 points and one removal sound each, once, pitched by its place.
     EXPECT_EQ(host.scores, std::vector<int>(4, 5));
-    EXPECT_EQ(host.sounds, std::vector<std::string>(4, "remove"));
+    EXPECT_EQ(host.sounds, (std::vector<std::string>{"remove 0", "remove 1", "remove 2", "remove 3"}));
 }
 
 TEST_F(PapawTest, RemovalAnimationShowsTheRemovalThenLeavesTheScene) {

@@ -54,4 +54,19 @@ TEST(ChooseComboFont, WalksTheDisplaysByCombo) {
     EXPECT_EQ(PastimeLayer::chooseComboFont({}, 3), -1);
 }
 
+TEST(ChooseEncourage, ShowsEachWordAtItsComboAndTheLastAgainEveryFourPastIt) {
+    const std::vector<int> nums = {3, 5, 8, 12};
+    const struct {
+        int combo;
+        int word;  // -1: none
+    } cases[] = {{0, -1}, {1, -1}, {3, 0}, {4, -1}, {5, 1}, {8, 2}, {12, 3},
+                 {13, -1}, {15, -1}, {16, 3}, {20, 3}, {-4, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PastimeLayer::chooseEncourage(nums, c.combo), c.word) << "combo " << c.combo;
+    }
+    EXPECT_EQ(PastimeLayer::chooseEncourage({}, 3), -1);
+    // A list ending in 0 (an absent "num") never repeats.
+    EXPECT_EQ(PastimeLayer::chooseEncourage({0}, 4), -1);
+}
+
 }  // namespace
