@@ -43,24 +43,6 @@ Node* nodeOfBody(b2Body* body) { return reinterpret_cast<Node*>(body->GetUserDat
 
 }  // namespace
 
-static_assert(MapLayer::kRows == 200 && MapLayer::kColumns == 11, "IsValidPos spells out the grid's size");
-
-AroundCells aroundCells(int row, int column) {
-    AroundCells out;
-    if (!IsValidPos(row, column)) return out;
-    const int side = (row & 1) ? column + 1 : column - 1;
-    const RowCol candidates[6] = {{row, column - 1}, {row, column + 1}, {row - 1, column},
-                                  {row + 1, column}, {row - 1, side},   {row + 1, side}};
-    for (const RowCol& cell : candidates) {
-        if (IsValidPos(cell.row, cell.column)) out.cells[out.count++] = cell;
-    }
-    return out;
-}
-
-void GetAround(int row, int column, std::vector<RowCol>& out) {
-    for (const RowCol& cell : aroundCells(row, column)) out.push_back(cell);
-}
-
 MapLayer* MapLayer::create(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
     return engine::createWithInit<MapLayer>(level, scene, std::move(world));
 }
@@ -83,7 +65,7 @@ bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> wor
     createLauncher();
     createLauncherAnchor();
 
-    for (auto& row : m_BubbleGrid) std::fill(std::begin(row), std::end(row), nullptr);
+    m_Bubbles.clear();
     for (auto& row : m_DownGrid) std::fill(std::begin(row), std::end(row), nullptr);
     m_TileCells.clear();
 
@@ -218,11 +200,13 @@ Papaw* MapLayer::placeLevelBubble(const LEVELDATA& record) {
     if (!bubble) return nullptr;
     bubble->initBody(m_World, m_AnchorBody, RowCol(record.x, record.y), true, 0);
     m_BubbleLayer->addChild(bubble, kBubbleZ);
-    m_BubbleGrid[record.x][record.y] = bubble;
-    bubble->setRowColIndex(record.x, record.y);
-    m_BubbleList.push_back(bubble);
+    hangBubble(bubble, RowCol(record.x, record.y));
     return bubble;
 }
+
+bool MapLayer::hangBubble(Papaw* bubble, RowCol cell) { return m_Bubbles.hang(bubble, cell); }
+
+bool MapLayer::takeOffGrid(const Papaw* bubble) { return m_Bubbles.vacate(bubble); }
 
 PapawDown* MapLayer::placeLevelTile(const DOWNDATA& record) {
     if (!IsValidPos(record.x, record.y) || m_DownGrid[record.x][record.y]) {
@@ -392,11 +376,7 @@ void MapLayer::syncNodesWithBodies() {
 }
 
 void MapLayer::removeFireballAtTop(Papaw* fireball) {
-    if (fireball->isOnGrid() && bubbleAt(fireball->RowIndex, fireball->ColumnIndex) == fireball) {
-        m_BubbleGrid[fireball->RowIndex][fireball->ColumnIndex] = nullptr;
-    }
-    auto entry = std::find(m_BubbleList.begin(), m_BubbleList.end(), fireball);
-    if (entry != m_BubbleList.end()) m_BubbleList.erase(entry);
+    takeOffGrid(fireball);
     fireball->removeHuoQiu();
     if (m_ContactListener) m_ContactListener->huoQiuList.clear();
 }

@@ -6,7 +6,9 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BubbleGrid.h"
 #include "board/ContactListener.h"
+#include "board/GridRules.h"
 #include "board/RowCol.h"
 #include "data/GuankaData.h"
 #include "engine/base/RefPtr.h"
@@ -25,27 +27,12 @@ class PastimeScene;
 class RemoveLogicHooks;
 class spotContainer;
 
-// True when the cell is on the grid: 200 rows, 11 cells on even rows and 10 on odd ones.
-inline bool IsValidPos(int row, int column) {
-    return row >= 0 && row < 200 && column >= 0 && column < 11 - (row & 1);
-}
-// The valid neighbours of a cell: left, right, above, below, then the two on the other side.
-struct AroundCells {
-    RowCol cells[6];
-    int count = 0;
-    const RowCol* begin() const { return cells; }
-    const RowCol* end() const { return cells + count; }
-};
-AroundCells aroundCells(int row, int column);
-// Appends the same neighbours.
-void GetAround(int row, int column, std::vector<RowCol>& out);
-
 // The board: the bubble grid, its geometry, the physics bodies of the field and the frame
 // step that drives bodies, scrolling and rules.
 class MapLayer : public engine::Layer {
 public:
-    static constexpr int kRows = 200;
-    static constexpr int kColumns = 11;
+    static constexpr int kRows = kGridRows;
+    static constexpr int kColumns = kGridColumns;
     static constexpr double kRowFactor = 0.8657598394923444;
     static constexpr double kRadius = 32.5;
     static constexpr float kPointsPerMetre = 32.0f;
@@ -64,7 +51,7 @@ public:
     // Deletes the contact listener, then the world.
     ~MapLayer() override;
 
-    static int cellsInRow(int row) { return kColumns - (row & 1); }
+    static int cellsInRow(int row) { return cellsInGridRow(row); }
 
     // Geometry, in board points (board offset included).
     engine::Vec2 getPosByRowAndCol(int row, int column) const;
@@ -118,12 +105,25 @@ public:
     void setRemoveLogic(RemoveLogicHooks* rules) { m_RemoveLogic = rules; }
     RemoveLogicHooks* getRemoveLogic() const { return m_RemoveLogic; }
 
-    // Grid tables
-    Papaw* m_BubbleGrid[kRows][kColumns] = {};
+    // The hanging bubbles; only hangBubble and takeOffGrid change the grid or the list.
+    const BubbleGrid& bubbles() const { return m_Bubbles; }
+    // Hangs a bubble in an empty cell and at the list's end; false when the cell is off the
+    // grid or taken.
+    bool hangBubble(Papaw* bubble, RowCol cell);
+    // Takes a bubble off the grid and out of the list; its cell is emptied only while it
+    // still names it. False for a bubble that does not hang.
+    bool takeOffGrid(const Papaw* bubble);
+
+private:
+    BubbleGrid m_Bubbles;
+
+public:
+    // Read-only views of m_Bubbles, by the names the rest of the game knows.
+    const BubbleGrid::Cells& m_BubbleGrid = m_Bubbles.cells();
+    const std::list<Papaw*>& m_BubbleList = m_Bubbles.list();
     PapawDown* m_DownGrid[kRows][kColumns] = {};
     // The cells that got a tile, in the order they were placed (tiles never leave the grid).
     std::vector<RowCol> m_TileCells;
-    std::list<Papaw*> m_BubbleList;
     float m_BoardOffset = 0.0f;
     engine::Layer* m_BubbleLayer = nullptr;
     engine::Sprite* m_Launcher = nullptr;

@@ -7,7 +7,9 @@
 
 #include "board/BoardHost.h"
 #include "board/BottomLayer.h"
+#include "board/BubbleGrid.h"
 #include "board/ContactListener.h"
+#include "board/GridRules.h"
 #include "board/MapLayer.h"
 #include "board/MoveLayer.h"
 #include "board/Obstacle.h"
@@ -60,18 +62,6 @@ bool stillBusy(const Papaw* bubble, const b2Body* body) {
 }
 
 float randomFraction48() { return static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0); }
-
-// Cells already taken into a flood fill.
-class CellSet {
-public:
-    bool contains(RowCol cell) const { return IsValidPos(cell.row, cell.column) && m_cells[cell.row][cell.column]; }
-    void insert(RowCol cell) {
-        if (IsValidPos(cell.row, cell.column)) m_cells[cell.row][cell.column] = true;
-    }
-
-private:
-    bool m_cells[MapLayer::kRows][MapLayer::kColumns] = {};
-};
 
 }  // namespace
 
@@ -154,19 +144,9 @@ RowCol RemoveLogic::hitCell() const { return m_MapLayer->m_HitCell.toRowCol(); }
 
 void RemoveLogic::fall() { FallBubble(checkFallBubble()); }
 
-void RemoveLogic::takeOutOfList(Papaw* bubble) { m_MapLayer->m_BubbleList.remove(bubble); }
-
-// Only the bubble's own entry: its cell may already hold a bubble that landed since.
-void RemoveLogic::emptyCellOf(Papaw* bubble) {
-    if (m_MapLayer->bubbleAt(bubble->RowIndex, bubble->ColumnIndex) == bubble) {
-        m_MapLayer->m_BubbleGrid[bubble->RowIndex][bubble->ColumnIndex] = nullptr;
-    }
-}
-
 void RemoveLogic::removeBubble(Papaw* bubble) {
     if (!bubble) return;
-    emptyCellOf(bubble);
-    takeOutOfList(bubble);
+    m_MapLayer->takeOffGrid(bubble);
     bubble->removeBubble();
 }
 
@@ -266,14 +246,12 @@ void RemoveLogic::applyLandingRules(Papaw* bubble) {
 }
 
 Papaw* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& kind, RowCol cell) {
-    if (!IsValidPos(cell.row, cell.column) || m_MapLayer->m_BubbleGrid[cell.row][cell.column]) return nullptr;
+    if (!IsValidPos(cell.row, cell.column) || m_MapLayer->bubbleAt(cell.row, cell.column)) return nullptr;
     Papaw* bubble = Papaw::create(kind, m_MapLayer);
     if (!bubble) return nullptr;
     bubble->initBody(m_World, m_MapLayer->m_AnchorBody, cell, true, 2);
     m_MapLayer->m_BubbleLayer->addChild(bubble, kNewBubbleZ);
-    m_MapLayer->m_BubbleGrid[cell.row][cell.column] = bubble;
-    bubble->setRowColIndex(cell.row, cell.column);
-    m_MapLayer->m_BubbleList.push_back(bubble);
+    m_MapLayer->hangBubble(bubble, cell);
     if (bubble->m_Armature) {
         bubble->m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(cell.row, cell.column) -
                                         Vec2(0, m_MapLayer->m_BoardOffset));
@@ -289,21 +267,10 @@ Papaw* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& kind, RowCol cell) {
 // ---- Groups --------------------------------------------------------------------------
 
 std::list<RowCol> RemoveLogic::findSameBubble(Papaw* bubble) {
-    std::list<RowCol> group;
-    if (!bubble) return group;
-    const RowCol start(bubble->RowIndex, bubble->ColumnIndex);
-    CellSet taken;
-    group.push_back(start);
-    taken.insert(start);
-    for (const RowCol& cell : group) {
-        for (const RowCol& next : aroundCells(cell.row, cell.column)) {
-            Papaw* other = m_MapLayer->bubbleAt(next.row, next.column);
-            if (!other || taken.contains(next) || other->m_KindData.key != bubble->m_KindData.key) continue;
-            group.push_back(next);
-            taken.insert(next);
-        }
-    }
-    return group;
+    if (!bubble) return {};
+    const std::string& key = bubble->m_KindData.key;
+    return GridRules::sameKindGroup(m_MapLayer->bubbles(), RowCol(bubble->RowIndex, bubble->ColumnIndex),
+                                    [&key](const Papaw& other) { return other.m_KindData.key == key; });
 }
 
 std::list<RowCol> RemoveLogic::findClearBubble(Papaw* bubble) {
@@ -360,47 +327,16 @@ void RemoveLogic::clearBubble(const std::list<RowCol>& cells) {
         if (!bubble) continue;
         bubble->setIRemoveIndex(index++);
         bubble->removeBubble();
-        m_MapLayer->m_BubbleGrid[cell.row][cell.column] = nullptr;
-        takeOutOfList(bubble);
+        m_MapLayer->takeOffGrid(bubble);
     }
 }
 
 // ---- Falling -------------------------------------------------------------------------
 
 std::list<RowCol> RemoveLogic::checkFallBubble() {
-    auto holds = [this](RowCol cell) {
-        Papaw* bubble = m_MapLayer->bubbleAt(cell.row, cell.column);
-        return bubble && !bubble->IsWaitRemove && !bubble->IsRemoving;
-    };
-    std::vector<RowCol> anchored;
-    anchored.reserve(m_MapLayer->m_BubbleList.size() + MapLayer::kColumns);
-    CellSet inAnchored;
-    for (int column = 0; column < MapLayer::cellsInRow(0); ++column) {
-        if (!holds(RowCol(0, column))) continue;
-        anchored.emplace_back(0, column);
-        inAnchored.insert(RowCol(0, column));
-    }
-    std::list<RowCol> falling;
-    if (anchored.empty()) {
-        for (int row = 0; row < MapLayer::kRows; ++row)
-            for (int column = 0; column < MapLayer::cellsInRow(row); ++column)
-                if (holds(RowCol(row, column))) falling.emplace_back(row, column);
-        return falling;
-    }
-    // A breadth-first walk by index: the list grows while it is walked.
-    for (size_t i = 0; i < anchored.size(); ++i) {
-        const RowCol cell = anchored[i];
-        for (const RowCol& next : aroundCells(cell.row, cell.column)) {
-            if (!holds(next) || inAnchored.contains(next)) continue;
-            anchored.push_back(next);
-            inAnchored.insert(next);
-        }
-    }
-    for (int row = 0; row < MapLayer::kRows; ++row)
-        for (int column = 0; column < MapLayer::cellsInRow(row); ++column)
-            if (m_MapLayer->m_BubbleGrid[row][column] && !inAnchored.contains(RowCol(row, column)))
-                falling.emplace_back(row, column);
-    return falling;
+    // A bubble on its way out no longer holds others up, though it still falls when cut off.
+    return GridRules::fallSet(m_MapLayer->bubbles(),
+                              [](const Papaw& bubble) { return !bubble.IsWaitRemove && !bubble.IsRemoving; });
 }
 
 void RemoveLogic::FallBubble(const std::list<RowCol>& cells) {
@@ -418,10 +354,7 @@ void RemoveLogic::FallBubble(const std::list<RowCol>& cells) {
             removeBubble(bubble);
         } else {
             bubble->fallBubble();
-            const auto& list = m_MapLayer->m_BubbleList;
-            const bool listed = std::find(list.begin(), list.end(), bubble) != list.end();
-            takeOutOfList(bubble);
-            if (listed) m_MapLayer->m_BubbleGrid[cell.row][cell.column] = nullptr;
+            m_MapLayer->takeOffGrid(bubble);
         }
     }
 }
@@ -576,7 +509,7 @@ void RemoveLogic::disposeHuoQiuBall() {
         const ShotPair pair = boosterAndTarget(entry);
         if (!pair.shot || !pair.shot->IsHuoQiu || inFlight(pair.target)) continue;
         if (categoryOf(pair.target) == kGem) {
-            takeOutOfList(pair.shot);
+            m_MapLayer->takeOffGrid(pair.shot);
             pair.shot->removeHuoQiu();
             break;
         }
@@ -598,7 +531,7 @@ void RemoveLogic::disposeZhaDanBall() {
             Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
             if (neighbour && categoryOf(neighbour) != kGem) removeBubble(neighbour);
         }
-        takeOutOfList(pair.shot);
+        m_MapLayer->takeOffGrid(pair.shot);
         pair.shot->removeZhaDan();
         fall();
         break;
@@ -621,7 +554,7 @@ void RemoveLogic::disposeCaiQiuBall() {
                 if (bubble && bubble->m_KindData.key == key && categoryOf(bubble) != kGem) removeBubble(bubble);
             }
         }
-        takeOutOfList(pair.shot);
+        m_MapLayer->takeOffGrid(pair.shot);
         pair.shot->removeCaiQiu();
         fall();
         break;
@@ -637,7 +570,7 @@ void RemoveLogic::disposeGatherBall() {
         engine::Node* node = liveNodeOf(entry.fixtureB);
         Papaw* bubble = ContactListener::bubbleOf(node);
         if (!sensor || !bubble) continue;
-        takeOutOfList(bubble);
+        m_MapLayer->takeOffGrid(bubble);
         bubble->removeBubbleLater();
         if (m_MapLayer->m_BottomLayer) m_MapLayer->m_BottomLayer->playTubeBall(sensor->getTag());
     }

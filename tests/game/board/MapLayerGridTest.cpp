@@ -2,6 +2,7 @@
 
 #include "board/PapawDown.h"
 #include "engine/armature/Armature.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/Sprite.h"
 #include "game/board/BoardSandbox.h"
 
@@ -94,15 +95,18 @@ TEST_F(MapLayerGridTest, NearestFreeCellTiesGoToTheLaterCellAndNeverToATakenOne)
 TEST_F(MapLayerGridTest, BoardRowIsTheFirstWhollyEmptyRow) {
     makeBoard(4);
     EXPECT_EQ(board->getBoardRow(), 0);
-    Papaw* marker = Papaw::create(BUBBLE_DATA(), board);
-    engine::RefGuard<Papaw> keep(marker);
-    for (int r = 0; r <= 5; ++r) board->m_BubbleGrid[r][r % 3] = marker;
-    board->m_BubbleGrid[8][0] = marker;
+    std::vector<engine::RefPtr<Papaw>> markers;
+    auto mark = [&](int row, int column) {
+        markers.emplace_back(Papaw::create(BUBBLE_DATA(), board));
+        board->hangBubble(markers.back(), RowCol(row, column));
+    };
+    for (int r = 0; r <= 5; ++r) mark(r, r % 3);
+    mark(8, 0);
     EXPECT_EQ(board->getBoardRow(), 6);
-    EXPECT_EQ(marker->getBoardRow(), 6);
-    for (int r = 0; r < MapLayer::kRows; ++r) board->m_BubbleGrid[r][0] = marker;
+    EXPECT_EQ(markers.front()->getBoardRow(), 6);
+    for (int r = 6; r < MapLayer::kRows; ++r) mark(r, 0);
     EXPECT_EQ(board->getBoardRow(), 0);
-    for (auto& row : board->m_BubbleGrid) std::fill(std::begin(row), std::end(row), nullptr);
+    for (Papaw* marker : markers) board->takeOffGrid(marker);
 }
 
 TEST_F(MapLayerGridTest, LevelPlacementFillsTablesListAndLayers) {

@@ -118,8 +118,7 @@ TEST_F(PapawTest, DelayedRemovalsStartByTheirIndexAndRunOnce) {
     for (int i = 0; i < 4; ++i) {
         keep.emplace_back(group[i]);
         // As the rules do: the cell is emptied before the removal is ordered.
-        board->m_BubbleGrid[0][3 + i] = nullptr;
-        board->m_BubbleList.remove(group[i]);
+        board->takeOffGrid(group[i]);
         group[i]->setIRemoveIndex(i);
         group[i]->removeBubble();
         group[i]->removeBubble();
@@ -142,8 +141,7 @@ TEST_F(PapawTest, RemovalAnimationShowsTheRemovalThenLeavesTheScene) {
     makeBoard(1);
     Papaw* red = board->m_BubbleGrid[2][1];
     engine::RefGuard<Papaw> keep(red);
-    board->m_BubbleGrid[2][1] = nullptr;
-    board->m_BubbleList.remove(red);
+    board->takeOffGrid(red);
     red->removeBubble();
     frame();
     EXPECT_EQ(red->GetBody(), nullptr);
@@ -158,9 +156,7 @@ TEST_F(PapawTest, RemovalAnimationShowsTheRemovalThenLeavesTheScene) {
 TEST_F(PapawTest, RemovingABubbleOverATileHitsTheTile) {
     makeBoard(1);
     Papaw* above = board->m_BubbleGrid[1][1];
-    board->m_BubbleGrid[1][1] = nullptr;
-    board->m_BubbleList.remove(above);
-    above->setRowColIndex(1, 1);
+    board->takeOffGrid(above);
     above->removeBubble();
     EXPECT_EQ(movementOf(board->m_DownGrid[1][1]->m_Armature), "fx_star_Hit");
     frames(10);

@@ -114,8 +114,7 @@ protected:
     // A bubble that lost its hold, at `at` (metres) with the given velocity.
     Papaw* drop(const char* key, int row, int column, const b2Vec2& at, const b2Vec2& velocity) {
         Papaw* bubble = hang(key, row, column);
-        board->m_BubbleGrid[row][column] = nullptr;
-        board->m_BubbleList.remove(bubble);
+        board->takeOffGrid(bubble);
         bubble->fallBubble();
         bubble->GetBody()->SetTransform(at, 0.0f);
         bubble->GetBody()->SetLinearVelocity(velocity);

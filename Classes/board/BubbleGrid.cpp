@@ -1,0 +1,11 @@
+#include "board/BubbleGrid.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void reportBrokenGrid(const char* what) {
+    std::fprintf(stderr, "BOARD: bubble grid broken: %s\n", what);
+#ifndef NDEBUG
+    std::abort();
+#endif
+}
