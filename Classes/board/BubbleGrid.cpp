@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-void reportBrokenGrid(const char* what) {
-    std::fprintf(stderr, "BOARD: bubble grid broken: %s\n", what);
+void reportBrokenGrid(const char* what) { std::fprintf(stderr, "BOARD: bubble grid broken: %s\n", what); }
+
+void brokenGridInDebug(const char* what) {
+    reportBrokenGrid(what);
 #ifndef NDEBUG
     std::abort();
 #endif

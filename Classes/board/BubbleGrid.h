@@ -17,8 +17,10 @@ constexpr bool IsValidPos(int row, int column) {
 }
 constexpr int cellsInGridRow(int row) { return kGridColumns - (row & 1); }
 
-// Reports a broken grid/list/cell agreement (debug builds abort after the line).
+// One log line for a broken grid/list/cell agreement.
 void reportBrokenGrid(const char* what);
+// The same line, then the end of a debug build.
+void brokenGridInDebug(const char* what);
 
 // The board's hanging bubbles: the cells and the list in the order the bubbles were hung.
 // It is the only writer of either, and of a hung bubble's row and column, so the three
@@ -62,6 +64,9 @@ public:
         if (m_cells[cell.row][cell.column] == bubble) m_cells[cell.row][cell.column] = nullptr;
         m_list.erase(found->second.where);
         m_entries.erase(found);
+#ifndef NDEBUG
+        if (m_entries.size() != m_list.size()) brokenGridInDebug("the list and its index differ");
+#endif
         return true;
     }
 
@@ -122,7 +127,8 @@ private:
 #ifndef NDEBUG
         const RowCol cell = cellOf(bubble);
         if (at(cell) != bubble || bubble->getRowIndex() != cell.row || bubble->getColumnIndex() != cell.column)
-            fail("a hung bubble disagrees with its cell");
+            brokenGridInDebug("a hung bubble disagrees with its cell");
+        if (m_entries.size() != m_list.size()) brokenGridInDebug("the list and its index differ");
 #endif
     }
 

@@ -1,6 +1,7 @@
 #include "board/MapLayer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 
@@ -333,6 +334,7 @@ void MapLayer::update(float dt) {
     syncNodesWithBodies();
     if (m_MoveLayer) m_MoveLayer->update(dt);
     if (m_RemoveLogic) m_RemoveLogic->update(dt);
+    assert(m_Bubbles.consistent());
     if (m_AimLine) m_AimLine->upLine();
     upExchangeReadyBubble(dt);
     if (m_Loading && m_ReadyBubble) upReadyBubble(dt);
