@@ -48,7 +48,7 @@ void writeBubble(Writer& w, const Papaw* bubble) {
     w.Key("key");
     w.String(bubble->m_KindData.key.c_str());
     w.Key("category");
-    w.Int(bubble->m_KindData.category);
+    w.Int(categoryNumber(bubble->category()));
     w.Key("hasBody");
     w.Bool(bubble->GetBody() != nullptr);
     w.EndObject();

@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BoardUnits.h"
 #include "board/BubbleGrid.h"
 #include "board/ContactListener.h"
 #include "board/GridRules.h"
@@ -35,7 +36,7 @@ public:
     static constexpr int kColumns = kGridColumns;
     static constexpr double kRowFactor = 0.8657598394923444;
     static constexpr double kRadius = 32.5;
-    static constexpr float kPointsPerMetre = 32.0f;
+    static constexpr float kPointsPerMetre = units::kPointsPerMetre;
     static constexpr float kFreeDistance = 51.5f;
     static constexpr int kBubbleLayerZ = 5000;
     static constexpr int kBubbleZ = 5000;

@@ -1,6 +1,7 @@
 #include "board/MoveLayer.h"
 
 #include "board/BoardHost.h"
+#include "board/BoardUnits.h"
 #include "board/ContactListener.h"
 #include "board/MapLayer.h"
 #include "board/MoveLayerUtility.h"
@@ -12,7 +13,7 @@
 #include "engine/base/Director.h"
 
 namespace {
-constexpr float kPointsPerMetre = 32.0f;
+using units::kPointsPerMetre;
 constexpr float kBandHalf = 30.0f;
 constexpr float kSettleDelay = 0.5f;
 
@@ -94,7 +95,7 @@ bool MoveLayer::removalPending() const {
     if (!m_World) return false;
     for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
         Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
-        if (bubble && (bubble->IsShanDianRemoving || bubble->IsWaitRemove)) return true;
+        if (bubble && (bubble->getIsShanDianRemoving() || bubble->getIsWaitRemove())) return true;
     }
     return false;
 }

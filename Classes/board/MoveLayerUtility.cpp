@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "board/BoardUnits.h"
 #include "board/MapLayer.h"
 #include "board/MoveLayer.h"
 #include "board/Papaw.h"
@@ -9,7 +10,7 @@
 #include "engine/base/Director.h"
 
 namespace {
-constexpr float kMetresPerPoint = 0.03125f;
+using units::kMetresPerPoint;
 constexpr float kEmptyField = 9999.0f;
 
 template <typename Fn>
@@ -151,11 +152,11 @@ bool MoveLayerUtility::showVisibleBubble() {
     bool shown = false;
     forEachGridBubble(m_Board, [&](Papaw* bubble, int row, int) {
         if (row < firstWithBody) {
-            bubble->IsSleep = true;
-            if (bubble->IsShow) bubble->concealBody();
+            bubble->setIsSleep(true);
+            if (bubble->getIsShow()) bubble->concealBody();
         } else {
-            bubble->IsSleep = false;
-            if (!bubble->IsShow) {
+            bubble->setIsSleep(false);
+            if (!bubble->getIsShow()) {
                 bubble->showBody();
                 shown = true;
             }

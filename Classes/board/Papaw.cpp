@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/BoardHost.h"
+#include "board/BoardUnits.h"
 #include "board/GB2ShapeCache.h"
 #include "board/MapLayer.h"
 #include "board/PapawDown.h"
@@ -21,7 +22,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kMetresPerPoint = 0.03125f;
+using units::kMetresPerPoint;
 constexpr int kMaxNodeName = 63;
 constexpr const char* kRemoveLaterKey = "papaw_remove_later";
 // Far beyond any field, yet finite: Box2D scales the limit by 1/dt, and FLT_MAX would
@@ -38,6 +39,17 @@ std::string fillColour(const std::string& pattern, int colour) {
 }
 
 b2Vec2 toMetres(const Vec2& p) { return b2Vec2(p.x * kMetresPerPoint, p.y * kMetresPerPoint); }
+
+void playRemovalSound(BoardHost& host, RemovalSound sound) {
+    switch (sound) {
+    case RemovalSound::Pop: host.musicBubbleRemove(); break;
+    case RemovalSound::Spark: host.musicLightBubbleSpark(); break;
+    case RemovalSound::Rock: host.musicRockRemove(); break;
+    case RemovalSound::Blast: host.musicBlackHoleBlast(); break;
+    case RemovalSound::GemBreak: host.musicGemBreak(); break;
+    case RemovalSound::None: break;
+    }
+}
 
 }  // namespace
 
@@ -341,16 +353,11 @@ void Papaw::removeCallback() {
     RemoveLogicHooks* rules = m_MapLayer ? m_MapLayer->getRemoveLogic() : nullptr;
     if (rules) rules->checkRoundBall(this);
 
-    const int category = m_KindData.category;
+    const bool lightning = m_KindData.category == BubbleCategory::Lightning;
     if (m_Armature && host) {
-        switch (category) {
-        case 0: addScoreAtArmature(5); host->musicBubbleRemove(); break;
-        case 1: addScoreAtArmature(20); host->musicBubbleRemove(); break;
-        case 2: host->musicLightBubbleSpark(); break;
-        case 3: host->musicRockRemove(); break;
-        case 4: addScoreAtArmature(300); host->musicBlackHoleBlast(); break;
-        default: break;
-        }
+        const BubbleTraits& traits = traitsOf(m_KindData.category);
+        if (traits.removalPoints > 0) addScoreAtArmature(traits.removalPoints);
+        playRemovalSound(*host, traits.sound);
     }
     if (host && IsZhaDan) host->musicBombExplode();
     if (host && IsHuoQiu) host->musicFlameBubble();
@@ -358,7 +365,7 @@ void Papaw::removeCallback() {
 
     IsWaitRemove = false;
     IsRemoving = true;
-    if (category == 2) {
+    if (lightning) {
         IsShanDianRemoving = true;
     } else {
         removeBody();
@@ -367,7 +374,7 @@ void Papaw::removeCallback() {
         removeFromParent();
         return;
     }
-    if (category == 2 && rules) {
+    if (lightning && rules) {
         rules->checkLightningBall(this);
         rules->FallBubble(rules->checkFallBubble());
     }
@@ -375,7 +382,6 @@ void Papaw::removeCallback() {
     m_Armature->getAnimation()->play(nodeName() + "_Remove");
     if (IsFunction && m_Overlay) m_Overlay->getAnimation()->play("fx_yunduo_Remove");
     if (m_KindData.armature == "fx_cat") SoundControl::sharedSoundControl()->playEffect("catsave");
-    if (category == 6 && host) host->musicGemBreak();
 
     engine::ArmatureAnimation* animation = m_Armature->getAnimation();
     animation->setFrameEventCallFunc([this](engine::Bone*, const std::string&, int, int) {
@@ -383,7 +389,7 @@ void Papaw::removeCallback() {
     });
     animation->setMovementEventCallFunc([this, animation](Armature*, MovementEventType, const std::string&) {
         animation->setMovementEventCallFunc(nullptr);
-        if (m_KindData.category == 2) removeBody();
+        if (m_KindData.category == BubbleCategory::Lightning) removeBody();
         removeFromParent();
     });
     setTag(kRemovingTag);
@@ -396,7 +402,7 @@ void Papaw::leaveLauncher() {
 void Papaw::removeBubble2() {
     leaveLauncher();
     IsRemoving = true;
-    if (m_KindData.category == 2) IsShanDianRemoving = true;
+    if (m_KindData.category == BubbleCategory::Lightning) IsShanDianRemoving = true;
     removeBody();
     removeFromParent();
 }

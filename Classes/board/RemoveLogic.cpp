@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "board/BoardUnits.h"
 #include "board/BottomLayer.h"
 #include "board/BubbleGrid.h"
 #include "board/ContactListener.h"
@@ -27,20 +28,17 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kAir = 1;
-constexpr int kLightning = 2;
-constexpr int kRock = 3;
-constexpr int kBlackHole = 4;
-constexpr int kGem = 6;
-constexpr float kDesignWidth = 720.0f;
+constexpr BubbleCategory kAir = BubbleCategory::Air;
+constexpr BubbleCategory kLightning = BubbleCategory::Lightning;
+constexpr BubbleCategory kRock = BubbleCategory::Rock;
+constexpr BubbleCategory kBlackHole = BubbleCategory::BlackHole;
+constexpr BubbleCategory kGem = BubbleCategory::Gem;
+using units::kDesignWidth;
 constexpr const char* kGameOverKey = "rules_game_over";
 constexpr const char* kThrowStartKey = "rules_throw_start";
 constexpr const char* kThrowKey = "rules_throw";
 
-int categoryOf(const Papaw* bubble) { return bubble->m_KindData.category; }
-
-// Air bubbles, rocks, black holes, gems and category 5 go in place instead of dropping.
-bool removedInPlace(int category) { return category == 1 || (category >= 3 && category <= 6); }
+BubbleCategory categoryOf(const Papaw* bubble) { return bubble->m_KindData.category; }
 
 // The kind's colour text as a decimal number: leading blanks, a sign, digits; 0 without any.
 int colourOf(const Papaw* bubble) {
@@ -48,17 +46,17 @@ int colourOf(const Papaw* bubble) {
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-bool inFlight(const Papaw* bubble) { return bubble->RowIndex == -1; }
+bool inFlight(const Papaw* bubble) { return bubble->getRowIndex() == -1; }
 
 // Boosters in flight are off the grid in both coordinates.
-bool boosterInFlight(const Papaw* bubble) { return bubble->RowIndex == -1 && bubble->ColumnIndex == -1; }
+bool boosterInFlight(const Papaw* bubble) { return bubble->getRowIndex() == -1 && bubble->getColumnIndex() == -1; }
 
 // A fallen bubble that came to rest outside the jars (on a rim, say) sleeps there for
 // good; waiting for it would never end the level.
-bool restingForGood(const Papaw* bubble, const b2Body* body) { return bubble->Isfall && !body->IsAwake(); }
+bool restingForGood(const Papaw* bubble, const b2Body* body) { return bubble->getIsfall() && !body->IsAwake(); }
 
 bool stillBusy(const Papaw* bubble, const b2Body* body) {
-    return (bubble->IsMoving || bubble->IsRemoving) && !restingForGood(bubble, body);
+    return (bubble->getIsMoving() || bubble->getIsRemoving()) && !restingForGood(bubble, body);
 }
 
 float randomFraction48() { return static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0); }
@@ -166,11 +164,11 @@ void RemoveLogic::disposeContactBall() {
         Papaw* b = getBubbleByFixture(entry.fixtureB);
         if (a && b) {
             Papaw* shot = nullptr;
-            if (!a->IsRemove && !b->IsRemove) {
+            if (!a->getIsRemove() && !b->getIsRemove()) {
                 if (inFlight(a) && !inFlight(b)) shot = a;
                 if (inFlight(b) && !inFlight(a)) shot = b;
             }
-            if (shot && !shot->IsWaitRemove) {
+            if (shot && !shot->getIsWaitRemove()) {
                 landShotBetweenBubbles(shot);
                 break;
             }
@@ -181,7 +179,7 @@ void RemoveLogic::disposeContactBall() {
         Papaw* shot = nullptr;
         if (nodeA && nodeA->getTag() == MapLayer::kCeilingTag) shot = b;
         if (nodeB && nodeB->getTag() == MapLayer::kCeilingTag) shot = a;
-        if (shot && inFlight(shot) && !shot->IsRemove) {
+        if (shot && inFlight(shot) && !shot->getIsRemove()) {
             landShotAtCeiling(shot);
             break;
         }
@@ -201,8 +199,8 @@ void RemoveLogic::landShotBetweenBubbles(Papaw* shot) {
 
 void RemoveLogic::landShotAtCeiling(Papaw* shot) {
     const BUBBLE_DATA kind = shot->m_KindData;
-    const bool rainbow = shot->IsCaiQiu;
-    const bool bomb = !rainbow && shot->IsZhaDan;
+    const bool rainbow = shot->getIsCaiQiu();
+    const bool bomb = !rainbow && shot->getIsZhaDan();
     shot->removeBubble2();
     m_ContactBubble = nullptr;
     const RowCol cell = hitCell();
@@ -269,7 +267,7 @@ Papaw* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& kind, RowCol cell) {
 std::list<RowCol> RemoveLogic::findSameBubble(Papaw* bubble) {
     if (!bubble) return {};
     const std::string& key = bubble->m_KindData.key;
-    return GridRules::sameKindGroup(m_MapLayer->bubbles(), RowCol(bubble->RowIndex, bubble->ColumnIndex),
+    return GridRules::sameKindGroup(m_MapLayer->bubbles(), RowCol(bubble->getRowIndex(), bubble->getColumnIndex()),
                                     [&key](const Papaw& other) { return other.m_KindData.key == key; });
 }
 
@@ -336,21 +334,21 @@ void RemoveLogic::clearBubble(const std::list<RowCol>& cells) {
 std::list<RowCol> RemoveLogic::checkFallBubble() {
     // A bubble on its way out no longer holds others up, though it still falls when cut off.
     return GridRules::fallSet(m_MapLayer->bubbles(),
-                              [](const Papaw& bubble) { return !bubble.IsWaitRemove && !bubble.IsRemoving; });
+                              [](const Papaw& bubble) { return !bubble.getIsWaitRemove() && !bubble.getIsRemoving(); });
 }
 
 void RemoveLogic::FallBubble(const std::list<RowCol>& cells) {
     for (const RowCol& cell : cells) {
         Papaw* bubble = m_MapLayer->bubbleAt(cell.row, cell.column);
         if (!bubble) continue;
-        const int category = categoryOf(bubble);
+        const BubbleCategory category = categoryOf(bubble);
         if (category == kLightning) {
             checkLightningBall(bubble);
             // Without a body (scrolled out of sight) it stays in its cell, and every new
             // fall set would fire it again.
             if (m_MapLayer->bubbleAt(cell.row, cell.column) == bubble) removeBubble(bubble);
             fall();
-        } else if (removedInPlace(category)) {
+        } else if (traitsOf(category).staysWhenUnanchored) {
             removeBubble(bubble);
         } else {
             bubble->fallBubble();
@@ -363,7 +361,7 @@ void RemoveLogic::FallBubble(const std::list<RowCol>& cells) {
 
 bool RemoveLogic::checkLightningBall(Papaw* bubble) {
     if (!bubble || categoryOf(bubble) != kLightning) return false;
-    const int row = bubble->RowIndex;
+    const int row = bubble->getRowIndex();
     if (!IsValidPos(row, 0)) return false;
     for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
         Papaw* target = m_MapLayer->m_BubbleGrid[row][column];
@@ -374,15 +372,15 @@ bool RemoveLogic::checkLightningBall(Papaw* bubble) {
 
 void RemoveLogic::checkRoundYunDuo(Papaw* bubble) {
     if (!bubble) return;
-    for (const RowCol& next : aroundCells(bubble->RowIndex, bubble->ColumnIndex)) {
+    for (const RowCol& next : aroundCells(bubble->getRowIndex(), bubble->getColumnIndex())) {
         Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
-        if (neighbour && neighbour->IsFunction) neighbour->removeYunduo();
+        if (neighbour && neighbour->getIsFunction()) neighbour->removeYunduo();
     }
 }
 
 void RemoveLogic::checkRoundBall(Papaw* bubble) {
-    if (!bubble || categoryOf(bubble) != 0) return;
-    for (const RowCol& next : aroundCells(bubble->RowIndex, bubble->ColumnIndex)) {
+    if (!bubble || categoryOf(bubble) != BubbleCategory::Plain) return;
+    for (const RowCol& next : aroundCells(bubble->getRowIndex(), bubble->getColumnIndex())) {
         Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
         if (!neighbour || categoryOf(neighbour) != kRock) continue;
         removeBubble(neighbour);
@@ -393,7 +391,7 @@ void RemoveLogic::checkRoundBall(Papaw* bubble) {
 
 void RemoveLogic::checkGroundGem(Papaw* bubble) {
     if (!bubble) return;
-    for (const RowCol& next : aroundCells(bubble->RowIndex, bubble->ColumnIndex)) {
+    for (const RowCol& next : aroundCells(bubble->getRowIndex(), bubble->getColumnIndex())) {
         Papaw* covered = m_MapLayer->bubbleAt(next.row, next.column);
         if (!covered || categoryOf(covered) != kGem) continue;
         for (const RowCol& centre : aroundCells(next.row, next.column)) {
@@ -425,7 +423,7 @@ void RemoveLogic::gemTouched(Papaw* gem, Papaw* other, bool runGroupRule) {
 // The gem's covered cells and whatever else touches it go, then the bubble that broke it,
 // then the gem itself.
 void RemoveLogic::breakGem(Papaw* gem, Papaw* breaker) {
-    for (const RowCol& next : aroundCells(gem->RowIndex, gem->ColumnIndex)) removeBubbleAt(next.row, next.column);
+    for (const RowCol& next : aroundCells(gem->getRowIndex(), gem->getColumnIndex())) removeBubbleAt(next.row, next.column);
     removeBubble(breaker);
     removeBubble(gem);
     fall();
@@ -507,7 +505,7 @@ void RemoveLogic::disposeHuoQiuBall() {
     list.clear();
     for (const Contact& entry : entries) {
         const ShotPair pair = boosterAndTarget(entry);
-        if (!pair.shot || !pair.shot->IsHuoQiu || inFlight(pair.target)) continue;
+        if (!pair.shot || !pair.shot->getIsHuoQiu() || inFlight(pair.target)) continue;
         if (categoryOf(pair.target) == kGem) {
             m_MapLayer->takeOffGrid(pair.shot);
             pair.shot->removeHuoQiu();
@@ -525,7 +523,7 @@ void RemoveLogic::disposeZhaDanBall() {
     list.clear();
     for (const Contact& entry : entries) {
         const ShotPair pair = boosterAndTarget(entry);
-        if (!pair.shot || !pair.shot->IsZhaDan) continue;
+        if (!pair.shot || !pair.shot->getIsZhaDan()) continue;
         const RowCol cell = hitCell();
         for (const RowCol& next : aroundCells(cell.row, cell.column)) {
             Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
@@ -544,7 +542,7 @@ void RemoveLogic::disposeCaiQiuBall() {
     list.clear();
     for (const Contact& entry : entries) {
         const ShotPair pair = boosterAndTarget(entry);
-        if (!pair.shot || !pair.shot->IsCaiQiu) continue;
+        if (!pair.shot || !pair.shot->getIsCaiQiu()) continue;
         const std::string key = pair.target->m_KindData.key;
         const int lowestRow = m_MapLayer->m_MoveLayer ? m_MapLayer->m_MoveLayer->m_LowestRow : 0;
         const int firstRow = std::max(0, lowestRow - kRainbowRowsAbove);
@@ -642,7 +640,7 @@ void RemoveLogic::completiong() {
     std::vector<Papaw*> inFlightShots;
     for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
         Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
-        if (bubble && bubble->IsMoving) inFlightShots.push_back(bubble);
+        if (bubble && bubble->getIsMoving()) inFlightShots.push_back(bubble);
     }
     if (!inFlightShots.empty()) {
         for (Papaw* shot : inFlightShots) removeBubble(shot);

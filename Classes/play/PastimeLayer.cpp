@@ -55,7 +55,7 @@ namespace {
 constexpr int kGoalTiles = 0;
 constexpr int kGoalKind = 1;
 constexpr int kGoalGems = 2;
-constexpr int kGemCategory = 6;
+constexpr BubbleCategory kGemCategory = BubbleCategory::Gem;
 constexpr float kPressShrink = 0.8f;
 constexpr float kPressTime = 0.03f;
 constexpr int kReviveShots = 3;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "board/BoardUnits.h"
 #include "board/MapLayer.h"
 #include "board/Papaw.h"
 #include "engine/base/Director.h"
@@ -19,7 +20,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kPointsPerMetre = 32.0f;
+using units::kPointsPerMetre;
 constexpr float kShotRadius = 18.0f;
 // A shot (radius 18) touches a board bubble (radius 32.5) closer than this.
 constexpr float kContactDistance = 50.5f;
@@ -37,10 +38,10 @@ constexpr float kGoalWeight = 40.0f;
 // A goal item that falls is gone for good.
 constexpr float kLostGoalWeight = 60.0f;
 
-constexpr int kAir = 1;
-constexpr int kLightning = 2;
-constexpr int kRock = 3;
-constexpr int kGem = 6;
+constexpr BubbleCategory kAir = BubbleCategory::Air;
+constexpr BubbleCategory kLightning = BubbleCategory::Lightning;
+constexpr BubbleCategory kRock = BubbleCategory::Rock;
+constexpr BubbleCategory kGem = BubbleCategory::Gem;
 
 constexpr int kCells = MapLayer::kRows * MapLayer::kColumns;
 int cellIndex(int row, int column) { return row * MapLayer::kColumns + column; }
@@ -307,7 +308,7 @@ bool pathReaches(const std::vector<Vec2>& obstacles, const Vec2& from, const Vec
            clearPath(obstacles, bounce, target, target, first, total);
 }
 
-bool isBooster(const Papaw* bubble) { return bubble->IsCaiQiu || bubble->IsHuoQiu || bubble->IsZhaDan; }
+bool isBooster(const Papaw* bubble) { return bubble->getIsCaiQiu() || bubble->getIsHuoQiu() || bubble->getIsZhaDan(); }
 
 Vec2 bodyPoint(const Papaw* bubble) {
     const b2Vec2 body = bubble->GetBody()->GetPosition();

@@ -170,7 +170,7 @@ TEST_F(MapLayerGridTest, AimLineFreeTestSkipsAirAndUnhungBubblesAndCoversAroundG
         << "a gem covers its neighbour cells";
     EXPECT_TRUE(board->GetRowColIsNullByPos(static_cast<int>(farAway.x), static_cast<int>(farAway.y)));
     board->m_BubbleGrid[2][1]->m_Jointed = false;
-    board->m_BubbleGrid[2][0]->m_KindData.category = 1;
+    board->m_BubbleGrid[2][0]->m_KindData.category = BubbleCategory::Air;
     EXPECT_TRUE(board->GetRowColIsNullByPos(static_cast<int>(belowGem.x), static_cast<int>(belowGem.y)));
 }
 

@@ -94,7 +94,7 @@ TEST_F(PapawTest, GemsTakeTheirColourPictureAndTheGemShape) {
 TEST_F(PapawTest, BlackHoleTakesTwoHitsAndGoesOnTheThird) {
     makeBoard(1);
     Papaw* hole = board->m_BubbleGrid[1][3];
-    ASSERT_EQ(hole->m_KindData.category, 4);
+    ASSERT_EQ(hole->category(), BubbleCategory::BlackHole);
     const char* expected[][2] = {{"heidong_Hit", "heidong_Static01"}, {"heidong_Hit01", "heidong_Static02"}};
     for (auto& step : expected) {
         EXPECT_TRUE(hole->reduceLife());

@@ -120,8 +120,8 @@ TEST_F(ShootTest, AReleaseShootsTheReadyBubbleAtFiftyMetresASecondTowardsTheTouc
         const Vec2 aim = (target - from) * (1.0f / target.distance(from));
         EXPECT_NEAR(v.x / 50.0f, aim.x, 1e-4f);
         EXPECT_NEAR(v.y / 50.0f, aim.y, 1e-4f);
-        EXPECT_TRUE(shot->IsShootBubble);
-        EXPECT_TRUE(shot->IsMoving);
+        EXPECT_TRUE(shot->getIsShootBubble());
+        EXPECT_TRUE(shot->getIsMoving());
         EXPECT_EQ(jointsOf(shot), 0);
         EXPECT_EQ(shots.reductions, std::vector<int>{1});
         EXPECT_EQ(board->m_ReadyBubble, next) << "the reload starts at once";
@@ -153,7 +153,7 @@ TEST_F(ShootTest, TouchesOutsideTheAimOrFromOtherFingersDoNothing) {
         EXPECT_EQ(aimLine()->getDrawing(), c.lineShown);
         ended(c.at, c.id);
         EXPECT_EQ(board->m_ReadyBubble, ready);
-        EXPECT_FALSE(ready->IsShootBubble);
+        EXPECT_FALSE(ready->getIsShootBubble());
         EXPECT_TRUE(shots.reductions.empty());
         EXPECT_FALSE(board->m_Busy);
     }
@@ -261,9 +261,9 @@ TEST_F(ShootTest, NoSwapForABoosterAtTheEndOrOutOfPlay) {
         const char* name;
         void (*setUp)(MapLayer*, ShotHost&);
     } cases[] = {
-        {"fireball", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->IsHuoQiu = true; }},
-        {"bomb", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->IsZhaDan = true; }},
-        {"rainbow", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->IsCaiQiu = true; }},
+        {"fireball", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsHuoQiu(true); }},
+        {"bomb", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsZhaDan(true); }},
+        {"rainbow", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsCaiQiu(true); }},
         {"end sequence", [](MapLayer* b, ShotHost&) { b->m_EndSequence = true; }},
         {"out of play", [](MapLayer*, ShotHost& h) { h.playing = false; }},
     };
@@ -284,7 +284,7 @@ TEST_F(ShootTest, AReadyBubbleWhoseKindLeftTheFieldDuringTheReloadIsReplaced) {
         tap(Vec2(365, 900));
         const std::string gone = board->m_ReadyBubble->m_KindData.key;
         for (Papaw* bubble : gridBubbles()) {
-            if (bubble->m_KindData.key == gone) takeAway(bubble->RowIndex, bubble->ColumnIndex);
+            if (bubble->m_KindData.key == gone) takeAway(bubble->getRowIndex(), bubble->getColumnIndex());
         }
         frames(40);
         ASSERT_NE(board->m_ReadyBubble, nullptr);
