@@ -7,6 +7,7 @@
 
 #include "board/BubbleGrid.h"
 #include "board/GridRules.h"
+#include "data/BubbleCategory.h"
 
 namespace {
 
@@ -202,6 +203,20 @@ TEST(GridRulesTest, FallSetsFromSmallGrids) {
         Board board(c.rows);
         EXPECT_EQ(fallSetOf(board), c.falls) << c.name;
     }
+}
+
+// The kind table's category column is read as written: values outside the table must not
+// index past it, and behave like a plain bubble without points or sound.
+TEST(BubbleCategoryTest, CategoriesOutsideTheTableHaveNoTraits) {
+    for (int number : {-1, 7, 1 << 30, -2147483647 - 1}) {
+        const BubbleTraits& traits = traitsOf(static_cast<BubbleCategory>(number));
+        EXPECT_EQ(traits.name, nullptr) << number;
+        EXPECT_EQ(traits.removalPoints, 0) << number;
+        EXPECT_EQ(traits.sound, RemovalSound::None) << number;
+        EXPECT_FALSE(traits.staysWhenUnanchored || traits.coversNeighbours || traits.shotsPassThrough) << number;
+    }
+    EXPECT_TRUE(traitsOf(BubbleCategory::Unnamed5).staysWhenUnanchored);
+    EXPECT_EQ(traitsOf(BubbleCategory::Unnamed5).name, nullptr);
 }
 
 }  // namespace
