@@ -61,7 +61,7 @@ void ContactListener::storeHitCell(engine::Node* bubbleNode) {
     if (!m_MapLayer) return;
     // Where the node was put at the last synchronisation, in board points.
     const engine::Vec2 at = bubbleNode->getPosition();
-    m_MapLayer->m_HitCell = m_MapLayer->GetRowColByPos(static_cast<int>(at.x), static_cast<int>(at.y));
+    m_MapLayer->recordHitCell(m_MapLayer->GetRowColByPos(static_cast<int>(at.x), static_cast<int>(at.y)));
 }
 
 bool ContactListener::recordTagged(const Pair& pair, int firstTag, int lastTag, std::list<Contact>& list) {

@@ -115,8 +115,32 @@ public:
     // still names it. False for a bubble that does not hang.
     bool takeOffGrid(const Papaw* bubble);
 
+    // How far the field has scrolled up, in points; the scrolling moves it with the anchor.
+    float getBoardOffset() const { return m_BoardOffset; }
+    void setBoardOffset(float offset) { m_BoardOffset = offset; }
+    // The free cell nearest a shot's contact, where the shot will land.
+    RowColF getHitCell() const { return m_HitCell; }
+    void recordHitCell(RowColF cell) { m_HitCell = cell; }
+    // Shooting is allowed; set once the opening scroll is over.
+    bool isPlayReady() const { return m_PlayReady; }
+    void setPlayReady(bool ready) { m_PlayReady = ready; }
+    bool isOpeningDone() const { return m_OpeningDone; }
+    // The opening scroll is over: the launcher is loaded and shots may go.
+    void finishOpening() {
+        m_PlayReady = true;
+        m_OpeningDone = true;
+    }
+    // The won level's closing throw: every bubble shows, and shots and specials stop.
+    bool isEndSequence() const { return m_EndSequence; }
+    void setEndSequence(bool on) { m_EndSequence = on; }
+
 private:
     BubbleGrid m_Bubbles;
+    float m_BoardOffset = 0.0f;
+    RowColF m_HitCell;
+    bool m_PlayReady = false;
+    bool m_OpeningDone = false;
+    bool m_EndSequence = false;
 
 public:
     // Read-only views of m_Bubbles, by the names the rest of the game knows.
@@ -125,7 +149,6 @@ public:
     PapawDown* m_DownGrid[kRows][kColumns] = {};
     // The cells that got a tile, in the order they were placed (tiles never leave the grid).
     std::vector<RowCol> m_TileCells;
-    float m_BoardOffset = 0.0f;
     engine::Layer* m_BubbleLayer = nullptr;
     engine::Sprite* m_Launcher = nullptr;
     int m_Level = 0;
@@ -138,7 +161,6 @@ public:
     b2Body* m_AnchorBody = nullptr;
     b2Body* m_CeilingBody = nullptr;
     b2Body* m_BoundaryBody = nullptr;
-    RowColF m_HitCell;
     // Static: the launcher's bubbles hang here, so they stay put while the field scrolls.
     b2Body* m_LauncherAnchor = nullptr;
 
@@ -150,9 +172,6 @@ public:
     bool m_Exchanging = false;
     bool m_Busy = false;
     bool m_AnyMoving = false;
-    bool m_PlayReady = false;
-    bool m_OpeningDone = false;
-    bool m_EndSequence = false;
     spotContainer* m_AimLine = nullptr;
     // Shots that left the launcher since the board was built (state dump, tools).
     int m_ShotsFired = 0;

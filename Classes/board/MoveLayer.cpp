@@ -69,7 +69,7 @@ void MoveLayer::initBackgroundPos() {
 void MoveLayer::updateBoardOffset() {
     if (!m_AnchorBody) return;
     const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
-    m_Board->m_BoardOffset = m_AnchorBody->GetPosition().y * kPointsPerMetre - visibleHeight * 0.5f;
+    m_Board->setBoardOffset(m_AnchorBody->GetPosition().y * kPointsPerMetre - visibleHeight * 0.5f);
 }
 
 void MoveLayer::update(float) {
@@ -134,7 +134,7 @@ void MoveLayer::upBackground() {
     BoardHost* host = m_Board->getHost();
     const float panel = host ? host->getUpPannelSize().height : 0.0f;
     // Never further down than where the top row shows just below the top panel.
-    if (m_GoingDown && m_Board->m_BoardOffset + panel + 30.0f <= 0.0f) {
+    if (m_GoingDown && m_Board->getBoardOffset() + panel + 30.0f <= 0.0f) {
         m_GoingDown = false;
         updateBoardOffset();
         m_Utility->stopMove();
@@ -155,6 +155,5 @@ void MoveLayer::endOpening() {
 
 void MoveLayer::initEnd() {
     m_Board->initReadyBubble();
-    m_Board->m_PlayReady = true;
-    m_Board->m_OpeningDone = true;
+    m_Board->finishOpening();
 }

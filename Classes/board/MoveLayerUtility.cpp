@@ -46,7 +46,7 @@ float MoveLayerUtility::getLowestY() {
     m_LowestRow = 0;
     float best = kEmptyField;
     std::vector<RowCol> around;
-    const float offset = m_Board->m_BoardOffset;
+    const float offset = m_Board->getBoardOffset();
     forEachGridBubble(m_Board, [&](Papaw* bubble, int row, int column) {
         if (!bubble->m_Armature) return;
         const float height = bubble->m_Armature->getPositionY() + offset;
@@ -101,7 +101,7 @@ void MoveLayerUtility::stopMove() {
 }
 
 void MoveLayerUtility::placeBubbleLayer() {
-    if (m_Board->m_BubbleLayer) m_Board->m_BubbleLayer->setPosition(0, m_Board->m_BoardOffset);
+    if (m_Board->m_BubbleLayer) m_Board->m_BubbleLayer->setPosition(0, m_Board->getBoardOffset());
 }
 
 void MoveLayerUtility::stepAnchor(float dy) {
@@ -138,7 +138,7 @@ void MoveLayerUtility::concealBody() {
 }
 
 void MoveLayerUtility::showBody() {
-    const float offset = m_Board->m_BoardOffset;
+    const float offset = m_Board->getBoardOffset();
     forEachGridBubble(m_Board, [&](Papaw* bubble, int row, int column) {
         bubble->showBody2();
         if (!bubble->m_Armature) return;

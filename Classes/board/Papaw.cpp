@@ -212,7 +212,7 @@ void Papaw::createBody() {
             m_Body->SetMassData(&mass);
         }
     }
-    m_Armature->setPosition(isOnGrid() ? point - Vec2(0, m_MapLayer->m_BoardOffset) : point);
+    m_Armature->setPosition(isOnGrid() ? point - Vec2(0, m_MapLayer->getBoardOffset()) : point);
     addJoint(point);
 }
 
@@ -321,7 +321,7 @@ bool Papaw::reduceLife() {
 void Papaw::placeArmatureAtCell() {
     if (!m_Armature || !m_MapLayer || !isOnGrid()) return;
     m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(RowIndex, ColumnIndex) -
-                            Vec2(0, m_MapLayer->m_BoardOffset));
+                            Vec2(0, m_MapLayer->getBoardOffset()));
 }
 
 void Papaw::removeBubble() {
@@ -341,7 +341,7 @@ void Papaw::removeBubble() {
 void Papaw::addScoreAtArmature(int points) {
     BoardHost* host = m_MapLayer ? m_MapLayer->getHost() : nullptr;
     if (host && m_Armature) {
-        host->addScore(points, m_Armature->getPosition() + Vec2(0, m_MapLayer->m_BoardOffset), this);
+        host->addScore(points, m_Armature->getPosition() + Vec2(0, m_MapLayer->getBoardOffset()), this);
     }
 }
 

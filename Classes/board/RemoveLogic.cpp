@@ -84,7 +84,7 @@ bool RemoveLogic::Init(MapLayer* board) {
 
 void RemoveLogic::update(float) {
     if (!m_ContactListener || !m_MapLayer) return;
-    if (!m_MapLayer->m_EndSequence) {
+    if (!m_MapLayer->isEndSequence()) {
         disposeKongqiBall();
         disposeGemBall();
         disposeShanDianBall();
@@ -138,7 +138,7 @@ RemoveLogic::ShotPair RemoveLogic::boosterAndTarget(const Contact& contact) {
     return {};
 }
 
-RowCol RemoveLogic::hitCell() const { return m_MapLayer->m_HitCell.toRowCol(); }
+RowCol RemoveLogic::hitCell() const { return m_MapLayer->getHitCell().toRowCol(); }
 
 void RemoveLogic::fall() { FallBubble(checkFallBubble()); }
 
@@ -226,7 +226,7 @@ void RemoveLogic::playBoosterOutAtCell(const BUBBLE_DATA& kind, RowCol cell, boo
     m_MapLayer->m_BubbleLayer->addChild(booster, kNewBubbleZ);
     if (booster->m_Armature) {
         booster->m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(cell.row, cell.column) -
-                                         Vec2(0, m_MapLayer->m_BoardOffset));
+                                         Vec2(0, m_MapLayer->getBoardOffset()));
     }
     fall();
     if (rainbow) {
@@ -252,7 +252,7 @@ Papaw* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& kind, RowCol cell) {
     m_MapLayer->hangBubble(bubble, cell);
     if (bubble->m_Armature) {
         bubble->m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(cell.row, cell.column) -
-                                        Vec2(0, m_MapLayer->m_BoardOffset));
+                                        Vec2(0, m_MapLayer->getBoardOffset()));
     }
     // Upwards, so that it springs into place on its joints.
     if (b2Body* body = bubble->GetBody()) body->SetLinearVelocity(b2Vec2(0.0f, kLandingSpring));
@@ -295,7 +295,7 @@ void RemoveLogic::execClearBubble(Papaw* bubble) {
 
 void RemoveLogic::playMissEffect() {
     const RowCol cell = hitCell();
-    const Vec2 at = m_MapLayer->getPosByRowAndCol(cell.row, cell.column) - Vec2(0, m_MapLayer->m_BoardOffset);
+    const Vec2 at = m_MapLayer->getPosByRowAndCol(cell.row, cell.column) - Vec2(0, m_MapLayer->getBoardOffset());
     playEffectOnce("lightball", "lightball", at, m_MapLayer->m_BubbleLayer, kEffectZ);
 }
 
@@ -650,7 +650,7 @@ void RemoveLogic::completiong() {
     }
     BoardHost* host = m_MapLayer->getHost();
     if (host) host->musicComplete();
-    m_MapLayer->m_EndSequence = true;
+    m_MapLayer->setEndSequence(true);
     m_EndStarted = true;
     for (int column = 0; column < MapLayer::cellsInRow(0); ++column) removeBubbleAt(0, column);
     playEffectOnce("fx_shandianEnd", "fx_shandianEnd_Add", m_MapLayer->getPosByRowAndCol(0, 5), m_MapLayer, kEndEffectZ);

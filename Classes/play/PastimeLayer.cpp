@@ -282,7 +282,7 @@ void PastimeLayer::redisplayMainUi(engine::Ref*) {
 
 void PastimeLayer::update(float dt) {
     m_Board->update(dt);
-    if (!all_inited && m_Board->m_OpeningDone) {
+    if (!all_inited && m_Board->isOpeningDone()) {
         allInited();
         all_inited = true;
     }
@@ -564,7 +564,7 @@ void PastimeLayer::add5Bubble() {
 // ---- Boosters and buttons
 
 bool PastimeLayer::boardAcceptsBooster() const {
-    return m_Board->m_ReadyBubble && m_Board->m_OpeningDone && !m_Board->m_Exchanging && ball_number > 0 &&
+    return m_Board->m_ReadyBubble && m_Board->isOpeningDone() && !m_Board->m_Exchanging && ball_number > 0 &&
            gain_goalnum < goal_num;
 }
 

@@ -389,7 +389,7 @@ AutoPlayer::Goal AutoPlayer::goalOf(const MapLayer* board) {
 }
 
 bool AutoPlayer::readyToShoot(const MapLayer* board) {
-    if (!board || !board->m_PlayReady || board->m_Busy || board->m_AnyMoving || board->m_EndSequence) return false;
+    if (!board || !board->isPlayReady() || board->m_Busy || board->m_AnyMoving || board->isEndSequence()) return false;
     const Papaw* ready = board->m_ReadyBubble;
     return ready && ready->GetBody() && !ready->getIsMoving();
 }

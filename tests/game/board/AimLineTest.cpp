@@ -212,7 +212,7 @@ TEST_F(AimLineTest, ABubbleAtTheLauncherHidesTheWholeLine) {
     aimAt(Vec2(365, 1000));
     ASSERT_GT(visibleDots(), 0);
     Papaw* bubble = board->m_BubbleGrid[2][0];
-    bubble->m_Armature->setPosition(ready1() - Vec2(0, board->m_BoardOffset));
+    bubble->m_Armature->setPosition(ready1() - Vec2(0, board->getBoardOffset()));
     aimLine()->upLine();
     EXPECT_EQ(visibleDots(), 0);
 }

@@ -32,12 +32,12 @@ TEST_F(MapLayerGridTest, CellCentresFollowTheFormulaNarrowedOnceToFloat) {
     const CentreCase cases[] = {{0, 0, 0}, {1, 9, 0}, {2, 4, 0}, {77, 3, 0}, {199, 10, 0}, {-1, 0, 0},
                                 {-3, 2, 0}, {5, 5, 123.37f}, {150, 1, -41.5f}, {3, 20, 0}};
     for (const CentreCase& c : cases) {
-        board->m_BoardOffset = c.offset;
+        board->setBoardOffset(c.offset);
         EXPECT_EQ(board->getPosByRowAndCol(c.row, c.column), expectedCentre(c.row, c.column, c.offset, 1280.0))
             << c.row << "," << c.column;
     }
     // The row pitch is the sine of 3.14/3, not of pi/3.
-    board->m_BoardOffset = 0;
+    board->setBoardOffset(0);
     EXPECT_NE(board->getPosByRowAndCol(199, 0).y, static_cast<float>(1280.0 - (65 * 0.8660254037844386 * 199 + 32.5)));
 }
 
@@ -87,7 +87,7 @@ TEST_F(MapLayerGridTest, NearestFreeCellTiesGoToTheLaterCellAndNeverToATakenOne)
     ASSERT_NE(board->m_BubbleGrid[2][1], nullptr);
     EXPECT_EQ(board->GetRowColByPos(static_cast<int>(taken.x), static_cast<int>(taken.y)).toRowCol(), RowCol(3, 1));
     // The shift of the board counts like the window's.
-    board->m_BoardOffset = 56.0f * 4;
+    board->setBoardOffset(56.0f * 4);
     const engine::Vec2 far = board->getPosByRowAndCol(20, 4);
     EXPECT_EQ(board->GetRowColByPos(static_cast<int>(far.x), static_cast<int>(far.y)).toRowCol(), RowCol(20, 4));
 }

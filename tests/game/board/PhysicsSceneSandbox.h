@@ -76,8 +76,8 @@ protected:
         ASSERT_NE(gameScene, nullptr);
         ASSERT_NE(screen, nullptr);
         board = screen->board;
-        for (int i = 0; i < 3000 && !board->m_OpeningDone; ++i) director->mainLoop(kDt);
-        ASSERT_TRUE(board->m_OpeningDone);
+        for (int i = 0; i < 3000 && !board->isOpeningDone(); ++i) director->mainLoop(kDt);
+        ASSERT_TRUE(board->isOpeningDone());
     }
 
     // One frame of the real driver: the scene's update steps the board.

@@ -162,15 +162,15 @@ TEST_F(ShootTest, TouchesOutsideTheAimOrFromOtherFingersDoNothing) {
 TEST_F(ShootTest, NoShotBeforePlayIsReadyWhileBusyOrOnceTheLevelIsWon) {
     readyBoard(kShootLevel);
     const Vec2 up(365, 900);
-    board->m_PlayReady = false;
+    board->setPlayReady(false);
     tap(up);
-    board->m_PlayReady = true;
+    board->setPlayReady(true);
     shots.won = true;
     tap(up);
     shots.won = false;
-    board->m_EndSequence = true;
+    board->setEndSequence(true);
     tap(up);
-    board->m_EndSequence = false;
+    board->setEndSequence(false);
     EXPECT_TRUE(shots.reductions.empty());
     tap(up);
     tap(up);  // the reload is under way
@@ -220,7 +220,7 @@ TEST_F(ShootTest, ATapOnTheLauncherSwapsAndTheTaggedDelaysBlockASecondSwap) {
     makeBoard(kShootLevel);
     board->setHost(&shots);
     board->setRemoveLogic(&rules);
-    for (int i = 0; i < 200 && !board->m_PlayReady; ++i) frame();
+    for (int i = 0; i < 200 && !board->isPlayReady(); ++i) frame();
     const Vec2 launcher(360, 400);
     tap(launcher);
     EXPECT_FALSE(board->m_Exchanging) << "the first load's half second is still running";
@@ -264,7 +264,7 @@ TEST_F(ShootTest, NoSwapForABoosterAtTheEndOrOutOfPlay) {
         {"fireball", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsHuoQiu(true); }},
         {"bomb", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsZhaDan(true); }},
         {"rainbow", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsCaiQiu(true); }},
-        {"end sequence", [](MapLayer* b, ShotHost&) { b->m_EndSequence = true; }},
+        {"end sequence", [](MapLayer* b, ShotHost&) { b->setEndSequence(true); }},
         {"out of play", [](MapLayer*, ShotHost& h) { h.playing = false; }},
     };
     for (const auto& c : cases) {
@@ -367,7 +367,7 @@ TEST_F(ShootTest, TheLoadedBubbleStaysAtTheLauncherWhileTheFieldScrolls) {
 TEST_F(ShootTest, ALevelWithoutAChanceListLoadsNothing) {
     writeLevel(kWrittenLevel, {"rrrrrrrrrrr"}, {}, false);
     readyBoard(kWrittenLevel);
-    EXPECT_TRUE(board->m_PlayReady);
+    EXPECT_TRUE(board->isPlayReady());
     EXPECT_EQ(board->m_ReadyBubble, nullptr);
     EXPECT_EQ(board->m_NextBubble, nullptr);
     tap(Vec2(365, 900));

@@ -298,7 +298,7 @@ TEST_F(SpecialBubblesTest, ABoosterAtTheCeilingPlaysOutWithoutTakingACell) {
         takeAway(0, 3);
         Papaw* shot = shotBelow("red", 0, 3);
         rainbow ? shot->changeToCaiQiu() : shot->changeToZhaDan();
-        board->m_HitCell = RowColF(0.0f, 3.0f);
+        board->recordHitCell(RowColF(0.0f, 3.0f));
         listener()->contactList.push_back(Contact{shot->GetBody()->GetFixtureList(),
                                                   board->m_CeilingBody->GetFixtureList()});
         const size_t before = board->m_BubbleList.size();
@@ -355,7 +355,7 @@ TEST_F(SpecialBubblesTest, TheEndSequenceLeavesShotsAlone) {
     record(listener()->kongqiList, shot, air, RowCol(2, 4));
     record(listener()->contactList, shot, at(0, 4), RowCol(1, 5));
     listener()->wallList.push_back(contactOf(shot, air));
-    board->m_EndSequence = true;
+    board->setEndSequence(true);
     rules()->update(kDt);
     EXPECT_FALSE(air->getIsWaitRemove());
     EXPECT_EQ(at(1, 5), nullptr);
