@@ -145,19 +145,10 @@ public:
     BubbleCategory category() const { return m_KindData.category; }
 
     bool m_BoardBody = false;
-    int m_ReadyPosKind = 0;
-    b2World* m_World = nullptr;
-    b2Body* m_AnchorBody = nullptr;
-    b2Body* m_Body = nullptr;
-    BUBBLE_COLOR m_BubbleColor = BUBBLE_COLOR_NONE;
-    LEVELDATA m_LevelRecord;
-    BUBBLE_DATA m_KindData;
-    engine::Armature* m_Armature = nullptr;
-    engine::Armature* m_Overlay = nullptr;
-    MapLayer* m_MapLayer = nullptr;
-    bool m_Jointed = false;
 
 private:
+    // Kept where they always were: the contact callbacks read them for every touching pair
+    // during the step, next to the node's own fields.
     int RowIndex = -1;
     int ColumnIndex = -1;
     bool IsMoving = false;
@@ -185,6 +176,20 @@ private:
     int Num = 0;
     bool IsShootBubble = false;
 
+public:
+    int m_ReadyPosKind = 0;
+    b2World* m_World = nullptr;
+    b2Body* m_AnchorBody = nullptr;
+    b2Body* m_Body = nullptr;
+    BUBBLE_COLOR m_BubbleColor = BUBBLE_COLOR_NONE;
+    LEVELDATA m_LevelRecord;
+    BUBBLE_DATA m_KindData;
+    engine::Armature* m_Armature = nullptr;
+    engine::Armature* m_Overlay = nullptr;
+    MapLayer* m_MapLayer = nullptr;
+    bool m_Jointed = false;
+
+private:
     bool init() override { return false; }
     std::string nodeName() const;
     std::string movementName(const char* suffix) const;
