@@ -48,7 +48,7 @@ void writeBubble(Writer& w, const Papaw* bubble) {
     w.Key("key");
     w.String(bubble->m_KindData.key.c_str());
     w.Key("category");
-    w.Int(bubble->m_KindData.category);
+    w.Int(categoryNumber(bubble->category()));
     w.Key("hasBody");
     w.Bool(bubble->GetBody() != nullptr);
     w.EndObject();
@@ -82,9 +82,9 @@ void writeBoard(Writer& w, const MapLayer* board) {
     w.Key("level");
     w.Int(board->m_Level);
     w.Key("openingDone");
-    w.Bool(board->m_OpeningDone);
+    w.Bool(board->isOpeningDone());
     w.Key("boardOffset");
-    w.Double(board->m_BoardOffset);
+    w.Double(board->getBoardOffset());
     w.Key("lowestRow");
     int lowest = -1;
     for (const Papaw* b : board->m_BubbleList) lowest = std::max(lowest, b->getRowIndex());
@@ -171,11 +171,11 @@ std::string StateDump::progressLine() {
                       "frame %llu: level %d, score %d, %d shots left, goal %d/%d, %d stars, %zu bubbles, opening scroll %s",
                       frame, board->m_Level, screen->game_score, screen->ball_number, screen->gain_goalnum,
                       screen->goal_num, screen->getStarNum(), board->m_BubbleList.size(),
-                      board->m_OpeningDone ? "done" : "running");
+                      board->isOpeningDone() ? "done" : "running");
     } else {
         std::snprintf(line, sizeof line, "frame %llu: level %d, %zu bubbles, opening scroll %s, offset %.1f", frame,
-                      board->m_Level, board->m_BubbleList.size(), board->m_OpeningDone ? "done" : "running",
-                      board->m_BoardOffset);
+                      board->m_Level, board->m_BubbleList.size(), board->isOpeningDone() ? "done" : "running",
+                      board->getBoardOffset());
     }
     return line;
 }

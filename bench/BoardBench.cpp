@@ -44,7 +44,7 @@ void BM_Level60PlayedFrame(benchmark::State& state) {
     long seed = 1;
     auto restart = [&] {
         if (!play.start(kLevel, seed++)) return false;
-        while (!play.finished() && !(play.board() && play.board()->m_OpeningDone)) play.step();
+        while (!play.finished() && !(play.board() && play.board()->isOpeningDone())) play.step();
         return true;
     };
     if (!restart()) {
@@ -88,7 +88,7 @@ void BM_Level60AimSearch(benchmark::State& state) {
         state.SkipWithError("level 60 could not be started");
         return;
     }
-    while (!play.finished() && !(play.board() && play.board()->m_OpeningDone && play.board()->m_ReadyBubble))
+    while (!play.finished() && !(play.board() && play.board()->isOpeningDone() && play.board()->m_ReadyBubble))
         play.step();
     MapLayer* board = play.board();
     if (!board || !board->m_ReadyBubble || !board->m_ReadyBubble->GetBody()) {

@@ -68,7 +68,7 @@ void BoardEffects::lightningRow(MapLayer* board, int row) {
     const engine::Vec2 first = board->getPosByRowAndCol(row, 0);
     const engine::Vec2 last = board->getPosByRowAndCol(row, MapLayer::cellsInRow(row) - 1);
     // Cells are placed in the bubble layer, which scrolls with the board.
-    const engine::Vec2 inLayer((first.x + last.x) * 0.5f, first.y - board->m_BoardOffset);
+    const engine::Vec2 inLayer((first.x + last.x) * 0.5f, first.y - board->getBoardOffset());
     engine::Node* layer = board->m_BubbleLayer;
     bolt->setPosition(layer ? board->convertToNodeSpace(layer->convertToWorldSpace(inLayer)) : inLayer);
     board->addChild(bolt, kRowBoltZ);

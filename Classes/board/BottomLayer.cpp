@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/BoardHost.h"
+#include "board/BoardUnits.h"
 #include "board/ContactListener.h"
 #include "board/GB2ShapeCache.h"
 #include "board/MapLayer.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr float kPointsPerMetre = 32.0f;
+using units::kPointsPerMetre;
 constexpr const char* kTubeArmature = "fx_tube";
 constexpr const char* kTubeMovement = "fx_tube_emit";
 

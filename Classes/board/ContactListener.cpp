@@ -61,7 +61,7 @@ void ContactListener::storeHitCell(engine::Node* bubbleNode) {
     if (!m_MapLayer) return;
     // Where the node was put at the last synchronisation, in board points.
     const engine::Vec2 at = bubbleNode->getPosition();
-    m_MapLayer->m_HitCell = m_MapLayer->GetRowColByPos(static_cast<int>(at.x), static_cast<int>(at.y));
+    m_MapLayer->recordHitCell(m_MapLayer->GetRowColByPos(static_cast<int>(at.x), static_cast<int>(at.y)));
 }
 
 bool ContactListener::recordTagged(const Pair& pair, int firstTag, int lastTag, std::list<Contact>& list) {
@@ -124,19 +124,19 @@ bool ContactListener::rainbow(const Pair& pair) {
 bool ContactListener::specialTarget(const Pair& pair) {
     for (const Pair& side : {pair, pair.swapped()}) {
         if (!side.bothBubbles() || !inFlight(side.pa)) continue;
-        switch (side.pb->m_KindData.category) {
-            case kAirCategory:
+        switch (side.pb->category()) {
+            case BubbleCategory::Air:
                 kongqiList.push_back(pair.contact);
                 return true;
-            case kBlackHoleCategory:
+            case BubbleCategory::BlackHole:
                 storeHitCell(side.a);
                 heiDongList.push_back(pair.contact);
                 return true;
-            case kGemCategory:
+            case BubbleCategory::Gem:
                 storeHitCell(side.a);
                 gemList.push_back(pair.contact);
                 return true;
-            case kLightningCategory:
+            case BubbleCategory::Lightning:
                 shanDianList.push_back(pair.contact);
                 return true;
             default:
@@ -182,14 +182,14 @@ void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     const Pair pair(contact);
     if (pair.bothBubbles()) {
         // Shots pass through air bubbles, and falling bubbles through each other.
-        if (inFlight(pair.pa) && pair.pb->m_KindData.category == kAirCategory) contact->SetEnabled(false);
-        if (inFlight(pair.pb) && pair.pa->m_KindData.category == kAirCategory) contact->SetEnabled(false);
+        if (inFlight(pair.pa) && traitsOf(pair.pb->category()).shotsPassThrough) contact->SetEnabled(false);
+        if (inFlight(pair.pb) && traitsOf(pair.pa->category()).shotsPassThrough) contact->SetEnabled(false);
         if (pair.pa->getIsfall() && pair.pb->getIsfall()) contact->SetEnabled(false);
         // A shot stops dead at a black hole.
-        if (inFlight(pair.pa) && pair.pb->m_KindData.category == kBlackHoleCategory) {
+        if (inFlight(pair.pa) && pair.pb->category() == BubbleCategory::BlackHole) {
             pair.contact.fixtureA->GetBody()->SetLinearVelocity(b2Vec2_zero);
         }
-        if (inFlight(pair.pb) && pair.pa->m_KindData.category == kBlackHoleCategory) {
+        if (inFlight(pair.pb) && pair.pa->category() == BubbleCategory::BlackHole) {
             pair.contact.fixtureB->GetBody()->SetLinearVelocity(b2Vec2_zero);
         }
     }

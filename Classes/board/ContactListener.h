@@ -28,10 +28,6 @@ public:
     static constexpr int kLastRimTag = 50015;
 
     // Categories of the bubble kind table that the rules react to.
-    static constexpr int kAirCategory = 1;
-    static constexpr int kLightningCategory = 2;
-    static constexpr int kBlackHoleCategory = 4;
-    static constexpr int kGemCategory = 6;
 
     void SetMapLayer(MapLayer* board) { m_MapLayer = board; }
     void SetGameScene(PastimeScene* scene) { m_GameScene = scene; }

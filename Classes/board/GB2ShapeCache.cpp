@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "board/BoardUnits.h"
 #include "board/PolygonCheck.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -109,7 +110,7 @@ void GB2ShapeCache::addShapesFromText(const std::string& text, const std::string
     ptmRatio = entry(metadata, "ptm_ratio").asFloat();
     if (format != 1) engine::logLine(kLogTag, "Format not supported [%s: %d]", path.c_str(), format);
     // A zero (or unreadable) ratio would put every coordinate at infinity.
-    if (!std::isfinite(ptmRatio) || ptmRatio <= 0.0f) ptmRatio = 32.0f;
+    if (!std::isfinite(ptmRatio) || ptmRatio <= 0.0f) ptmRatio = units::kPointsPerMetre;
     addBodies(dictionaryAt(root, "bodies"), path);
 }
 

@@ -7,6 +7,7 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BoardUnits.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/Value.h"
 
@@ -58,5 +59,5 @@ private:
     void readFixture(const engine::Value::Dictionary& fixture, BodyDef& into, const std::string& where) const;
 
     std::map<std::string, std::unique_ptr<BodyDef>> shapeObjects;
-    float ptmRatio = 32.0f;
+    float ptmRatio = units::kPointsPerMetre;
 };

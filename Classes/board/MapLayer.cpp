@@ -1,11 +1,13 @@
 #include "board/MapLayer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 
 #include "board/BoardEffects.h"
 #include "board/BoardHost.h"
+#include "board/BoardUnits.h"
 #include "board/BottomLayer.h"
 #include "board/ContactListener.h"
 #include "board/GB2ShapeCache.h"
@@ -29,8 +31,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kMetresPerPoint = 0.03125f;
-constexpr float kDesignWidth = 720.0f;
+using units::kDesignWidth;
+using units::kMetresPerPoint;
 constexpr float kLauncherY = 410.0f;
 constexpr float kShotSpeed = 50.0f;
 constexpr float kRadiansToDegrees = 57.29578f;
@@ -43,24 +45,6 @@ float playWidth() { return wideScreen() ? GlobalData::sharedGlobalData()->conten
 Node* nodeOfBody(b2Body* body) { return reinterpret_cast<Node*>(body->GetUserData().pointer); }
 
 }  // namespace
-
-static_assert(MapLayer::kRows == 200 && MapLayer::kColumns == 11, "IsValidPos spells out the grid's size");
-
-AroundCells aroundCells(int row, int column) {
-    AroundCells out;
-    if (!IsValidPos(row, column)) return out;
-    const int side = (row & 1) ? column + 1 : column - 1;
-    const RowCol candidates[6] = {{row, column - 1}, {row, column + 1}, {row - 1, column},
-                                  {row + 1, column}, {row - 1, side},   {row + 1, side}};
-    for (const RowCol& cell : candidates) {
-        if (IsValidPos(cell.row, cell.column)) out.cells[out.count++] = cell;
-    }
-    return out;
-}
-
-void GetAround(int row, int column, std::vector<RowCol>& out) {
-    for (const RowCol& cell : aroundCells(row, column)) out.push_back(cell);
-}
 
 MapLayer* MapLayer::create(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
     return engine::createWithInit<MapLayer>(level, scene, std::move(world));
@@ -84,7 +68,7 @@ bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> wor
     createLauncher();
     createLauncherAnchor();
 
-    for (auto& row : m_BubbleGrid) std::fill(std::begin(row), std::end(row), nullptr);
+    m_Bubbles.clear();
     for (auto& row : m_DownGrid) std::fill(std::begin(row), std::end(row), nullptr);
     m_TileCells.clear();
 
@@ -179,12 +163,12 @@ bool MapLayer::GetRowColIsNullByPos(int x, int y) const {
     const Vec2 point(static_cast<float>(x), static_cast<float>(y));
     std::vector<RowCol> around;
     for (Papaw* bubble : m_BubbleList) {
-        if (bubble->m_KindData.category == 1 || !bubble->m_Jointed || !bubble->m_Armature) continue;
+        if (traitsOf(bubble->category()).shotsPassThrough || !bubble->m_Jointed || !bubble->m_Armature) continue;
         const Vec2 at = bubble->m_Armature->getPosition() + Vec2(0, m_BoardOffset);
         if (at.distance(point) < kFreeDistance) return false;
         if (!bubble->coversNeighbours() || !bubble->isOnGrid()) continue;
         around.clear();
-        GetAround(bubble->RowIndex, bubble->ColumnIndex, around);
+        GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
         for (const RowCol& cell : around) {
             if (getPosByRowAndCol(cell.row, cell.column).distance(point) < kFreeDistance) return false;
         }
@@ -209,7 +193,7 @@ bool MapLayer::IsMoving() const {
     if (!m_World) return false;
     bool moving = false;
     for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
-        if (Papaw* bubble = ContactListener::bubbleOf(nodeOfBody(body))) moving = moving || bubble->IsMoving;
+        if (Papaw* bubble = ContactListener::bubbleOf(nodeOfBody(body))) moving = moving || bubble->getIsMoving();
     }
     return moving;
 }
@@ -241,11 +225,13 @@ Papaw* MapLayer::placeLevelBubble(const LEVELDATA& record) {
     if (!bubble) return nullptr;
     bubble->initBody(m_World, m_AnchorBody, RowCol(record.x, record.y), true, 0);
     m_BubbleLayer->addChild(bubble, kBubbleZ);
-    m_BubbleGrid[record.x][record.y] = bubble;
-    bubble->setRowColIndex(record.x, record.y);
-    m_BubbleList.push_back(bubble);
+    hangBubble(bubble, RowCol(record.x, record.y));
     return bubble;
 }
+
+bool MapLayer::hangBubble(Papaw* bubble, RowCol cell) { return m_Bubbles.hang(bubble, cell); }
+
+bool MapLayer::takeOffGrid(const Papaw* bubble) { return m_Bubbles.vacate(bubble); }
 
 PapawDown* MapLayer::placeLevelTile(const DOWNDATA& record) {
     if (!IsValidPos(record.x, record.y) || m_DownGrid[record.x][record.y]) {
@@ -372,6 +358,7 @@ void MapLayer::update(float dt) {
     syncNodesWithBodies();
     if (m_MoveLayer) m_MoveLayer->update(dt);
     if (m_RemoveLogic) m_RemoveLogic->update(dt);
+    assert(m_Bubbles.consistent());
     if (m_AimLine) m_AimLine->upLine();
     turnAimSight(dt);
     upExchangeReadyBubble(dt);
@@ -394,22 +381,22 @@ void MapLayer::syncNodesWithBodies() {
         if (bubble && bubble->isOnGrid()) point.y -= m_BoardOffset;
         node->setPosition(point);
         if (!bubble) continue;
-        if (bubble->IsSleep) body->SetAwake(false);
-        if (bubble->Isfall) {
+        if (bubble->getIsSleep()) body->SetAwake(false);
+        if (bubble->getIsfall()) {
             node->setRotation(-body->GetAngle() * kRadiansToDegrees);
             BoardEffects::keepShadingUpright(bubble->m_Armature);
         }
-        anyMoving = anyMoving || bubble->IsMoving;
-        if (bubble->IsHuoQiu) fireball = bubble;
-        if (!bubble->isOnGrid() && bubble->IsMoving) {
+        anyMoving = anyMoving || bubble->getIsMoving();
+        if (bubble->getIsHuoQiu()) fireball = bubble;
+        if (!bubble->isOnGrid() && bubble->getIsMoving()) {
             shot = bubble;
             const b2Vec2 velocity = body->GetLinearVelocity();
             const float speed = velocity.Length();
-            if (bubble->IsShootBubble && speed > 0.0f) body->SetLinearVelocity((kShotSpeed / speed) * velocity);
+            if (bubble->getIsShootBubble() && speed > 0.0f) body->SetLinearVelocity((kShotSpeed / speed) * velocity);
         }
-        node->setVisible(m_EndSequence || bubble->IsReadyShow);
+        node->setVisible(m_EndSequence || bubble->getIsReadyShow());
     }
-    if (fireball && fireball->IsHuoQiuMoving && fireball->m_Armature && fireball->m_Armature->getParent()) {
+    if (fireball && fireball->getIsHuoQiuMoving() && fireball->m_Armature && fireball->m_Armature->getParent()) {
         engine::Node* picture = fireball->m_Armature;
         BoardEffects::fireballTrail(this, convertToNodeSpace(picture->getParent()->convertToWorldSpace(picture->getPosition())));
     }
@@ -423,11 +410,7 @@ void MapLayer::syncNodesWithBodies() {
 }
 
 void MapLayer::removeFireballAtTop(Papaw* fireball) {
-    if (fireball->isOnGrid() && bubbleAt(fireball->RowIndex, fireball->ColumnIndex) == fireball) {
-        m_BubbleGrid[fireball->RowIndex][fireball->ColumnIndex] = nullptr;
-    }
-    auto entry = std::find(m_BubbleList.begin(), m_BubbleList.end(), fireball);
-    if (entry != m_BubbleList.end()) m_BubbleList.erase(entry);
+    takeOffGrid(fireball);
     fireball->removeHuoQiu();
     if (m_ContactListener) m_ContactListener->huoQiuList.clear();
 }
@@ -523,7 +506,7 @@ void MapLayer::createReadyBubble() {
              engine::CallFuncN::create([this](Node* node) { movecallBack(node); }),
              engine::ScaleTo::create(kReloadScaleTime, 1.0f),
              engine::CallFuncN::create([this](Node* node) { moveEndcallBack(node); })})));
-        m_ReadyBubble->IsReadyMove = true;
+        m_ReadyBubble->setIsReadyMove(true);
     }
     if (m_AimLine) m_AimLine->changeColor(m_ReadyBubble);
 }
@@ -535,7 +518,7 @@ void MapLayer::movecallBack(Node* node) {
 void MapLayer::moveEndcallBack(Node* node) {
     Papaw* bubble = bubbleOfPicture(node);
     if (!bubble) return;
-    bubble->IsReadyMove = false;
+    bubble->setIsReadyMove(false);
     bubble->runAction(tagged(engine::DelayTime::create(kSettleDelay)));
 }
 
@@ -565,7 +548,7 @@ bool MapLayer::readyKindStillWanted() const {
 
 void MapLayer::upReadyBubble(float) {
     if (!m_ReadyBubble) return;
-    if (m_ReadyBubble->IsReadyMove) {
+    if (m_ReadyBubble->getIsReadyMove()) {
         holdBodyAtPicture(m_ReadyBubble);
         return;
     }
@@ -604,7 +587,7 @@ void MapLayer::exchangeReadyBubble() {
             bubble->m_Armature->runAction(tagged(engine::Sequence::create(
                 {engine::MoveTo::create(kSwapMoveTime, spot),
                  engine::CallFuncN::create([this](Node* node) { moveEndcallBack(node); })})));
-            bubble->IsReadyMove = true;
+            bubble->setIsReadyMove(true);
         }
         bubble->removeJoint();
     };
@@ -612,8 +595,8 @@ void MapLayer::exchangeReadyBubble() {
     if (m_Host) m_Host->musicSwitchBubble();
     moveTo(m_NextBubble, getReadyPos(1));
     if (m_AimLine) m_AimLine->changeColor(m_ReadyBubble);
-    m_ReadyBubble->IsReadyShow = true;
-    m_NextBubble->IsReadyShow = true;
+    m_ReadyBubble->setIsReadyShow(true);
+    m_NextBubble->setIsReadyShow(true);
     setLauncherSensors(true);
     m_Exchanging = true;
     m_Busy = true;
@@ -633,12 +616,12 @@ void MapLayer::finishSwap(Papaw* oldReady, Papaw* oldNext) {
     m_ReadyBubble = oldNext;
     m_NextBubble = oldReady;
     if (m_AimLine) m_AimLine->changeColor(m_ReadyBubble);
-    oldReady->IsCollision = false;
-    oldNext->IsCollision = false;
+    oldReady->setIsCollision(false);
+    oldNext->setIsCollision(false);
     setLauncherSensors(false);
     m_Busy = false;
-    oldReady->IsReadyShow = true;
-    oldNext->IsReadyShow = true;
+    oldReady->setIsReadyShow(true);
+    oldNext->setIsReadyShow(true);
     m_ReadyBubble->playRound();
     m_NextBubble->playArmature("Static");
     if (m_ReadyBubble->m_Armature) m_ReadyBubble->m_Armature->setScale(1.0f);
@@ -649,7 +632,7 @@ void MapLayer::upExchangeReadyBubble(float) {
     if (m_Exchanging && m_NextBubble && m_ReadyBubble) {
         m_Busy = true;
         if (m_ReadyBubble->isOnGrid() || m_NextBubble->isOnGrid()) return;
-        if (!m_ReadyBubble->IsReadyMove && !m_NextBubble->IsReadyMove) {
+        if (!m_ReadyBubble->getIsReadyMove() && !m_NextBubble->getIsReadyMove()) {
             finishSwap(m_ReadyBubble, m_NextBubble);
         } else {
             for (Papaw* bubble : {m_ReadyBubble, m_NextBubble}) {
@@ -714,7 +697,7 @@ bool MapLayer::canShootAt(const Vec2& target) const {
     const float dy = body->GetPosition().y * kPointsPerMetre - target.y;
     const float d = std::sqrt(dx * dx + dy * dy);
     if (!(d > 0.0f) || std::fabs(dx) / d >= kSteepestSideways || dy >= 0.0f) return false;
-    if (m_ReadyBubble->IsMoving || target.y <= getReadyPos(1).y + kShotMinRise) return false;
+    if (m_ReadyBubble->getIsMoving() || target.y <= getReadyPos(1).y + kShotMinRise) return false;
     return m_PlayReady && !m_EndSequence && !(m_Host && m_Host->isGameWin());
 }
 
@@ -727,10 +710,10 @@ void MapLayer::shootAt(const Vec2& target) {
     shot->playArmature("Static");
     shot->removeJoint();
     shot->playMoving();
-    shot->IsMoving = true;
+    shot->setIsMoving(true);
     body->SetAwake(true);
     body->SetLinearVelocity(b2Vec2(-std::cos(angle) * kShotSpeed, -std::sin(angle) * kShotSpeed));
-    shot->IsShootBubble = true;
+    shot->setIsShootBubble(true);
     ++m_ShotsFired;
     if (m_Host) {
         m_Host->reduceBubble(1);
@@ -757,7 +740,7 @@ void MapLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     if (canShootAt(target)) shootAt(target);
     Papaw* ready = m_ReadyBubble;
     if (!ready || !launcherTapped(target)) return;
-    const bool booster = ready->IsCaiQiu || ready->IsHuoQiu || ready->IsZhaDan;
+    const bool booster = ready->getIsCaiQiu() || ready->getIsHuoQiu() || ready->getIsZhaDan();
     const bool inPlay = !m_Host || m_Host->isStillPlaying();
     if (!booster && m_PlayReady && !m_EndSequence && inPlay && !ready->isOnGrid()) exchangeReadyBubble();
 }
@@ -766,7 +749,7 @@ Papaw* MapLayer::getShotInFlight() const {
     if (!m_World) return nullptr;
     for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
         Papaw* bubble = ContactListener::bubbleOf(nodeOfBody(body));
-        if (bubble && !bubble->isOnGrid() && bubble->IsShootBubble) return bubble;
+        if (bubble && !bubble->isOnGrid() && bubble->getIsShootBubble()) return bubble;
     }
     return nullptr;
 }

@@ -6,7 +6,10 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BoardUnits.h"
+#include "board/BubbleGrid.h"
 #include "board/ContactListener.h"
+#include "board/GridRules.h"
 #include "board/RowCol.h"
 #include "data/GuankaData.h"
 #include "engine/base/RefPtr.h"
@@ -25,30 +28,15 @@ class PastimeScene;
 class RemoveLogicHooks;
 class spotContainer;
 
-// True when the cell is on the grid: 200 rows, 11 cells on even rows and 10 on odd ones.
-inline bool IsValidPos(int row, int column) {
-    return row >= 0 && row < 200 && column >= 0 && column < 11 - (row & 1);
-}
-// The valid neighbours of a cell: left, right, above, below, then the two on the other side.
-struct AroundCells {
-    RowCol cells[6];
-    int count = 0;
-    const RowCol* begin() const { return cells; }
-    const RowCol* end() const { return cells + count; }
-};
-AroundCells aroundCells(int row, int column);
-// Appends the same neighbours.
-void GetAround(int row, int column, std::vector<RowCol>& out);
-
 // The board: the bubble grid, its geometry, the physics bodies of the field and the frame
 // step that drives bodies, scrolling and rules.
 class MapLayer : public engine::Layer {
 public:
-    static constexpr int kRows = 200;
-    static constexpr int kColumns = 11;
+    static constexpr int kRows = kGridRows;
+    static constexpr int kColumns = kGridColumns;
     static constexpr double kRowFactor = 0.8657598394923444;
     static constexpr double kRadius = 32.5;
-    static constexpr float kPointsPerMetre = 32.0f;
+    static constexpr float kPointsPerMetre = units::kPointsPerMetre;
     static constexpr float kFreeDistance = 51.5f;
     static constexpr int kBubbleLayerZ = 5000;
     static constexpr int kBubbleZ = 5000;
@@ -64,7 +52,7 @@ public:
     // Deletes the contact listener, then the world.
     ~MapLayer() override;
 
-    static int cellsInRow(int row) { return kColumns - (row & 1); }
+    static int cellsInRow(int row) { return cellsInGridRow(row); }
 
     // Geometry, in board points (board offset included).
     engine::Vec2 getPosByRowAndCol(int row, int column) const;
@@ -118,13 +106,49 @@ public:
     void setRemoveLogic(RemoveLogicHooks* rules) { m_RemoveLogic = rules; }
     RemoveLogicHooks* getRemoveLogic() const { return m_RemoveLogic; }
 
-    // Grid tables
-    Papaw* m_BubbleGrid[kRows][kColumns] = {};
+    // The hanging bubbles; only hangBubble and takeOffGrid change the grid or the list.
+    const BubbleGrid& bubbles() const { return m_Bubbles; }
+    // Hangs a bubble in an empty cell and at the list's end; false when the cell is off the
+    // grid or taken.
+    bool hangBubble(Papaw* bubble, RowCol cell);
+    // Takes a bubble off the grid and out of the list; its cell is emptied only while it
+    // still names it. False for a bubble that does not hang.
+    bool takeOffGrid(const Papaw* bubble);
+
+    // How far the field has scrolled up, in points; the scrolling moves it with the anchor.
+    float getBoardOffset() const { return m_BoardOffset; }
+    void setBoardOffset(float offset) { m_BoardOffset = offset; }
+    // The free cell nearest a shot's contact, where the shot will land.
+    RowColF getHitCell() const { return m_HitCell; }
+    void recordHitCell(RowColF cell) { m_HitCell = cell; }
+    // Shooting is allowed; set once the opening scroll is over.
+    bool isPlayReady() const { return m_PlayReady; }
+    void setPlayReady(bool ready) { m_PlayReady = ready; }
+    bool isOpeningDone() const { return m_OpeningDone; }
+    // The opening scroll is over: the launcher is loaded and shots may go.
+    void finishOpening() {
+        m_PlayReady = true;
+        m_OpeningDone = true;
+    }
+    // The won level's closing throw: every bubble shows, and shots and specials stop.
+    bool isEndSequence() const { return m_EndSequence; }
+    void setEndSequence(bool on) { m_EndSequence = on; }
+
+private:
+    BubbleGrid m_Bubbles;
+    float m_BoardOffset = 0.0f;
+    RowColF m_HitCell;
+    bool m_PlayReady = false;
+    bool m_OpeningDone = false;
+    bool m_EndSequence = false;
+
+public:
+    // Read-only views of m_Bubbles, by the names the rest of the game knows.
+    const BubbleGrid::Cells& m_BubbleGrid = m_Bubbles.cells();
+    const std::list<Papaw*>& m_BubbleList = m_Bubbles.list();
     PapawDown* m_DownGrid[kRows][kColumns] = {};
     // The cells that got a tile, in the order they were placed (tiles never leave the grid).
     std::vector<RowCol> m_TileCells;
-    std::list<Papaw*> m_BubbleList;
-    float m_BoardOffset = 0.0f;
     engine::Layer* m_BubbleLayer = nullptr;
     engine::Sprite* m_Launcher = nullptr;
     engine::Sprite* m_AimSight = nullptr;  // child of m_Launcher, turned toward the aim
@@ -138,7 +162,6 @@ public:
     b2Body* m_AnchorBody = nullptr;
     b2Body* m_CeilingBody = nullptr;
     b2Body* m_BoundaryBody = nullptr;
-    RowColF m_HitCell;
     // Static: the launcher's bubbles hang here, so they stay put while the field scrolls.
     b2Body* m_LauncherAnchor = nullptr;
 
@@ -150,9 +173,6 @@ public:
     bool m_Exchanging = false;
     bool m_Busy = false;
     bool m_AnyMoving = false;
-    bool m_PlayReady = false;
-    bool m_OpeningDone = false;
-    bool m_EndSequence = false;
     spotContainer* m_AimLine = nullptr;
     // Shots that left the launcher since the board was built (state dump, tools).
     int m_ShotsFired = 0;

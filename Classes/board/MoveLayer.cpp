@@ -1,6 +1,7 @@
 #include "board/MoveLayer.h"
 
 #include "board/BoardHost.h"
+#include "board/BoardUnits.h"
 #include "board/ContactListener.h"
 #include "board/MapLayer.h"
 #include "board/MoveLayerUtility.h"
@@ -12,7 +13,7 @@
 #include "engine/base/Director.h"
 
 namespace {
-constexpr float kPointsPerMetre = 32.0f;
+using units::kPointsPerMetre;
 constexpr float kBandHalf = 30.0f;
 constexpr float kSettleDelay = 0.5f;
 
@@ -68,7 +69,7 @@ void MoveLayer::initBackgroundPos() {
 void MoveLayer::updateBoardOffset() {
     if (!m_AnchorBody) return;
     const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
-    m_Board->m_BoardOffset = m_AnchorBody->GetPosition().y * kPointsPerMetre - visibleHeight * 0.5f;
+    m_Board->setBoardOffset(m_AnchorBody->GetPosition().y * kPointsPerMetre - visibleHeight * 0.5f);
 }
 
 void MoveLayer::update(float) {
@@ -94,7 +95,7 @@ bool MoveLayer::removalPending() const {
     if (!m_World) return false;
     for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
         Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
-        if (bubble && (bubble->IsShanDianRemoving || bubble->IsWaitRemove)) return true;
+        if (bubble && (bubble->getIsShanDianRemoving() || bubble->getIsWaitRemove())) return true;
     }
     return false;
 }
@@ -133,7 +134,7 @@ void MoveLayer::upBackground() {
     BoardHost* host = m_Board->getHost();
     const float panel = host ? host->getUpPannelSize().height : 0.0f;
     // Never further down than where the top row shows just below the top panel.
-    if (m_GoingDown && m_Board->m_BoardOffset + panel + 30.0f <= 0.0f) {
+    if (m_GoingDown && m_Board->getBoardOffset() + panel + 30.0f <= 0.0f) {
         m_GoingDown = false;
         updateBoardOffset();
         m_Utility->stopMove();
@@ -154,6 +155,5 @@ void MoveLayer::endOpening() {
 
 void MoveLayer::initEnd() {
     m_Board->initReadyBubble();
-    m_Board->m_PlayReady = true;
-    m_Board->m_OpeningDone = true;
+    m_Board->finishOpening();
 }

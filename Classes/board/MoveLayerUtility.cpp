@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "board/BoardUnits.h"
 #include "board/MapLayer.h"
 #include "board/MoveLayer.h"
 #include "board/Papaw.h"
@@ -9,7 +10,7 @@
 #include "engine/base/Director.h"
 
 namespace {
-constexpr float kMetresPerPoint = 0.03125f;
+using units::kMetresPerPoint;
 constexpr float kEmptyField = 9999.0f;
 
 template <typename Fn>
@@ -45,7 +46,7 @@ float MoveLayerUtility::getLowestY() {
     m_LowestRow = 0;
     float best = kEmptyField;
     std::vector<RowCol> around;
-    const float offset = m_Board->m_BoardOffset;
+    const float offset = m_Board->getBoardOffset();
     forEachGridBubble(m_Board, [&](Papaw* bubble, int row, int column) {
         if (!bubble->m_Armature) return;
         const float height = bubble->m_Armature->getPositionY() + offset;
@@ -100,7 +101,7 @@ void MoveLayerUtility::stopMove() {
 }
 
 void MoveLayerUtility::placeBubbleLayer() {
-    if (m_Board->m_BubbleLayer) m_Board->m_BubbleLayer->setPosition(0, m_Board->m_BoardOffset);
+    if (m_Board->m_BubbleLayer) m_Board->m_BubbleLayer->setPosition(0, m_Board->getBoardOffset());
 }
 
 void MoveLayerUtility::stepAnchor(float dy) {
@@ -137,7 +138,7 @@ void MoveLayerUtility::concealBody() {
 }
 
 void MoveLayerUtility::showBody() {
-    const float offset = m_Board->m_BoardOffset;
+    const float offset = m_Board->getBoardOffset();
     forEachGridBubble(m_Board, [&](Papaw* bubble, int row, int column) {
         bubble->showBody2();
         if (!bubble->m_Armature) return;
@@ -151,11 +152,11 @@ bool MoveLayerUtility::showVisibleBubble() {
     bool shown = false;
     forEachGridBubble(m_Board, [&](Papaw* bubble, int row, int) {
         if (row < firstWithBody) {
-            bubble->IsSleep = true;
-            if (bubble->IsShow) bubble->concealBody();
+            bubble->setIsSleep(true);
+            if (bubble->getIsShow()) bubble->concealBody();
         } else {
-            bubble->IsSleep = false;
-            if (!bubble->IsShow) {
+            bubble->setIsSleep(false);
+            if (!bubble->getIsShow()) {
                 bubble->showBody();
                 shown = true;
             }

@@ -1,6 +1,7 @@
 #include "board/Obstacle.h"
 
 #include "board/BoardHost.h"
+#include "board/BoardUnits.h"
 #include "board/MapLayer.h"
 #include "board/Papaw.h"
 #include "board/RemoveLogicHooks.h"
@@ -13,7 +14,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kPointsPerMetre = 32.0f;
+using units::kPointsPerMetre;
 
 constexpr Vec2 kPlaces[Obstacle::kPlaceCount] = {
     {100, 470}, {210, 420}, {250, 510}, {490, 420}, {560, 520}, {640, 430},

@@ -4,6 +4,7 @@
 
 #include "board/BoardEffects.h"
 #include "board/BoardHost.h"
+#include "board/BoardUnits.h"
 #include "board/GB2ShapeCache.h"
 #include "board/MapLayer.h"
 #include "board/PapawDown.h"
@@ -22,7 +23,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kMetresPerPoint = 0.03125f;
+using units::kMetresPerPoint;
 constexpr int kMaxNodeName = 63;
 constexpr const char* kRemoveLaterKey = "papaw_remove_later";
 // Far beyond any field, yet finite: Box2D scales the limit by 1/dt, and FLT_MAX would
@@ -39,6 +40,18 @@ std::string fillColour(const std::string& pattern, int colour) {
 }
 
 b2Vec2 toMetres(const Vec2& p) { return b2Vec2(p.x * kMetresPerPoint, p.y * kMetresPerPoint); }
+
+// chainIndex: the bubble's place in its group, so each pop of a chain sounds a step higher.
+void playRemovalSound(BoardHost& host, RemovalSound sound, int chainIndex) {
+    switch (sound) {
+    case RemovalSound::Pop: host.musicBubbleRemove(chainIndex); break;
+    case RemovalSound::Spark: host.musicLightBubbleSpark(); break;
+    case RemovalSound::Rock: host.musicRockRemove(); break;
+    case RemovalSound::Blast: host.musicBlackHoleBlast(); break;
+    case RemovalSound::GemBreak: host.musicGemBreak(); break;
+    case RemovalSound::None: break;
+    }
+}
 
 }  // namespace
 
@@ -201,7 +214,7 @@ void Papaw::createBody() {
             m_Body->SetMassData(&mass);
         }
     }
-    m_Armature->setPosition(isOnGrid() ? point - Vec2(0, m_MapLayer->m_BoardOffset) : point);
+    m_Armature->setPosition(isOnGrid() ? point - Vec2(0, m_MapLayer->getBoardOffset()) : point);
     addJoint(point);
 }
 
@@ -310,7 +323,7 @@ bool Papaw::reduceLife() {
 void Papaw::placeArmatureAtCell() {
     if (!m_Armature || !m_MapLayer || !isOnGrid()) return;
     m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(RowIndex, ColumnIndex) -
-                            Vec2(0, m_MapLayer->m_BoardOffset));
+                            Vec2(0, m_MapLayer->getBoardOffset()));
 }
 
 void Papaw::removeBubble() {
@@ -330,7 +343,7 @@ void Papaw::removeBubble() {
 void Papaw::addScoreAtArmature(int points) {
     BoardHost* host = m_MapLayer ? m_MapLayer->getHost() : nullptr;
     if (host && m_Armature) {
-        host->addScore(points, m_Armature->getPosition() + Vec2(0, m_MapLayer->m_BoardOffset), this);
+        host->addScore(points, m_Armature->getPosition() + Vec2(0, m_MapLayer->getBoardOffset()), this);
     }
 }
 
@@ -342,16 +355,11 @@ void Papaw::removeCallback() {
     RemoveLogicHooks* rules = m_MapLayer ? m_MapLayer->getRemoveLogic() : nullptr;
     if (rules) rules->checkRoundBall(this);
 
-    const int category = m_KindData.category;
+    const bool lightning = m_KindData.category == BubbleCategory::Lightning;
     if (m_Armature && host) {
-        switch (category) {
-        case 0: addScoreAtArmature(5); host->musicBubbleRemove(IRemoveIndex); break;
-        case 1: addScoreAtArmature(20); host->musicBubbleRemove(IRemoveIndex); break;
-        case 2: host->musicLightBubbleSpark(); break;
-        case 3: host->musicRockRemove(); break;
-        case 4: addScoreAtArmature(300); host->musicBlackHoleBlast(); break;
-        default: break;
-        }
+        const BubbleTraits& traits = traitsOf(m_KindData.category);
+        if (traits.removalPoints > 0) addScoreAtArmature(traits.removalPoints);
+        playRemovalSound(*host, traits.sound, IRemoveIndex);
     }
     if (host && IsZhaDan) host->musicBombExplode();
     if (host && IsHuoQiu) host->musicFlameBubble();
@@ -359,7 +367,7 @@ void Papaw::removeCallback() {
 
     IsWaitRemove = false;
     IsRemoving = true;
-    if (category == 2) {
+    if (lightning) {
         IsShanDianRemoving = true;
     } else {
         removeBody();
@@ -368,7 +376,7 @@ void Papaw::removeCallback() {
         removeFromParent();
         return;
     }
-    if (category == 2 && rules) {
+    if (lightning && rules) {
         BoardEffects::lightningRow(m_MapLayer, RowIndex);
         rules->checkLightningBall(this);
         rules->FallBubble(rules->checkFallBubble());
@@ -378,7 +386,6 @@ void Papaw::removeCallback() {
     BoardEffects::burstShards(m_MapLayer, m_Armature);
     if (IsFunction && m_Overlay) m_Overlay->getAnimation()->play("fx_yunduo_Remove");
     if (m_KindData.armature == "fx_cat") SoundControl::sharedSoundControl()->playEffect("catsave");
-    if (category == 6 && host) host->musicGemBreak();
 
     engine::ArmatureAnimation* animation = m_Armature->getAnimation();
     animation->setFrameEventCallFunc([this](engine::Bone*, const std::string&, int, int) {
@@ -386,7 +393,7 @@ void Papaw::removeCallback() {
     });
     animation->setMovementEventCallFunc([this, animation](Armature*, MovementEventType, const std::string&) {
         animation->setMovementEventCallFunc(nullptr);
-        if (m_KindData.category == 2) removeBody();
+        if (m_KindData.category == BubbleCategory::Lightning) removeBody();
         removeFromParent();
     });
     setTag(kRemovingTag);
@@ -399,7 +406,7 @@ void Papaw::leaveLauncher() {
 void Papaw::removeBubble2() {
     leaveLauncher();
     IsRemoving = true;
-    if (m_KindData.category == 2) IsShanDianRemoving = true;
+    if (m_KindData.category == BubbleCategory::Lightning) IsShanDianRemoving = true;
     removeBody();
     removeFromParent();
 }

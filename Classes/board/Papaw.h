@@ -41,36 +41,58 @@ public:
     virtual bool init(const LEVELDATA& record, MapLayer* board);
     virtual bool initReadyBubble(MapLayer* board);
 
-#define BJ_PAPAW_FIELD(type, name) \
-    virtual type get##name() const { return name; } \
-    virtual void set##name(type value) { name = value; }
-    BJ_PAPAW_FIELD(int, RowIndex)
-    BJ_PAPAW_FIELD(int, ColumnIndex)
-    BJ_PAPAW_FIELD(bool, IsMoving)
-    BJ_PAPAW_FIELD(bool, IsCollision)
-    BJ_PAPAW_FIELD(bool, IsRemoving)
-    BJ_PAPAW_FIELD(bool, IsRemove)
-    BJ_PAPAW_FIELD(bool, IsSleep)
-    BJ_PAPAW_FIELD(bool, IsShow)
-    BJ_PAPAW_FIELD(bool, Isfall)
-    BJ_PAPAW_FIELD(bool, IsFunction)
-    BJ_PAPAW_FIELD(int, Lefe)
-    BJ_PAPAW_FIELD(bool, IsReadyMove)
-    BJ_PAPAW_FIELD(bool, IsHuoQiu)
-    BJ_PAPAW_FIELD(bool, IsZhaDan)
-    BJ_PAPAW_FIELD(bool, IsCaiQiu)
-    BJ_PAPAW_FIELD(bool, IsShanDianRemoving)
-    BJ_PAPAW_FIELD(int, IRemoveIndex)
-    BJ_PAPAW_FIELD(bool, IsWaitRemove)
-    BJ_PAPAW_FIELD(bool, IsHuoQiuMoving)
-    BJ_PAPAW_FIELD(bool, IsNeedRemove)
-    BJ_PAPAW_FIELD(bool, IsReadyShow)
-    BJ_PAPAW_FIELD(bool, IsSkill)
-    BJ_PAPAW_FIELD(bool, IsSkip)
-    BJ_PAPAW_FIELD(bool, IsRemoveBack)
-    BJ_PAPAW_FIELD(int, Num)
-    BJ_PAPAW_FIELD(bool, IsShootBubble)
-#undef BJ_PAPAW_FIELD
+    // The flags through which the rules, the launcher, the contact listener and the
+    // scrolling talk about the bubble; a hung bubble's row and column come from the grid.
+    int getRowIndex() const { return RowIndex; }
+    int getColumnIndex() const { return ColumnIndex; }
+    bool getIsMoving() const { return IsMoving; }
+    void setIsMoving(bool value) { IsMoving = value; }
+    bool getIsCollision() const { return IsCollision; }
+    void setIsCollision(bool value) { IsCollision = value; }
+    bool getIsRemoving() const { return IsRemoving; }
+    void setIsRemoving(bool value) { IsRemoving = value; }
+    bool getIsRemove() const { return IsRemove; }
+    void setIsRemove(bool value) { IsRemove = value; }
+    bool getIsSleep() const { return IsSleep; }
+    void setIsSleep(bool value) { IsSleep = value; }
+    bool getIsShow() const { return IsShow; }
+    void setIsShow(bool value) { IsShow = value; }
+    bool getIsfall() const { return Isfall; }
+    void setIsfall(bool value) { Isfall = value; }
+    bool getIsFunction() const { return IsFunction; }
+    void setIsFunction(bool value) { IsFunction = value; }
+    int getLefe() const { return Lefe; }
+    void setLefe(int value) { Lefe = value; }
+    bool getIsReadyMove() const { return IsReadyMove; }
+    void setIsReadyMove(bool value) { IsReadyMove = value; }
+    bool getIsHuoQiu() const { return IsHuoQiu; }
+    void setIsHuoQiu(bool value) { IsHuoQiu = value; }
+    bool getIsZhaDan() const { return IsZhaDan; }
+    void setIsZhaDan(bool value) { IsZhaDan = value; }
+    bool getIsCaiQiu() const { return IsCaiQiu; }
+    void setIsCaiQiu(bool value) { IsCaiQiu = value; }
+    bool getIsShanDianRemoving() const { return IsShanDianRemoving; }
+    void setIsShanDianRemoving(bool value) { IsShanDianRemoving = value; }
+    int getIRemoveIndex() const { return IRemoveIndex; }
+    void setIRemoveIndex(int value) { IRemoveIndex = value; }
+    bool getIsWaitRemove() const { return IsWaitRemove; }
+    void setIsWaitRemove(bool value) { IsWaitRemove = value; }
+    bool getIsHuoQiuMoving() const { return IsHuoQiuMoving; }
+    void setIsHuoQiuMoving(bool value) { IsHuoQiuMoving = value; }
+    bool getIsNeedRemove() const { return IsNeedRemove; }
+    void setIsNeedRemove(bool value) { IsNeedRemove = value; }
+    bool getIsReadyShow() const { return IsReadyShow; }
+    void setIsReadyShow(bool value) { IsReadyShow = value; }
+    bool getIsSkill() const { return IsSkill; }
+    void setIsSkill(bool value) { IsSkill = value; }
+    bool getIsSkip() const { return IsSkip; }
+    void setIsSkip(bool value) { IsSkip = value; }
+    bool getIsRemoveBack() const { return IsRemoveBack; }
+    void setIsRemoveBack(bool value) { IsRemoveBack = value; }
+    int getNum() const { return Num; }
+    void setNum(int value) { Num = value; }
+    bool getIsShootBubble() const { return IsShootBubble; }
+    void setIsShootBubble(bool value) { IsShootBubble = value; }
 
     BUBBLE_COLOR getBubbleColor() const { return m_BubbleColor; }
     void setBubbleColor(BUBBLE_COLOR color) { m_BubbleColor = color; }
@@ -119,9 +141,14 @@ public:
     void removeCallback();
 
     // True when the bubble covers its neighbour cells (aim line, lowest-bubble search).
-    bool coversNeighbours() const { return m_KindData.animCount > 0 || m_KindData.category == 6; }
+    bool coversNeighbours() const { return m_KindData.animCount > 0 || traitsOf(m_KindData.category).coversNeighbours; }
+    BubbleCategory category() const { return m_KindData.category; }
 
     bool m_BoardBody = false;
+
+private:
+    // Kept where they always were: the contact callbacks read them for every touching pair
+    // during the step, next to the node's own fields.
     int RowIndex = -1;
     int ColumnIndex = -1;
     bool IsMoving = false;
@@ -148,6 +175,8 @@ public:
     bool IsRemoveBack = false;
     int Num = 0;
     bool IsShootBubble = false;
+
+public:
     int m_ReadyPosKind = 0;
     b2World* m_World = nullptr;
     b2Body* m_AnchorBody = nullptr;

@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BoardUnits.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Sprite;
 class PastimeScene : public engine::Layer {
 public:
     static constexpr int kTag = 41;
-    static constexpr float kPointsPerMetre = 32.0f;
+    static constexpr float kPointsPerMetre = units::kPointsPerMetre;
     static constexpr float kGravityY = -15.0f;
     static constexpr int kVelocityIterations = 12;
     static constexpr int kPositionIterations = 1;

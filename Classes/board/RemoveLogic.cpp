@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "board/BoardUnits.h"
 #include "board/BottomLayer.h"
+#include "board/BubbleGrid.h"
 #include "board/ContactListener.h"
+#include "board/GridRules.h"
 #include "board/MapLayer.h"
 #include "board/MoveLayer.h"
 #include "board/Obstacle.h"
@@ -25,20 +28,17 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kAir = 1;
-constexpr int kLightning = 2;
-constexpr int kRock = 3;
-constexpr int kBlackHole = 4;
-constexpr int kGem = 6;
-constexpr float kDesignWidth = 720.0f;
+constexpr BubbleCategory kAir = BubbleCategory::Air;
+constexpr BubbleCategory kLightning = BubbleCategory::Lightning;
+constexpr BubbleCategory kRock = BubbleCategory::Rock;
+constexpr BubbleCategory kBlackHole = BubbleCategory::BlackHole;
+constexpr BubbleCategory kGem = BubbleCategory::Gem;
+using units::kDesignWidth;
 constexpr const char* kGameOverKey = "rules_game_over";
 constexpr const char* kThrowStartKey = "rules_throw_start";
 constexpr const char* kThrowKey = "rules_throw";
 
-int categoryOf(const Papaw* bubble) { return bubble->m_KindData.category; }
-
-// Air bubbles, rocks, black holes, gems and category 5 go in place instead of dropping.
-bool removedInPlace(int category) { return category == 1 || (category >= 3 && category <= 6); }
+BubbleCategory categoryOf(const Papaw* bubble) { return bubble->m_KindData.category; }
 
 // The kind's colour text as a decimal number: leading blanks, a sign, digits; 0 without any.
 int colourOf(const Papaw* bubble) {
@@ -46,32 +46,20 @@ int colourOf(const Papaw* bubble) {
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-bool inFlight(const Papaw* bubble) { return bubble->RowIndex == -1; }
+bool inFlight(const Papaw* bubble) { return bubble->getRowIndex() == -1; }
 
 // Boosters in flight are off the grid in both coordinates.
-bool boosterInFlight(const Papaw* bubble) { return bubble->RowIndex == -1 && bubble->ColumnIndex == -1; }
+bool boosterInFlight(const Papaw* bubble) { return bubble->getRowIndex() == -1 && bubble->getColumnIndex() == -1; }
 
 // A fallen bubble that came to rest outside the jars (on a rim, say) sleeps there for
 // good; waiting for it would never end the level.
-bool restingForGood(const Papaw* bubble, const b2Body* body) { return bubble->Isfall && !body->IsAwake(); }
+bool restingForGood(const Papaw* bubble, const b2Body* body) { return bubble->getIsfall() && !body->IsAwake(); }
 
 bool stillBusy(const Papaw* bubble, const b2Body* body) {
-    return (bubble->IsMoving || bubble->IsRemoving) && !restingForGood(bubble, body);
+    return (bubble->getIsMoving() || bubble->getIsRemoving()) && !restingForGood(bubble, body);
 }
 
 float randomFraction48() { return static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0); }
-
-// Cells already taken into a flood fill.
-class CellSet {
-public:
-    bool contains(RowCol cell) const { return IsValidPos(cell.row, cell.column) && m_cells[cell.row][cell.column]; }
-    void insert(RowCol cell) {
-        if (IsValidPos(cell.row, cell.column)) m_cells[cell.row][cell.column] = true;
-    }
-
-private:
-    bool m_cells[MapLayer::kRows][MapLayer::kColumns] = {};
-};
 
 }  // namespace
 
@@ -96,7 +84,7 @@ bool RemoveLogic::Init(MapLayer* board) {
 
 void RemoveLogic::update(float) {
     if (!m_ContactListener || !m_MapLayer) return;
-    if (!m_MapLayer->m_EndSequence) {
+    if (!m_MapLayer->isEndSequence()) {
         disposeKongqiBall();
         disposeGemBall();
         disposeShanDianBall();
@@ -150,23 +138,13 @@ RemoveLogic::ShotPair RemoveLogic::boosterAndTarget(const Contact& contact) {
     return {};
 }
 
-RowCol RemoveLogic::hitCell() const { return m_MapLayer->m_HitCell.toRowCol(); }
+RowCol RemoveLogic::hitCell() const { return m_MapLayer->getHitCell().toRowCol(); }
 
 void RemoveLogic::fall() { FallBubble(checkFallBubble()); }
 
-void RemoveLogic::takeOutOfList(Papaw* bubble) { m_MapLayer->m_BubbleList.remove(bubble); }
-
-// Only the bubble's own entry: its cell may already hold a bubble that landed since.
-void RemoveLogic::emptyCellOf(Papaw* bubble) {
-    if (m_MapLayer->bubbleAt(bubble->RowIndex, bubble->ColumnIndex) == bubble) {
-        m_MapLayer->m_BubbleGrid[bubble->RowIndex][bubble->ColumnIndex] = nullptr;
-    }
-}
-
 void RemoveLogic::removeBubble(Papaw* bubble) {
     if (!bubble) return;
-    emptyCellOf(bubble);
-    takeOutOfList(bubble);
+    m_MapLayer->takeOffGrid(bubble);
     bubble->removeBubble();
 }
 
@@ -186,11 +164,11 @@ void RemoveLogic::disposeContactBall() {
         Papaw* b = getBubbleByFixture(entry.fixtureB);
         if (a && b) {
             Papaw* shot = nullptr;
-            if (!a->IsRemove && !b->IsRemove) {
+            if (!a->getIsRemove() && !b->getIsRemove()) {
                 if (inFlight(a) && !inFlight(b)) shot = a;
                 if (inFlight(b) && !inFlight(a)) shot = b;
             }
-            if (shot && !shot->IsWaitRemove) {
+            if (shot && !shot->getIsWaitRemove()) {
                 landShotBetweenBubbles(shot);
                 break;
             }
@@ -201,7 +179,7 @@ void RemoveLogic::disposeContactBall() {
         Papaw* shot = nullptr;
         if (nodeA && nodeA->getTag() == MapLayer::kCeilingTag) shot = b;
         if (nodeB && nodeB->getTag() == MapLayer::kCeilingTag) shot = a;
-        if (shot && inFlight(shot) && !shot->IsRemove) {
+        if (shot && inFlight(shot) && !shot->getIsRemove()) {
             landShotAtCeiling(shot);
             break;
         }
@@ -221,8 +199,8 @@ void RemoveLogic::landShotBetweenBubbles(Papaw* shot) {
 
 void RemoveLogic::landShotAtCeiling(Papaw* shot) {
     const BUBBLE_DATA kind = shot->m_KindData;
-    const bool rainbow = shot->IsCaiQiu;
-    const bool bomb = !rainbow && shot->IsZhaDan;
+    const bool rainbow = shot->getIsCaiQiu();
+    const bool bomb = !rainbow && shot->getIsZhaDan();
     shot->removeBubble2();
     m_ContactBubble = nullptr;
     const RowCol cell = hitCell();
@@ -248,7 +226,7 @@ void RemoveLogic::playBoosterOutAtCell(const BUBBLE_DATA& kind, RowCol cell, boo
     m_MapLayer->m_BubbleLayer->addChild(booster, kNewBubbleZ);
     if (booster->m_Armature) {
         booster->m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(cell.row, cell.column) -
-                                         Vec2(0, m_MapLayer->m_BoardOffset));
+                                         Vec2(0, m_MapLayer->getBoardOffset()));
     }
     fall();
     if (rainbow) {
@@ -266,17 +244,15 @@ void RemoveLogic::applyLandingRules(Papaw* bubble) {
 }
 
 Papaw* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& kind, RowCol cell) {
-    if (!IsValidPos(cell.row, cell.column) || m_MapLayer->m_BubbleGrid[cell.row][cell.column]) return nullptr;
+    if (!IsValidPos(cell.row, cell.column) || m_MapLayer->bubbleAt(cell.row, cell.column)) return nullptr;
     Papaw* bubble = Papaw::create(kind, m_MapLayer);
     if (!bubble) return nullptr;
     bubble->initBody(m_World, m_MapLayer->m_AnchorBody, cell, true, 2);
     m_MapLayer->m_BubbleLayer->addChild(bubble, kNewBubbleZ);
-    m_MapLayer->m_BubbleGrid[cell.row][cell.column] = bubble;
-    bubble->setRowColIndex(cell.row, cell.column);
-    m_MapLayer->m_BubbleList.push_back(bubble);
+    m_MapLayer->hangBubble(bubble, cell);
     if (bubble->m_Armature) {
         bubble->m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(cell.row, cell.column) -
-                                        Vec2(0, m_MapLayer->m_BoardOffset));
+                                        Vec2(0, m_MapLayer->getBoardOffset()));
     }
     // Upwards, so that it springs into place on its joints.
     if (b2Body* body = bubble->GetBody()) body->SetLinearVelocity(b2Vec2(0.0f, kLandingSpring));
@@ -289,21 +265,10 @@ Papaw* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& kind, RowCol cell) {
 // ---- Groups --------------------------------------------------------------------------
 
 std::list<RowCol> RemoveLogic::findSameBubble(Papaw* bubble) {
-    std::list<RowCol> group;
-    if (!bubble) return group;
-    const RowCol start(bubble->RowIndex, bubble->ColumnIndex);
-    CellSet taken;
-    group.push_back(start);
-    taken.insert(start);
-    for (const RowCol& cell : group) {
-        for (const RowCol& next : aroundCells(cell.row, cell.column)) {
-            Papaw* other = m_MapLayer->bubbleAt(next.row, next.column);
-            if (!other || taken.contains(next) || other->m_KindData.key != bubble->m_KindData.key) continue;
-            group.push_back(next);
-            taken.insert(next);
-        }
-    }
-    return group;
+    if (!bubble) return {};
+    const std::string& key = bubble->m_KindData.key;
+    return GridRules::sameKindGroup(m_MapLayer->bubbles(), RowCol(bubble->getRowIndex(), bubble->getColumnIndex()),
+                                    [&key](const Papaw& other) { return other.m_KindData.key == key; });
 }
 
 std::list<RowCol> RemoveLogic::findClearBubble(Papaw* bubble) {
@@ -330,7 +295,7 @@ void RemoveLogic::execClearBubble(Papaw* bubble) {
 
 void RemoveLogic::playMissEffect() {
     const RowCol cell = hitCell();
-    const Vec2 at = m_MapLayer->getPosByRowAndCol(cell.row, cell.column) - Vec2(0, m_MapLayer->m_BoardOffset);
+    const Vec2 at = m_MapLayer->getPosByRowAndCol(cell.row, cell.column) - Vec2(0, m_MapLayer->getBoardOffset());
     playEffectOnce("lightball", "lightball", at, m_MapLayer->m_BubbleLayer, kEffectZ);
 }
 
@@ -360,68 +325,34 @@ void RemoveLogic::clearBubble(const std::list<RowCol>& cells) {
         if (!bubble) continue;
         bubble->setIRemoveIndex(index++);
         bubble->removeBubble();
-        m_MapLayer->m_BubbleGrid[cell.row][cell.column] = nullptr;
-        takeOutOfList(bubble);
+        m_MapLayer->takeOffGrid(bubble);
     }
 }
 
 // ---- Falling -------------------------------------------------------------------------
 
 std::list<RowCol> RemoveLogic::checkFallBubble() {
-    auto holds = [this](RowCol cell) {
-        Papaw* bubble = m_MapLayer->bubbleAt(cell.row, cell.column);
-        return bubble && !bubble->IsWaitRemove && !bubble->IsRemoving;
-    };
-    std::vector<RowCol> anchored;
-    anchored.reserve(m_MapLayer->m_BubbleList.size() + MapLayer::kColumns);
-    CellSet inAnchored;
-    for (int column = 0; column < MapLayer::cellsInRow(0); ++column) {
-        if (!holds(RowCol(0, column))) continue;
-        anchored.emplace_back(0, column);
-        inAnchored.insert(RowCol(0, column));
-    }
-    std::list<RowCol> falling;
-    if (anchored.empty()) {
-        for (int row = 0; row < MapLayer::kRows; ++row)
-            for (int column = 0; column < MapLayer::cellsInRow(row); ++column)
-                if (holds(RowCol(row, column))) falling.emplace_back(row, column);
-        return falling;
-    }
-    // A breadth-first walk by index: the list grows while it is walked.
-    for (size_t i = 0; i < anchored.size(); ++i) {
-        const RowCol cell = anchored[i];
-        for (const RowCol& next : aroundCells(cell.row, cell.column)) {
-            if (!holds(next) || inAnchored.contains(next)) continue;
-            anchored.push_back(next);
-            inAnchored.insert(next);
-        }
-    }
-    for (int row = 0; row < MapLayer::kRows; ++row)
-        for (int column = 0; column < MapLayer::cellsInRow(row); ++column)
-            if (m_MapLayer->m_BubbleGrid[row][column] && !inAnchored.contains(RowCol(row, column)))
-                falling.emplace_back(row, column);
-    return falling;
+    // A bubble on its way out no longer holds others up, though it still falls when cut off.
+    return GridRules::fallSet(m_MapLayer->bubbles(),
+                              [](const Papaw& bubble) { return !bubble.getIsWaitRemove() && !bubble.getIsRemoving(); });
 }
 
 void RemoveLogic::FallBubble(const std::list<RowCol>& cells) {
     for (const RowCol& cell : cells) {
         Papaw* bubble = m_MapLayer->bubbleAt(cell.row, cell.column);
         if (!bubble) continue;
-        const int category = categoryOf(bubble);
+        const BubbleCategory category = categoryOf(bubble);
         if (category == kLightning) {
             checkLightningBall(bubble);
             // Without a body (scrolled out of sight) it stays in its cell, and every new
             // fall set would fire it again.
             if (m_MapLayer->bubbleAt(cell.row, cell.column) == bubble) removeBubble(bubble);
             fall();
-        } else if (removedInPlace(category)) {
+        } else if (traitsOf(category).staysWhenUnanchored) {
             removeBubble(bubble);
         } else {
             bubble->fallBubble();
-            const auto& list = m_MapLayer->m_BubbleList;
-            const bool listed = std::find(list.begin(), list.end(), bubble) != list.end();
-            takeOutOfList(bubble);
-            if (listed) m_MapLayer->m_BubbleGrid[cell.row][cell.column] = nullptr;
+            m_MapLayer->takeOffGrid(bubble);
         }
     }
 }
@@ -430,7 +361,7 @@ void RemoveLogic::FallBubble(const std::list<RowCol>& cells) {
 
 bool RemoveLogic::checkLightningBall(Papaw* bubble) {
     if (!bubble || categoryOf(bubble) != kLightning) return false;
-    const int row = bubble->RowIndex;
+    const int row = bubble->getRowIndex();
     if (!IsValidPos(row, 0)) return false;
     for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
         Papaw* target = m_MapLayer->m_BubbleGrid[row][column];
@@ -441,15 +372,15 @@ bool RemoveLogic::checkLightningBall(Papaw* bubble) {
 
 void RemoveLogic::checkRoundYunDuo(Papaw* bubble) {
     if (!bubble) return;
-    for (const RowCol& next : aroundCells(bubble->RowIndex, bubble->ColumnIndex)) {
+    for (const RowCol& next : aroundCells(bubble->getRowIndex(), bubble->getColumnIndex())) {
         Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
-        if (neighbour && neighbour->IsFunction) neighbour->removeYunduo();
+        if (neighbour && neighbour->getIsFunction()) neighbour->removeYunduo();
     }
 }
 
 void RemoveLogic::checkRoundBall(Papaw* bubble) {
-    if (!bubble || categoryOf(bubble) != 0) return;
-    for (const RowCol& next : aroundCells(bubble->RowIndex, bubble->ColumnIndex)) {
+    if (!bubble || categoryOf(bubble) != BubbleCategory::Plain) return;
+    for (const RowCol& next : aroundCells(bubble->getRowIndex(), bubble->getColumnIndex())) {
         Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
         if (!neighbour || categoryOf(neighbour) != kRock) continue;
         removeBubble(neighbour);
@@ -460,7 +391,7 @@ void RemoveLogic::checkRoundBall(Papaw* bubble) {
 
 void RemoveLogic::checkGroundGem(Papaw* bubble) {
     if (!bubble) return;
-    for (const RowCol& next : aroundCells(bubble->RowIndex, bubble->ColumnIndex)) {
+    for (const RowCol& next : aroundCells(bubble->getRowIndex(), bubble->getColumnIndex())) {
         Papaw* covered = m_MapLayer->bubbleAt(next.row, next.column);
         if (!covered || categoryOf(covered) != kGem) continue;
         for (const RowCol& centre : aroundCells(next.row, next.column)) {
@@ -492,7 +423,7 @@ void RemoveLogic::gemTouched(Papaw* gem, Papaw* other, bool runGroupRule) {
 // The gem's covered cells and whatever else touches it go, then the bubble that broke it,
 // then the gem itself.
 void RemoveLogic::breakGem(Papaw* gem, Papaw* breaker) {
-    for (const RowCol& next : aroundCells(gem->RowIndex, gem->ColumnIndex)) removeBubbleAt(next.row, next.column);
+    for (const RowCol& next : aroundCells(gem->getRowIndex(), gem->getColumnIndex())) removeBubbleAt(next.row, next.column);
     removeBubble(breaker);
     removeBubble(gem);
     fall();
@@ -574,9 +505,9 @@ void RemoveLogic::disposeHuoQiuBall() {
     list.clear();
     for (const Contact& entry : entries) {
         const ShotPair pair = boosterAndTarget(entry);
-        if (!pair.shot || !pair.shot->IsHuoQiu || inFlight(pair.target)) continue;
+        if (!pair.shot || !pair.shot->getIsHuoQiu() || inFlight(pair.target)) continue;
         if (categoryOf(pair.target) == kGem) {
-            takeOutOfList(pair.shot);
+            m_MapLayer->takeOffGrid(pair.shot);
             pair.shot->removeHuoQiu();
             break;
         }
@@ -592,13 +523,13 @@ void RemoveLogic::disposeZhaDanBall() {
     list.clear();
     for (const Contact& entry : entries) {
         const ShotPair pair = boosterAndTarget(entry);
-        if (!pair.shot || !pair.shot->IsZhaDan) continue;
+        if (!pair.shot || !pair.shot->getIsZhaDan()) continue;
         const RowCol cell = hitCell();
         for (const RowCol& next : aroundCells(cell.row, cell.column)) {
             Papaw* neighbour = m_MapLayer->bubbleAt(next.row, next.column);
             if (neighbour && categoryOf(neighbour) != kGem) removeBubble(neighbour);
         }
-        takeOutOfList(pair.shot);
+        m_MapLayer->takeOffGrid(pair.shot);
         pair.shot->removeZhaDan();
         fall();
         break;
@@ -611,7 +542,7 @@ void RemoveLogic::disposeCaiQiuBall() {
     list.clear();
     for (const Contact& entry : entries) {
         const ShotPair pair = boosterAndTarget(entry);
-        if (!pair.shot || !pair.shot->IsCaiQiu) continue;
+        if (!pair.shot || !pair.shot->getIsCaiQiu()) continue;
         const std::string key = pair.target->m_KindData.key;
         const int lowestRow = m_MapLayer->m_MoveLayer ? m_MapLayer->m_MoveLayer->m_LowestRow : 0;
         const int firstRow = std::max(0, lowestRow - kRainbowRowsAbove);
@@ -621,7 +552,7 @@ void RemoveLogic::disposeCaiQiuBall() {
                 if (bubble && bubble->m_KindData.key == key && categoryOf(bubble) != kGem) removeBubble(bubble);
             }
         }
-        takeOutOfList(pair.shot);
+        m_MapLayer->takeOffGrid(pair.shot);
         pair.shot->removeCaiQiu();
         fall();
         break;
@@ -637,7 +568,7 @@ void RemoveLogic::disposeGatherBall() {
         engine::Node* node = liveNodeOf(entry.fixtureB);
         Papaw* bubble = ContactListener::bubbleOf(node);
         if (!sensor || !bubble) continue;
-        takeOutOfList(bubble);
+        m_MapLayer->takeOffGrid(bubble);
         bubble->removeBubbleLater();
         if (m_MapLayer->m_BottomLayer) m_MapLayer->m_BottomLayer->playTubeBall(sensor->getTag());
     }
@@ -709,7 +640,7 @@ void RemoveLogic::completiong() {
     std::vector<Papaw*> inFlightShots;
     for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
         Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
-        if (bubble && bubble->IsMoving) inFlightShots.push_back(bubble);
+        if (bubble && bubble->getIsMoving()) inFlightShots.push_back(bubble);
     }
     if (!inFlightShots.empty()) {
         for (Papaw* shot : inFlightShots) removeBubble(shot);
@@ -719,7 +650,7 @@ void RemoveLogic::completiong() {
     }
     BoardHost* host = m_MapLayer->getHost();
     if (host) host->musicComplete();
-    m_MapLayer->m_EndSequence = true;
+    m_MapLayer->setEndSequence(true);
     m_EndStarted = true;
     for (int column = 0; column < MapLayer::cellsInRow(0); ++column) removeBubbleAt(0, column);
     playEffectOnce("fx_shandianEnd", "fx_shandianEnd_Add", m_MapLayer->getPosByRowAndCol(0, 5), m_MapLayer, kEndEffectZ);

@@ -128,8 +128,6 @@ private:
     void applyLandingRules(Papaw* bubble);
     void playMissEffect();
     void playEffectOnce(const char* name, const char* movement, const engine::Vec2& at, engine::Node* parent, int zOrder);
-    void takeOutOfList(Papaw* bubble);
-    void emptyCellOf(Papaw* bubble);
     void removeShot(Papaw* shot);
     void breakGem(Papaw* gem, Papaw* breaker);
     void gemTouched(Papaw* gem, Papaw* other, bool runGroupRule);

@@ -37,7 +37,7 @@ void spotContainer::SetMapLayer(MapLayer* board) {
 void spotContainer::changeColor(Papaw* bubble) {
     Drawing = false;
     removeDots();
-    const bool booster = bubble && (bubble->IsCaiQiu || bubble->IsZhaDan || bubble->IsHuoQiu);
+    const bool booster = bubble && (bubble->getIsCaiQiu() || bubble->getIsZhaDan() || bubble->getIsHuoQiu());
     if (booster || !bubble) {
         makeDots(kBoosterDot);
     } else {
@@ -118,7 +118,7 @@ void spotContainer::upLine() {
 
     const float theta = aimAngle();
     const float top = topLimit();
-    const bool fireball = m_MapLayer->m_ReadyBubble && m_MapLayer->m_ReadyBubble->IsHuoQiu;
+    const bool fireball = m_MapLayer->m_ReadyBubble && m_MapLayer->m_ReadyBubble->getIsHuoQiu();
     for (int i = 0; i < kDotCount; ++i) {
         const float step = kDotStep * static_cast<float>(i);
         const float y = BallPoint.y + step * std::sin(theta);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "board/BoardUnits.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class spotContainer : public engine::Node {
     static constexpr float kDotStep = 50.0f;
     static constexpr float kRightWall = 702.0f;
     static constexpr float kLeftWall = 18.0f;
-    static constexpr float kFieldWidth = 720.0f;
+    static constexpr float kFieldWidth = units::kDesignWidth;
     static constexpr int kPhaseStep = 2;
     static constexpr int kPhaseMax = 50;
     static constexpr int kDotZ = 4998;

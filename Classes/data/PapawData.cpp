@@ -16,7 +16,7 @@ BUBBLE_DATA readRow(const HCSVFile& csv, unsigned row, bool& logged) {
     for (unsigned col = 0; col < 10; ++col) *texts[col] = csv.getData(row, col);
     r.animCount = DataBounds::clamp(HCSVFile::toInt(csv.getData(row, 10)), 0, DataBounds::kMaxAnimationFiles,
                                     PapawData::kTablePath, "animCount", logged);
-    r.category = HCSVFile::toInt(csv.getData(row, 11));
+    r.category = static_cast<BubbleCategory>(HCSVFile::toInt(csv.getData(row, 11)));
     r.col13 = csv.getData(row, 13);
     return r;
 }

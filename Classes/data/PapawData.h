@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/BubbleCategory.h"
 #include "engine/base/Ref.h"
 
 class HCSVFile;
@@ -21,7 +22,7 @@ struct BUBBLE_DATA {
     std::string bodyKind;
     std::string animFile;
     int animCount = 0;
-    int category = 0;
+    BubbleCategory category = BubbleCategory::Plain;
     int I = 0;
     int C = 0;
     std::string col13;

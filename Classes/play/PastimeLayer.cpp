@@ -59,7 +59,7 @@ namespace {
 constexpr int kGoalTiles = 0;
 constexpr int kGoalKind = 1;
 constexpr int kGoalGems = 2;
-constexpr int kGemCategory = 6;
+constexpr BubbleCategory kGemCategory = BubbleCategory::Gem;
 constexpr float kPressShrink = 0.8f;
 constexpr float kPressTime = 0.03f;
 constexpr int kReviveShots = 3;
@@ -288,7 +288,7 @@ void PastimeLayer::redisplayMainUi(engine::Ref*) {
 
 void PastimeLayer::update(float dt) {
     m_Board->update(dt);
-    if (!all_inited && m_Board->m_OpeningDone) {
+    if (!all_inited && m_Board->isOpeningDone()) {
         allInited();
         all_inited = true;
     }
@@ -602,7 +602,7 @@ void PastimeLayer::add5Bubble() {
 // ---- Boosters and buttons
 
 bool PastimeLayer::boardAcceptsBooster() const {
-    return m_Board->m_ReadyBubble && m_Board->m_OpeningDone && !m_Board->m_Exchanging && ball_number > 0 &&
+    return m_Board->m_ReadyBubble && m_Board->isOpeningDone() && !m_Board->m_Exchanging && ball_number > 0 &&
            gain_goalnum < goal_num;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "board/BoardUnits.h"
 #include "board/MapLayer.h"
 #include "board/Papaw.h"
 #include "engine/base/Director.h"
@@ -19,7 +20,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kPointsPerMetre = 32.0f;
+using units::kPointsPerMetre;
 constexpr float kShotRadius = 18.0f;
 // A shot (radius 18) touches a board bubble (radius 32.5) closer than this.
 constexpr float kContactDistance = 50.5f;
@@ -41,10 +42,10 @@ constexpr float kExposedGoalWeight = 6.0f;
 // A shot of the goal kind that joins goal items short of a group builds towards one.
 constexpr float kBuildGoalWeight = 14.0f;
 
-constexpr int kAir = 1;
-constexpr int kLightning = 2;
-constexpr int kRock = 3;
-constexpr int kGem = 6;
+constexpr BubbleCategory kAir = BubbleCategory::Air;
+constexpr BubbleCategory kLightning = BubbleCategory::Lightning;
+constexpr BubbleCategory kRock = BubbleCategory::Rock;
+constexpr BubbleCategory kGem = BubbleCategory::Gem;
 
 constexpr int kCells = MapLayer::kRows * MapLayer::kColumns;
 int cellIndex(int row, int column) { return row * MapLayer::kColumns + column; }
@@ -340,7 +341,7 @@ bool pathReaches(const std::vector<Vec2>& obstacles, const Vec2& from, const Vec
            clearPath(obstacles, bounce, target, target, first, total);
 }
 
-bool isBooster(const Papaw* bubble) { return bubble->IsCaiQiu || bubble->IsHuoQiu || bubble->IsZhaDan; }
+bool isBooster(const Papaw* bubble) { return bubble->getIsCaiQiu() || bubble->getIsHuoQiu() || bubble->getIsZhaDan(); }
 
 Vec2 bodyPoint(const Papaw* bubble) {
     const b2Vec2 body = bubble->GetBody()->GetPosition();
@@ -421,7 +422,7 @@ AutoPlayer::Goal AutoPlayer::goalOf(const MapLayer* board) {
 }
 
 bool AutoPlayer::readyToShoot(const MapLayer* board) {
-    if (!board || !board->m_PlayReady || board->m_Busy || board->m_AnyMoving || board->m_EndSequence) return false;
+    if (!board || !board->isPlayReady() || board->m_Busy || board->m_AnyMoving || board->isEndSequence()) return false;
     const Papaw* ready = board->m_ReadyBubble;
     return ready && ready->GetBody() && !ready->getIsMoving();
 }

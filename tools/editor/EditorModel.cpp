@@ -58,7 +58,7 @@ void EditorModel::load(const GuankaData& level) {
 void EditorModel::reset() {
     GuankaData fresh;
     for (const BUBBLE_DATA& kind : m_Tables.bubbleKinds) {
-        if (kind.category != 0 || fresh.objChances.size() == 3) continue;
+        if (kind.category != BubbleCategory::Plain || fresh.objChances.size() == 3) continue;
         ObjChance chance;
         chance.Key = kind.key;
         chance.P = 33;
@@ -95,7 +95,7 @@ std::vector<Brush> EditorModel::palette() const {
     std::vector<Brush> out;
     int firstColour = 1;
     for (const BUBBLE_DATA& kind : m_Tables.bubbleKinds) {
-        if (kind.category == 0 && HCSVFile::toInt(kind.color) > 0) {
+        if (kind.category == BubbleCategory::Plain && HCSVFile::toInt(kind.color) > 0) {
             firstColour = HCSVFile::toInt(kind.color);
             break;
         }

@@ -342,7 +342,7 @@ void EditorScreen::drawFields() {
         // The plain kinds standing on the board, in equal shares, as the level designs do.
         std::vector<ObjChance> list;
         for (const BUBBLE_DATA& k : model.tables().bubbleKinds) {
-            if (k.category != 0) continue;
+            if (k.category != BubbleCategory::Plain) continue;
             const bool there = std::any_of(lv.bubbles.begin(), lv.bubbles.end(),
                                            [&](const LEVELDATA& b) { return b.key == k.key && b.I == 0; });
             if (there) list.push_back({k.key, 0, false});

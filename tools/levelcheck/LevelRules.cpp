@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kRows = MapLayer::kRows;
 constexpr int kColumns = MapLayer::kColumns;
-constexpr int kPlainCategory = 0;
-constexpr int kGemCategory = 6;
+constexpr BubbleCategory kPlainCategory = BubbleCategory::Plain;
+constexpr BubbleCategory kGemCategory = BubbleCategory::Gem;
 constexpr const char* kNoOverlay = "N";
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -43,23 +43,9 @@ std::string keyList(const std::vector<Row>& rows) {
     return list.empty() ? "(the table is empty)" : list;
 }
 
-std::string categoryName(int category) {
-    switch (category) {
-        case 0:
-            return "plain";
-        case 1:
-            return "air";
-        case 2:
-            return "lightning";
-        case 3:
-            return "rock";
-        case 4:
-            return "blackhole";
-        case 6:
-            return "gem";
-        default:
-            return "category " + std::to_string(category);
-    }
+std::string categoryName(BubbleCategory category) {
+    const char* name = traitsOf(category).name;
+    return name ? name : "category " + std::to_string(categoryNumber(category));
 }
 
 std::string outsideGridReason(int x) {
@@ -75,7 +61,7 @@ bool isCoveredCell(const BUBBLE_DATA& kind, const LEVELDATA& bubble) {
 
 // Kinds that keep their six neighbour cells to themselves.
 bool coversNeighbours(const BUBBLE_DATA& kind) {
-    return kind.category == kGemCategory || kind.animCount > 0;
+    return traitsOf(kind.category).coversNeighbours || kind.animCount > 0;
 }
 
 // Everything the rules need about one level, worked out once.

@@ -115,7 +115,7 @@ TEST_F(AimLineTest, AFireballLineStopsAtTheWallOthersShowTheMirroredDot) {
     for (bool fireball : {false, true}) {
         SCOPED_TRACE(fireball ? "fireball" : "plain");
         readyBoard(kShootLevel);
-        board->m_ReadyBubble->IsHuoQiu = fireball;
+        board->m_ReadyBubble->setIsHuoQiu(fireball);
         const Vec2 from = ready1();
         aimAt(from + Vec2(std::cos(rad), std::sin(rad)) * 300.0f);
         ASSERT_TRUE(aimLine()->getDrawing());
@@ -140,7 +140,7 @@ TEST_F(AimLineTest, AMirroredDotWhosePointIsTakenEndsHidden) {
     ASSERT_TRUE(shown(8));
     Papaw* blocker = nullptr;
     for (Papaw* bubble : board->m_BubbleList) {
-        if (bubble->m_Jointed && bubble->m_KindData.category != 1) blocker = bubble;
+        if (bubble->m_Jointed && bubble->category() != BubbleCategory::Air) blocker = bubble;
     }
     ASSERT_NE(blocker, nullptr);
     blocker->removeJoint();
@@ -181,17 +181,17 @@ TEST_F(AimLineTest, DotsTakeTheLoadedKindsPictureAndBoostersTheRedOne) {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     const struct {
         const char* name;
-        bool Papaw::*flag;
+        void (Papaw::*arm)(bool);
         std::string picture;
     } cases[] = {
         {"plain", nullptr, "point/" + ready->m_KindData.armature + ".png"},
-        {"fireball", &Papaw::IsHuoQiu, "point/fx_hong.png"},
-        {"bomb", &Papaw::IsZhaDan, "point/fx_hong.png"},
-        {"rainbow", &Papaw::IsCaiQiu, "point/fx_hong.png"},
+        {"fireball", &Papaw::setIsHuoQiu, "point/fx_hong.png"},
+        {"bomb", &Papaw::setIsZhaDan, "point/fx_hong.png"},
+        {"rainbow", &Papaw::setIsCaiQiu, "point/fx_hong.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.flag) ready->*c.flag = true;
+        if (c.arm) (ready->*c.arm)(true);
         aimLine()->setDrawing(true);
         aimLine()->changeColor(ready);
         EXPECT_FALSE(aimLine()->getDrawing());
@@ -201,7 +201,7 @@ TEST_F(AimLineTest, DotsTakeTheLoadedKindsPictureAndBoostersTheRedOne) {
             EXPECT_EQ(dot->getParent(), board);
             EXPECT_FALSE(dot->isVisible());
         }
-        if (c.flag) ready->*c.flag = false;
+        if (c.arm) (ready->*c.arm)(false);
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(AimLineTest, ABubbleAtTheLauncherHidesTheWholeLine) {
     aimAt(Vec2(365, 1000));
     ASSERT_GT(visibleDots(), 0);
     Papaw* bubble = board->m_BubbleGrid[2][0];
-    bubble->m_Armature->setPosition(ready1() - Vec2(0, board->m_BoardOffset));
+    bubble->m_Armature->setPosition(ready1() - Vec2(0, board->getBoardOffset()));
     aimLine()->upLine();
     EXPECT_EQ(visibleDots(), 0);
 }

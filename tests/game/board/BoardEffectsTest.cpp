@@ -39,7 +39,7 @@ TEST_F(BoardEffectsTest, ALightningBoltLiesAlongItsRowAtAnyScrollAndRemovesItsel
         "FX_Skill/fx_shandianEnd/fx_shandianEnd.ExportJson"));
     makeBoard(1);
     for (float offset : {0.0f, 150.0f, -60.0f}) {
-        board->m_BoardOffset = offset;
+        board->setBoardOffset(offset);
         board->m_BubbleLayer->setPosition(0.0f, offset);
         BoardEffects::lightningRow(board, 2);
         engine::Armature* bolt = rowBolt();
@@ -77,8 +77,7 @@ TEST_F(BoardEffectsTest, ABurstLeavesShardsInItsColourWhereItsPictureIsAndTheyGo
     board->setRemoveLogic(nullptr);
     Papaw* red = board->m_BubbleGrid[2][1];
     engine::RefGuard<Papaw> keep(red);
-    board->m_BubbleGrid[2][1] = nullptr;
-    board->m_BubbleList.remove(red);
+    board->takeOffGrid(red);
     red->removeBubble();
     engine::Armature* shards = nullptr;
     for (int f = 0; f < 10 && !shards; ++f) {

@@ -142,8 +142,7 @@ protected:
     void takeAway(int row, int column) {
         Papaw* bubble = board->m_BubbleGrid[row][column];
         if (!bubble) return;
-        board->m_BubbleGrid[row][column] = nullptr;
-        board->m_BubbleList.remove(bubble);
+        board->takeOffGrid(bubble);
         bubble->removeBubble2();
     }
 

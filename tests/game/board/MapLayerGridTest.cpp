@@ -2,6 +2,7 @@
 
 #include "board/PapawDown.h"
 #include "engine/armature/Armature.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/Sprite.h"
 #include "game/board/BoardSandbox.h"
 
@@ -31,12 +32,12 @@ TEST_F(MapLayerGridTest, CellCentresFollowTheFormulaNarrowedOnceToFloat) {
     const CentreCase cases[] = {{0, 0, 0}, {1, 9, 0}, {2, 4, 0}, {77, 3, 0}, {199, 10, 0}, {-1, 0, 0},
                                 {-3, 2, 0}, {5, 5, 123.37f}, {150, 1, -41.5f}, {3, 20, 0}};
     for (const CentreCase& c : cases) {
-        board->m_BoardOffset = c.offset;
+        board->setBoardOffset(c.offset);
         EXPECT_EQ(board->getPosByRowAndCol(c.row, c.column), expectedCentre(c.row, c.column, c.offset, 1280.0))
             << c.row << "," << c.column;
     }
     // The row pitch is the sine of 3.14/3, not of pi/3.
-    board->m_BoardOffset = 0;
+    board->setBoardOffset(0);
     EXPECT_NE(board->getPosByRowAndCol(199, 0).y, static_cast<float>(1280.0 - (65 * 0.8660254037844386 * 199 + 32.5)));
 }
 
@@ -86,7 +87,7 @@ TEST_F(MapLayerGridTest, NearestFreeCellTiesGoToTheLaterCellAndNeverToATakenOne)
     ASSERT_NE(board->m_BubbleGrid[2][1], nullptr);
     EXPECT_EQ(board->GetRowColByPos(static_cast<int>(taken.x), static_cast<int>(taken.y)).toRowCol(), RowCol(3, 1));
     // The shift of the board counts like the window's.
-    board->m_BoardOffset = 56.0f * 4;
+    board->setBoardOffset(56.0f * 4);
     const engine::Vec2 far = board->getPosByRowAndCol(20, 4);
     EXPECT_EQ(board->GetRowColByPos(static_cast<int>(far.x), static_cast<int>(far.y)).toRowCol(), RowCol(20, 4));
 }
@@ -94,15 +95,18 @@ TEST_F(MapLayerGridTest, NearestFreeCellTiesGoToTheLaterCellAndNeverToATakenOne)
 TEST_F(MapLayerGridTest, BoardRowIsTheFirstWhollyEmptyRow) {
     makeBoard(4);
     EXPECT_EQ(board->getBoardRow(), 0);
-    Papaw* marker = Papaw::create(BUBBLE_DATA(), board);
-    engine::RefGuard<Papaw> keep(marker);
-    for (int r = 0; r <= 5; ++r) board->m_BubbleGrid[r][r % 3] = marker;
-    board->m_BubbleGrid[8][0] = marker;
+    std::vector<engine::RefPtr<Papaw>> markers;
+    auto mark = [&](int row, int column) {
+        markers.emplace_back(Papaw::create(BUBBLE_DATA(), board));
+        board->hangBubble(markers.back(), RowCol(row, column));
+    };
+    for (int r = 0; r <= 5; ++r) mark(r, r % 3);
+    mark(8, 0);
     EXPECT_EQ(board->getBoardRow(), 6);
-    EXPECT_EQ(marker->getBoardRow(), 6);
-    for (int r = 0; r < MapLayer::kRows; ++r) board->m_BubbleGrid[r][0] = marker;
+    EXPECT_EQ(markers.front()->getBoardRow(), 6);
+    for (int r = 6; r < MapLayer::kRows; ++r) mark(r, 0);
     EXPECT_EQ(board->getBoardRow(), 0);
-    for (auto& row : board->m_BubbleGrid) std::fill(std::begin(row), std::end(row), nullptr);
+    for (Papaw* marker : markers) board->takeOffGrid(marker);
 }
 
 TEST_F(MapLayerGridTest, LevelPlacementFillsTablesListAndLayers) {
@@ -166,7 +170,7 @@ TEST_F(MapLayerGridTest, AimLineFreeTestSkipsAirAndUnhungBubblesAndCoversAroundG
         << "a gem covers its neighbour cells";
     EXPECT_TRUE(board->GetRowColIsNullByPos(static_cast<int>(farAway.x), static_cast<int>(farAway.y)));
     board->m_BubbleGrid[2][1]->m_Jointed = false;
-    board->m_BubbleGrid[2][0]->m_KindData.category = 1;
+    board->m_BubbleGrid[2][0]->m_KindData.category = BubbleCategory::Air;
     EXPECT_TRUE(board->GetRowColIsNullByPos(static_cast<int>(belowGem.x), static_cast<int>(belowGem.y)));
 }
 

@@ -94,7 +94,7 @@ TEST_F(PapawTest, GemsTakeTheirColourPictureAndTheGemShape) {
 TEST_F(PapawTest, BlackHoleTakesTwoHitsAndGoesOnTheThird) {
     makeBoard(1);
     Papaw* hole = board->m_BubbleGrid[1][3];
-    ASSERT_EQ(hole->m_KindData.category, 4);
+    ASSERT_EQ(hole->category(), BubbleCategory::BlackHole);
     const char* expected[][2] = {{"heidong_Hit", "heidong_Static01"}, {"heidong_Hit01", "heidong_Static02"}};
     for (auto& step : expected) {
         EXPECT_TRUE(hole->reduceLife());
@@ -118,8 +118,7 @@ TEST_F(PapawTest, DelayedRemovalsStartByTheirIndexAndRunOnce) {
     for (int i = 0; i < 4; ++i) {
         keep.emplace_back(group[i]);
         // As the rules do: the cell is emptied before the removal is ordered.
-        board->m_BubbleGrid[0][3 + i] = nullptr;
-        board->m_BubbleList.remove(group[i]);
+        board->takeOffGrid(group[i]);
         group[i]->setIRemoveIndex(i);
         group[i]->removeBubble();
         group[i]->removeBubble();
@@ -142,8 +141,7 @@ TEST_F(PapawTest, RemovalAnimationShowsTheRemovalThenLeavesTheScene) {
     makeBoard(1);
     Papaw* red = board->m_BubbleGrid[2][1];
     engine::RefGuard<Papaw> keep(red);
-    board->m_BubbleGrid[2][1] = nullptr;
-    board->m_BubbleList.remove(red);
+    board->takeOffGrid(red);
     red->removeBubble();
     frame();
     EXPECT_EQ(red->GetBody(), nullptr);
@@ -158,9 +156,7 @@ TEST_F(PapawTest, RemovalAnimationShowsTheRemovalThenLeavesTheScene) {
 TEST_F(PapawTest, RemovingABubbleOverATileHitsTheTile) {
     makeBoard(1);
     Papaw* above = board->m_BubbleGrid[1][1];
-    board->m_BubbleGrid[1][1] = nullptr;
-    board->m_BubbleList.remove(above);
-    above->setRowColIndex(1, 1);
+    board->takeOffGrid(above);
     above->removeBubble();
     EXPECT_EQ(movementOf(board->m_DownGrid[1][1]->m_Armature), "fx_star_Hit");
     frames(10);

@@ -62,8 +62,8 @@ TEST_F(PhysicsContactTest, AShotAtABlackHoleStopsAndIsRecordedThereOnly) {
     EXPECT_LT(shot->GetBody()->GetLinearVelocity().Length(), 1.0f);
     // The landing cell is the free cell nearest the shot, right under the black hole.
     const engine::Vec2 at = shot->m_Armature->getPosition();
-    EXPECT_EQ(board->m_HitCell, board->GetRowColByPos(static_cast<int>(at.x), static_cast<int>(at.y)));
-    EXPECT_GE(board->m_HitCell.row, 9.0f);
+    EXPECT_EQ(board->getHitCell(), board->GetRowColByPos(static_cast<int>(at.x), static_cast<int>(at.y)));
+    EXPECT_GE(board->getHitCell().row, 9.0f);
     tick(10);
     EXPECT_LT(shot->GetBody()->GetPosition().y, target.y);
 }
@@ -79,7 +79,7 @@ TEST_F(PhysicsContactTest, AShotAtTheCeilingLandsInTheTopRow) {
     EXPECT_FALSE(shot->getIsShootBubble());
     EXPECT_FALSE(shot->getIsReadyShow());
     EXPECT_FALSE(shot->m_Armature->isVisible());
-    EXPECT_EQ(board->m_HitCell, RowColF(0.0f, 3.0f));
+    EXPECT_EQ(board->getHitCell(), RowColF(0.0f, 3.0f));
 }
 
 TEST_F(PhysicsContactTest, ARainbowShotIsRecordedAndSkipsLaterContacts) {
@@ -92,7 +92,7 @@ TEST_F(PhysicsContactTest, ARainbowShotIsRecordedAndSkipsLaterContacts) {
 
     ASSERT_TRUE(tickUntil([&] { return !listener()->caiQiuList.empty(); }));
     EXPECT_TRUE(shot->getIsSkip());
-    EXPECT_EQ(board->m_HitCell.row, 9.0f);
+    EXPECT_EQ(board->getHitCell().row, 9.0f);
     EXPECT_EQ(listener()->caiQiuList.size(), 1u);
     EXPECT_FALSE(shot->getIsCollision());
     EXPECT_TRUE(listener()->contactList.empty());

@@ -74,8 +74,8 @@ protected:
         ASSERT_NE(gameScene, nullptr);
         ASSERT_NE(screen, nullptr);
         board = screen->board;
-        for (int i = 0; i < 3000 && !board->m_OpeningDone; ++i) director->mainLoop(kDt);
-        ASSERT_TRUE(board->m_OpeningDone);
+        for (int i = 0; i < 3000 && !board->isOpeningDone(); ++i) director->mainLoop(kDt);
+        ASSERT_TRUE(board->isOpeningDone());
     }
 
     // One frame of the real driver: the scene's update steps the board.
@@ -112,8 +112,7 @@ protected:
     // A bubble that lost its hold, at `at` (metres) with the given velocity.
     Papaw* drop(const char* key, int row, int column, const b2Vec2& at, const b2Vec2& velocity) {
         Papaw* bubble = hang(key, row, column);
-        board->m_BubbleGrid[row][column] = nullptr;
-        board->m_BubbleList.remove(bubble);
+        board->takeOffGrid(bubble);
         bubble->fallBubble();
         bubble->GetBody()->SetTransform(at, 0.0f);
         bubble->GetBody()->SetLinearVelocity(velocity);

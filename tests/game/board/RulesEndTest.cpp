@@ -38,7 +38,7 @@ TEST_F(RulesEndTest, TheLevelCompleteSequenceDropsTheFieldOnce) {
     rules()->completiong();
     rules()->completiong();
     EXPECT_TRUE(rules()->getEndStarted());
-    EXPECT_TRUE(board->m_EndSequence);
+    EXPECT_TRUE(board->isEndSequence());
     EXPECT_FLOAT_EQ(board->m_World->GetGravity().y, -25.0f);
     EXPECT_TRUE(occupied().empty());
     EXPECT_EQ(count("complete"), 1);

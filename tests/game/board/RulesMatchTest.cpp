@@ -133,8 +133,8 @@ TEST_F(RulesMatchTest, AShotFiredAtThePairLandsClearsAndDropsInPlay) {
     shoot("red", b2Vec2(cell.x / 32.0f, cell.y / 32.0f - 8.0f), b2Vec2(0.0f, 50.0f));
 
     const bool cleared = tickUntil([&] { return !board->m_BubbleGrid[1][1]; }, 60);
-    ASSERT_TRUE(cleared) << board->m_HitCell.row << "," << board->m_HitCell.column << " boardOffset "
-                         << board->m_BoardOffset << " bubbles " << occupied().size();
+    ASSERT_TRUE(cleared) << board->getHitCell().row << "," << board->getHitCell().column << " boardOffset "
+                         << board->getBoardOffset() << " bubbles " << occupied().size();
     EXPECT_EQ(board->m_BubbleGrid[1][0], nullptr);
     EXPECT_EQ(board->m_BubbleGrid[0][0], nullptr);
     EXPECT_EQ(board->m_BubbleGrid[2][1], nullptr);
@@ -161,7 +161,7 @@ TEST_F(RulesMatchTest, OnlyTheFirstOfTwoShotsInOneFrameLands) {
     engine::RefGuard<Papaw> keep(second);
     record(listener()->contactList, first, board->m_BubbleGrid[1][1], RowCol(2, 1));
     record(listener()->contactList, second, board->m_BubbleGrid[1][5], RowCol(2, 5));
-    board->m_HitCell = RowColF(2.0f, 1.0f);
+    board->recordHitCell(RowColF(2.0f, 1.0f));
     rules()->update(kDt);
 
     ASSERT_NE(board->m_BubbleGrid[2][1], nullptr);

@@ -65,7 +65,7 @@ protected:
 
     // What the listener records for a first contact: the entry and the landing cell.
     void record(std::list<Contact>& list, Papaw* shot, Papaw* target, RowCol hit) {
-        board->m_HitCell = RowColF(static_cast<float>(hit.row), static_cast<float>(hit.column));
+        board->recordHitCell(RowColF(static_cast<float>(hit.row), static_cast<float>(hit.column)));
         list.push_back(contactOf(shot, target));
     }
 

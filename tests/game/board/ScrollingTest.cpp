@@ -54,10 +54,10 @@ TEST_F(ScrollingTest, OpeningScrollEndsOnceAndBuildsWallsAndJarsOnce) {
     EXPECT_EQ(childrenTagged(MapLayer::kWallTag), 2);
     EXPECT_EQ(bottomLayers(), 1);
     EXPECT_FLOAT_EQ(scrolling()->m_Speed, 0.1f);
-    EXPECT_FALSE(board->m_OpeningDone);
+    EXPECT_FALSE(board->isOpeningDone());
     frames(32);
-    EXPECT_TRUE(board->m_OpeningDone);
-    EXPECT_TRUE(board->m_PlayReady);
+    EXPECT_TRUE(board->isOpeningDone());
+    EXPECT_TRUE(board->isPlayReady());
     // Later scrolls, down after clearing the lower rows, never build again.
     takeRowsFrom(20);
     frames(200);
@@ -86,13 +86,13 @@ TEST_F(ScrollingTest, HungBubblesFollowTheAnchorWhenTheFieldScrolls) {
     makeBoard(3);
     ASSERT_GE(openingFrames(400), 0);
     frames(300);  // long enough for anything that may sleep to fall asleep
-    const float before = board->m_BoardOffset;
+    const float before = board->getBoardOffset();
     takeRowsFrom(22);
     for (int f = 0; f < 600 && !scrolling()->m_GoingDown; ++f) frame();
     ASSERT_TRUE(scrolling()->m_GoingDown);
     for (int f = 0; f < 600 && scrolling()->m_Scrolling; ++f) frame();
     frames(180);
-    ASSERT_LT(board->m_BoardOffset, before - 100.0f) << "the field came down";
+    ASSERT_LT(board->getBoardOffset(), before - 100.0f) << "the field came down";
     for (Papaw* bubble : gridBubbles()) {
         if (!bubble->GetBody()) continue;
         const engine::Vec2 cell = board->getPosByRowAndCol(bubble->getRowIndex(), bubble->getColumnIndex());
@@ -147,11 +147,11 @@ TEST_F(ScrollingTest, AnEmptiedFieldComesDownToBelowTheTopPanelAndStops) {
     takeRowsFrom(0);
     EXPECT_EQ(utility()->getLowestY(), 9999.0f);
     for (int f = 0; f < 200; ++f) frame();
-    const float stoppedAt = board->m_BoardOffset;
+    const float stoppedAt = board->getBoardOffset();
     EXPECT_LE(stoppedAt + 130.0f, 0.0f);
     EXPECT_GT(stoppedAt + 130.0f, -3.3f) << "one step past the limit at most";
     frames(120);
-    EXPECT_FLOAT_EQ(board->m_BoardOffset, stoppedAt);
+    EXPECT_FLOAT_EQ(board->getBoardOffset(), stoppedAt);
     EXPECT_FALSE(scrolling()->m_Scrolling);
 }
 

@@ -120,8 +120,8 @@ TEST_F(ShootTest, AReleaseShootsTheReadyBubbleAtFiftyMetresASecondTowardsTheTouc
         const Vec2 aim = (target - from) * (1.0f / target.distance(from));
         EXPECT_NEAR(v.x / 50.0f, aim.x, 1e-4f);
         EXPECT_NEAR(v.y / 50.0f, aim.y, 1e-4f);
-        EXPECT_TRUE(shot->IsShootBubble);
-        EXPECT_TRUE(shot->IsMoving);
+        EXPECT_TRUE(shot->getIsShootBubble());
+        EXPECT_TRUE(shot->getIsMoving());
         EXPECT_EQ(jointsOf(shot), 0);
         EXPECT_EQ(shots.reductions, std::vector<int>{1});
         EXPECT_EQ(board->m_ReadyBubble, next) << "the reload starts at once";
@@ -153,7 +153,7 @@ TEST_F(ShootTest, TouchesOutsideTheAimOrFromOtherFingersDoNothing) {
         EXPECT_EQ(aimLine()->getDrawing(), c.lineShown);
         ended(c.at, c.id);
         EXPECT_EQ(board->m_ReadyBubble, ready);
-        EXPECT_FALSE(ready->IsShootBubble);
+        EXPECT_FALSE(ready->getIsShootBubble());
         EXPECT_TRUE(shots.reductions.empty());
         EXPECT_FALSE(board->m_Busy);
     }
@@ -162,15 +162,15 @@ TEST_F(ShootTest, TouchesOutsideTheAimOrFromOtherFingersDoNothing) {
 TEST_F(ShootTest, NoShotBeforePlayIsReadyWhileBusyOrOnceTheLevelIsWon) {
     readyBoard(kShootLevel);
     const Vec2 up(365, 900);
-    board->m_PlayReady = false;
+    board->setPlayReady(false);
     tap(up);
-    board->m_PlayReady = true;
+    board->setPlayReady(true);
     shots.won = true;
     tap(up);
     shots.won = false;
-    board->m_EndSequence = true;
+    board->setEndSequence(true);
     tap(up);
-    board->m_EndSequence = false;
+    board->setEndSequence(false);
     EXPECT_TRUE(shots.reductions.empty());
     tap(up);
     tap(up);  // the reload is under way
@@ -220,7 +220,7 @@ TEST_F(ShootTest, ATapOnTheLauncherSwapsAndTheTaggedDelaysBlockASecondSwap) {
     makeBoard(kShootLevel);
     board->setHost(&shots);
     board->setRemoveLogic(&rules);
-    for (int i = 0; i < 200 && !board->m_PlayReady; ++i) frame();
+    for (int i = 0; i < 200 && !board->isPlayReady(); ++i) frame();
     const Vec2 launcher(360, 400);
     tap(launcher);
     EXPECT_FALSE(board->m_Exchanging) << "the first load's half second is still running";
@@ -261,10 +261,10 @@ TEST_F(ShootTest, NoSwapForABoosterAtTheEndOrOutOfPlay) {
         const char* name;
         void (*setUp)(MapLayer*, ShotHost&);
     } cases[] = {
-        {"fireball", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->IsHuoQiu = true; }},
-        {"bomb", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->IsZhaDan = true; }},
-        {"rainbow", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->IsCaiQiu = true; }},
-        {"end sequence", [](MapLayer* b, ShotHost&) { b->m_EndSequence = true; }},
+        {"fireball", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsHuoQiu(true); }},
+        {"bomb", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsZhaDan(true); }},
+        {"rainbow", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsCaiQiu(true); }},
+        {"end sequence", [](MapLayer* b, ShotHost&) { b->setEndSequence(true); }},
         {"out of play", [](MapLayer*, ShotHost& h) { h.playing = false; }},
     };
     for (const auto& c : cases) {
@@ -284,7 +284,7 @@ TEST_F(ShootTest, AReadyBubbleWhoseKindLeftTheFieldDuringTheReloadIsReplaced) {
         tap(Vec2(365, 900));
         const std::string gone = board->m_ReadyBubble->m_KindData.key;
         for (Papaw* bubble : gridBubbles()) {
-            if (bubble->m_KindData.key == gone) takeAway(bubble->RowIndex, bubble->ColumnIndex);
+            if (bubble->m_KindData.key == gone) takeAway(bubble->getRowIndex(), bubble->getColumnIndex());
         }
         frames(40);
         ASSERT_NE(board->m_ReadyBubble, nullptr);
@@ -367,7 +367,7 @@ TEST_F(ShootTest, TheLoadedBubbleStaysAtTheLauncherWhileTheFieldScrolls) {
 TEST_F(ShootTest, ALevelWithoutAChanceListLoadsNothing) {
     writeLevel(kWrittenLevel, {"rrrrrrrrrrr"}, {}, false);
     readyBoard(kWrittenLevel);
-    EXPECT_TRUE(board->m_PlayReady);
+    EXPECT_TRUE(board->isPlayReady());
     EXPECT_EQ(board->m_ReadyBubble, nullptr);
     EXPECT_EQ(board->m_NextBubble, nullptr);
     tap(Vec2(365, 900));

@@ -97,7 +97,7 @@ class ShootSandbox : public BoardSandbox {
         makeBoard(level);
         board->setHost(&shots);
         board->setRemoveLogic(&rules);
-        for (int i = 0; i < 200 && !board->m_PlayReady; ++i) frame();
+        for (int i = 0; i < 200 && !board->isPlayReady(); ++i) frame();
         frames(32);
         return board;
     }

@@ -298,7 +298,7 @@ TEST_F(SpecialBubblesTest, ABoosterAtTheCeilingPlaysOutWithoutTakingACell) {
         takeAway(0, 3);
         Papaw* shot = shotBelow("red", 0, 3);
         rainbow ? shot->changeToCaiQiu() : shot->changeToZhaDan();
-        board->m_HitCell = RowColF(0.0f, 3.0f);
+        board->recordHitCell(RowColF(0.0f, 3.0f));
         listener()->contactList.push_back(Contact{shot->GetBody()->GetFixtureList(),
                                                   board->m_CeilingBody->GetFixtureList()});
         const size_t before = board->m_BubbleList.size();
@@ -316,12 +316,14 @@ TEST_F(SpecialBubblesTest, ABoosterAtTheCeilingPlaysOutWithoutTakingACell) {
 TEST_F(SpecialBubblesTest, AJarTakesAFallingBubbleAndScoresIt) {
     Papaw* bubble = drop("red", 10, 5, b2Vec2(11.25f, 10.0f), b2Vec2(0.0f, 0.0f));
     engine::RefGuard<Papaw> keep(bubble);
-    board->m_BubbleList.push_back(bubble);
+    // Still hung when the jar's sensor meets it: the jar must take it off the grid too.
+    board->hangBubble(bubble, RowCol(10, 5));
     const BottomLayer::Jar* gold = board->m_BottomLayer->jarByGatherTag(50001);
     ASSERT_NE(gold, nullptr);
     listener()->gatherList.push_back(Contact{gold->gatherBody->GetFixtureList(), bubble->GetBody()->GetFixtureList()});
     rules()->update(kDt);
     EXPECT_EQ(std::count(board->m_BubbleList.begin(), board->m_BubbleList.end(), bubble), 0);
+    EXPECT_EQ(at(10, 5), nullptr);
     EXPECT_EQ(host.scores, std::vector<int>{1000});
     wait(0.2f);
     EXPECT_EQ(bubble->GetBody(), nullptr);
@@ -353,7 +355,7 @@ TEST_F(SpecialBubblesTest, TheEndSequenceLeavesShotsAlone) {
     record(listener()->kongqiList, shot, air, RowCol(2, 4));
     record(listener()->contactList, shot, at(0, 4), RowCol(1, 5));
     listener()->wallList.push_back(contactOf(shot, air));
-    board->m_EndSequence = true;
+    board->setEndSequence(true);
     rules()->update(kDt);
     EXPECT_FALSE(air->getIsWaitRemove());
     EXPECT_EQ(at(1, 5), nullptr);

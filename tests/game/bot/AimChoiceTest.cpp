@@ -38,10 +38,10 @@ protected:
 
     // Fires at the aim as a finger would and gives the cell of the shot's first contact.
     RowCol landingOf(const AutoPlayer::Aim& aim) {
-        board->m_HitCell = RowColF(-1.0f, -1.0f);
+        board->recordHitCell(RowColF(-1.0f, -1.0f));
         tap(aim.touch);
-        for (int i = 0; i < 120 && board->m_HitCell.row < 0; ++i) frame();
-        return board->m_HitCell.toRowCol();
+        for (int i = 0; i < 120 && board->getHitCell().row < 0; ++i) frame();
+        return board->getHitCell().toRowCol();
     }
 };
 

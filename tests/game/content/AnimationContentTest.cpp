@@ -127,7 +127,7 @@ std::vector<Expected> bubbleMovements(const BUBBLE_DATA& row) {
     out.push_back({a, a + "_Moving"});
     out.push_back({a, a + "_Add", true});
     out.push_back({a, a + "_Remove", true, {}, 1});
-    if (row.category == 4) {
+    if (row.category == BubbleCategory::BlackHole) {
         out.push_back({a, "heidong_Hit", true});
         out.push_back({a, "heidong_Hit01", true});
         out.push_back({a, "heidong_Static01"});

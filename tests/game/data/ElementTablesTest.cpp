@@ -33,7 +33,7 @@ TEST_F(ElementTablesTest, BubbleRowsSkipTheHeaderAndTakeColumnsByPosition) {
     EXPECT_EQ(red.bodyKind, "0");
     EXPECT_EQ(red.animFile, "FX_Bubble/red.ExportJson");
     EXPECT_EQ(red.animCount, 0);
-    EXPECT_EQ(red.category, 0);
+    EXPECT_EQ(red.category, BubbleCategory::Plain);
     EXPECT_EQ(red.col13, "first");
     EXPECT_EQ(red.I, 0);
     EXPECT_EQ(red.C, 0);
@@ -46,10 +46,10 @@ TEST_F(ElementTablesTest, QuotedFieldsAndShortRowsReadAsTheDialectSays) {
     EXPECT_EQ(rows[1].key, "gem_%d");
     EXPECT_EQ(rows[1].armature, "gem_%d_arm");
     EXPECT_EQ(rows[1].animCount, 3);
-    EXPECT_EQ(rows[1].category, 6);
+    EXPECT_EQ(rows[1].category, BubbleCategory::Gem);
     EXPECT_EQ(rows[1].col13, "say \"hi\", twice");
     EXPECT_EQ(rows[2].animCount, 12) << "\" 12abc\" converts to 12";
-    EXPECT_EQ(rows[2].category, -1);
+    EXPECT_EQ(categoryNumber(rows[2].category), -1);
     EXPECT_EQ(rows[2].col13, "") << "a row shorter than the header";
 }
 

@@ -133,7 +133,7 @@ TEST_F(EndOfLevelTest, ABubbleRestingOutsideTheJarsDoesNotHoldTheEndBack) {
     play(1);
     Papaw* bubble = screen->getBoard()->bubbleAt(2, 0);
     ASSERT_NE(bubble, nullptr);
-    screen->getBoard()->m_BubbleGrid[2][0] = nullptr;
+    screen->getBoard()->takeOffGrid(bubble);
     bubble->fallBubble();
     bubble->GetBody()->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     bubble->GetBody()->SetAwake(false);

@@ -50,8 +50,7 @@ protected:
     void takeAway(int row, int column) {
         Papaw* bubble = board()->m_BubbleGrid[row][column];
         ASSERT_NE(bubble, nullptr);
-        board()->m_BubbleGrid[row][column] = nullptr;
-        board()->m_BubbleList.remove(bubble);
+        board()->takeOffGrid(bubble);
         bubble->removeBubble2();
     }
     // Rules that count completions for the rest of the test; the board's own come back after.
