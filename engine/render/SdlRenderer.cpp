@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 // Stretched copies kept for software drawing: frames a copy may go unused, and the most
-// pixel bytes kept (the busiest screens need about 12 MB).
+// pixel bytes kept (a full-screen copy is 3.7 MB at 720 x 1280).
 constexpr unsigned long kScaledCopyIdleFrames = 60;
 constexpr size_t kScaledCopyBudgetBytes = 48u << 20;
 constexpr long long kScaledCopyMostPixels = 4096LL * 4096LL;
