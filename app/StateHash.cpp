@@ -7,6 +7,7 @@
 #include "StateDump.h"
 #include "board/MapLayer.h"
 #include "board/Papaw.h"
+#include "engine/armature/Armature.h"
 #include "engine/base/Director.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
@@ -96,6 +97,8 @@ uint64_t storeHash() {
 }  // namespace
 
 StateHash StateHash::ofRunningGame() {
+    // Hidden armatures pose their bones lazily; the hash reads every node as posed.
+    engine::Armature::settleAllPoses();
     StateHash state;
     state.board = boardHash(state);
     state.tree = treeHash(state.nodes);

@@ -22,12 +22,26 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/Scene.h"
 #include "frontend/GameApplication.h"
+#include "frontend/MajorScene.h"
 #include "platform/DesktopPlatformBridge.h"
 #include "play/PastimeLayer.h"
 
 using namespace engine;
 
 namespace {
+
+// Read before main runs: the start-up figures count from here.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+double msSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
+bool welcomePageShown() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    auto* main = scene ? dynamic_cast<MajorScene*>(scene->getChildByTag(MajorScene::kTag)) : nullptr;
+    return main && main->welcomeLayer;
+}
 
 
 bool writeDump(const std::string& path) {
@@ -101,6 +115,7 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
         std::fprintf(stderr, "bubblejars: no window could open (try --headless)\n");
         return 1;
     }
+    const double windowOpenMs = msSinceStart();
     Director* director = Director::getInstance();
     director->setRenderer(window->getRenderer());
     window->setInputEnabled(!session.replaying());
@@ -114,6 +129,8 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     auto last = Clock::now();
     auto nextFrame = last;
     int frame = 0;
+    bool startupSaid = false;
+    double gameTime = 0;
     for (; cl.frames < 0 || frame < cl.frames; ++frame) {
         if (!window->pollEvents()) break;
         if (!cl.screenshot.empty() && frame == cl.frames - 1) window->captureNextFrame(cl.screenshot);
@@ -123,8 +140,18 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
         last = now;
         stats.beginFrame();
         player.beforeFrame();
-        director->mainLoop(session.beforeFrame(static_cast<unsigned long>(frame), static_cast<float>(dt)));
+        const float step = session.beforeFrame(static_cast<unsigned long>(frame), static_cast<float>(dt));
+        director->mainLoop(step);
+        gameTime += step;
         stats.endFrame();
+        if (stats.active() && !startupSaid && welcomePageShown()) {
+            // The loading screen's own waits are game time: reported beside the wall time.
+            startupSaid = true;
+            std::fprintf(stderr,
+                         "bubblejars: start-up: window open at %.0f ms, welcome page drawn at %.0f ms "
+                         "(frame %d, %.2f s of game time)\n",
+                         windowOpenMs, msSinceStart(), frame, gameTime);
+        }
         if (!session.afterFrame(static_cast<unsigned long>(frame) + 1)) {
             ++frame;
             break;

@@ -62,6 +62,9 @@ const char* FinallyGame::notificationFor(int tag) {
 void FinallyGame::preloadPictures() {
     engine::ui::LayoutPictures::preload(kVictoryPath);
     engine::ui::LayoutPictures::preload(kFailPath);
+    // The stars' light, made as each star lands.
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kWinStarFile);
+    engine::ArmatureDataManager::getInstance()->preloadPictures("win_star");
 }
 
 bool FinallyGame::init() {

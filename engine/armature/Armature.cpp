@@ -1,10 +1,19 @@
 #include "engine/armature/Armature.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/armature/ArmatureDataManager.h"
 
 namespace engine {
+
+namespace {
+std::unordered_set<Armature*>& owingPoses() {
+    static std::unordered_set<Armature*> armatures;
+    return armatures;
+}
+}  // namespace
 
 Armature* Armature::create(const std::string& name) {
     auto* armature = new Armature();
@@ -31,7 +40,33 @@ bool Armature::init(const std::string& name) {
     return true;
 }
 
-Armature::~Armature() = default;
+Armature::~Armature() {
+    if (m_poseOwed) owingPoses().erase(this);
+}
+
+void Armature::notePoseOwed(bool owed) {
+    if (owed == m_poseOwed) return;
+    m_poseOwed = owed;
+    if (owed) owingPoses().insert(this);
+    else owingPoses().erase(this);
+}
+
+void Armature::settleAllPoses() {
+    std::vector<Armature*> owing(owingPoses().begin(), owingPoses().end());
+    for (Armature* armature : owing) armature->m_animation->settlePose();
+}
+
+bool Armature::isShownInTree() const {
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return true;
+}
+
+void Armature::visit(Renderer* renderer, const AffineTransform& parentToWorld, float parentOpacity) {
+    if (isVisible()) m_animation->settlePose();
+    Node::visit(renderer, parentToWorld, parentOpacity);
+}
 
 void Armature::buildBones() {
     // Parents are listed before their children, so each parent exists when its child comes.
@@ -72,6 +107,7 @@ Rect Armature::restPoseBox() const {
 }
 
 Bone* Armature::getBone(const std::string& name) const {
+    m_animation->settlePose();
     auto it = m_bones.find(name);
     return it == m_bones.end() ? nullptr : it->second;
 }

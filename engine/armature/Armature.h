@@ -14,7 +14,9 @@ namespace engine {
 // An animation node made from registered armature data. Its content size is the box of
 // the rest pose and its anchor (0.5, 0.5) sits at that box's centre. While it is in the
 // running scene it steps its animation every frame; until a movement is played it shows
-// the rest pose.
+// the rest pose. A hidden armature (itself or a parent not visible) keeps time, loops and
+// events but poses its bones only when it is drawn, read or hashed: the pose is a function
+// of the playhead, so the shown frame is the same as if it had been posed every frame.
 class Armature : public Node {
 public:
     // Null (and no node) when no registered file has the armature.
@@ -31,6 +33,15 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld, float parentOpacity) override;
+
+    // Whether this node and every parent are visible.
+    bool isShownInTree() const;
+    // Poses the bones of every armature whose pose is owed (before the tree is read whole,
+    // as the state hash does).
+    static void settleAllPoses();
+    // Called by the animation when it skips posing this hidden armature, and when it poses it.
+    void notePoseOwed(bool owed);
 
 private:
     bool init() override { return false; }
@@ -41,6 +52,7 @@ private:
     std::unique_ptr<ArmatureAnimation> m_animation;
     Node* m_skeleton = nullptr;
     std::map<std::string, Bone*> m_bones;
+    bool m_poseOwed = false;
 };
 
 }  // namespace engine

@@ -39,6 +39,8 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
         logUnknownOnce(m_armature->getArmatureName(), movementName);
         return;
     }
+    // Blending starts from the pose the bones show, so an owed pose is put on them first.
+    settlePose();
     m_blendFrom.clear();
     for (const auto& [name, bone] : m_armature->getBoneDic()) m_blendFrom[name] = bone->getPose();
     m_movement = movement;
@@ -68,7 +70,16 @@ void ArmatureAnimation::update(float dt) {
     RefGuard<Armature> keepAlive(m_armature);
     float advance = dt * m_framesPerSecond;
     m_blendElapsed += advance;
+    m_deferPose = !m_armature->isShownInTree();
     advanceTo(m_frame + advance);
+    m_deferPose = false;
+}
+
+void ArmatureAnimation::settlePose() {
+    if (!m_poseOwed) return;
+    m_poseOwed = false;
+    m_armature->notePoseOwed(false);
+    if (m_movement) poseBones();
 }
 
 bool ArmatureAnimation::advanceTo(float target) {
@@ -123,6 +134,17 @@ bool ArmatureAnimation::report(MovementEventType kind) {
 }
 
 void ArmatureAnimation::applyPose() {
+    if (m_deferPose) {
+        if (!m_poseOwed) m_armature->notePoseOwed(true);
+        m_poseOwed = true;
+        return;
+    }
+    m_poseOwed = false;
+    m_armature->notePoseOwed(false);
+    poseBones();
+}
+
+void ArmatureAnimation::poseBones() {
     const TweenEasing* easing = m_hasEasingOverride ? &m_easingOverride : nullptr;
     float weight = m_blendFrames > 0.0f ? std::min(1.0f, m_blendElapsed / m_blendFrames) : 1.0f;
     for (const auto& [name, bone] : m_armature->getBoneDic()) {

@@ -50,6 +50,8 @@ public:
     void setFrameEventCallFunc(FrameHandler handler) { m_frameHandler = std::move(handler); }
 
     void update(float dt);
+    // Poses the bones now if a hidden step left that owed.
+    void settlePose();
 
 private:
     // Each returns false when a handler changed the playback, so the step must end.
@@ -57,6 +59,7 @@ private:
     bool fireFrameEvents(float upToFrame);
     bool report(MovementEventType kind);
     void applyPose();
+    void poseBones();
 
     Armature* m_armature;
     const MovementData* m_movement = nullptr;
@@ -72,6 +75,9 @@ private:
     float m_blendElapsed = 0.0f;
     std::map<std::string, BonePose> m_blendFrom;
     unsigned long long m_serial = 0;
+    // While stepping a hidden armature, posing is left owed until it is shown or read.
+    bool m_deferPose = false;
+    bool m_poseOwed = false;
     MovementHandler m_movementHandler;
     FrameHandler m_frameHandler;
 };

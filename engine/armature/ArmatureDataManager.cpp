@@ -3,6 +3,7 @@
 #include "engine/armature/ArmatureFileParser.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -40,6 +41,16 @@ std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const s
 void ArmatureDataManager::removeAll() {
     m_files.clear();
     m_armatures.clear();
+}
+
+int ArmatureDataManager::preloadPictures(const std::string& armatureName) const {
+    const std::shared_ptr<const ArmatureData> data = getArmatureData(armatureName);
+    if (!data) return 0;
+    int loaded = 0;
+    for (const BoneData& bone : data->bones) {
+        if (!bone.picture.empty() && TextureCache::getInstance()->addImage(bone.picture)) ++loaded;
+    }
+    return loaded;
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ public:
     // when the name is registered again or the data is removed.
     std::shared_ptr<const ArmatureData> getArmatureData(const std::string& armatureName) const;
     void removeAll();
+    // Puts the pictures of the named armature's bones into the texture cache, so that making
+    // it later decodes nothing; the count put there (0 for an unknown name).
+    int preloadPictures(const std::string& armatureName) const;
 
 private:
     std::set<std::string> m_files;

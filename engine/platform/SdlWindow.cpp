@@ -65,6 +65,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPi
         logLine("WINDOW", "no display: %s", SDL_GetError());
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
+    // SDL's software renderer would otherwise show each frame through an OpenGL texture:
+    // on X11 that loads Mesa (60 MB) and nearly doubled the frame's drawing under Xvfb. (The
+    // browser's canvas keeps SDL's own choice.)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#endif
     const Size size = fitToDesktop(widthPixels, heightPixels);
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

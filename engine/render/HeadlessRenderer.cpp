@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/base/Log.h"
 
 namespace engine {
 
 std::unique_ptr<HeadlessRenderer> HeadlessRenderer::create(int widthPixels, int heightPixels) {
     if (widthPixels <= 0 || heightPixels <= 0) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_RGBA32);
+    // A window's pixel layout: software drawing has fast blending fills and copies for it
+    // (for RGBA byte order a dimming fill reads and writes each pixel through its format).
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         logLine("RENDER", "headless surface %dx%d cannot be made: %s", widthPixels, heightPixels, SDL_GetError());
         return nullptr;
@@ -34,8 +38,12 @@ HeadlessRenderer::~HeadlessRenderer() {
 
 Color4B HeadlessRenderer::readPixel(int x, int y) const {
     if (!m_surface || x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h) return Color4B(0, 0, 0, 0);
-    const auto* p = static_cast<const unsigned char*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
-    return Color4B(p[0], p[1], p[2], p[3]);
+    const auto* row = static_cast<const unsigned char*>(m_surface->pixels) + y * m_surface->pitch;
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, row + x * 4, sizeof pixel);
+    Color4B c;
+    SDL_GetRGBA(pixel, m_surface->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
 }
 
 bool HeadlessRenderer::saveLastFrame(const std::string& pngPath) const { return readPixels().saveToPNG(pngPath); }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -45,6 +46,33 @@ TTF_Font* openFont(const std::string& file, int pixelSize) {
     return fonts[key] = font;
 }
 
+// Rendered texts by font file, pixel size, wrap width and text. Rendering is a pure function
+// of these, so labels share one picture (and one device copy); a dialog built again draws
+// its texts without FreeType.
+using TextKey = std::tuple<std::string, int, int, std::string>;
+std::map<TextKey, Texture2D*>& renderedTexts() {
+    static std::map<TextKey, Texture2D*> texts;
+    return texts;
+}
+
+void keepRendered(const TextKey& key, Texture2D* texture) {
+    auto& texts = renderedTexts();
+    if (texts.size() >= LabelTTF::kMaxCachedTexts) {
+        // Full: those only the cache holds go.
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (it->second->getReferenceCount() == 1) {
+                it->second->release();
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (texts.size() >= LabelTTF::kMaxCachedTexts) return;
+    }
+    texture->retain();
+    texts.emplace(key, texture);
+}
+
 Image imageFromSurface(SDL_Surface* surface) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return Image();
@@ -58,6 +86,28 @@ Image imageFromSurface(SDL_Surface* surface) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return image;
+}
+
+// The text's picture, from the cache or rendered now (and kept); null when it cannot be
+// rendered. The cache holds the reference.
+Texture2D* renderedText(const TextKey& key, TTF_Font* font) {
+    auto kept = renderedTexts().find(key);
+    if (kept != renderedTexts().end()) return kept->second;
+    const auto& [file, pixelSize, wrap, text] = key;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (wrap > 0) {
+        // Fonts are shared between labels: set the alignment for this rendering.
+        TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap));
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    if (!surface) return nullptr;
+    Texture2D* texture = Texture2D::createWithImage(imageFromSurface(surface));
+    SDL_FreeSurface(surface);
+    if (texture) keepRendered(key, texture);
+    return texture;
 }
 
 }  // namespace
@@ -126,36 +176,33 @@ void LabelTTF::renderText() {
     if (m_texture) m_texture->release();
     m_texture = nullptr;
     const int pixelSize = static_cast<int>(std::lround(boundedSize(m_fontSize, 1.0f, kMaxPixelSize)));
-    TTF_Font* font = openFont(fontFileForName(m_fontName), pixelSize);
+    const std::string file = fontFileForName(m_fontName);
+    TTF_Font* font = openFont(file, pixelSize);
     if (!font) {
         setContentSize(Size());
         return;
     }
-    if (m_text.empty()) {
+    const int wrap = m_wrapWidth > 0.0f ? static_cast<int>(std::lround(boundedSize(m_wrapWidth, 1.0f, kMaxWrapWidth))) : 0;
+    m_texture = m_text.empty() ? nullptr : renderedText(TextKey{file, pixelSize, wrap, m_text}, font);
+    if (!m_texture) {
         setContentSize(Size(0, static_cast<float>(TTF_FontHeight(font))));
         return;
     }
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = nullptr;
-    if (m_wrapWidth > 0.0f) {
-        // Fonts are shared between labels: set the alignment for this rendering.
-        TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, m_text.c_str(), white,
-                                                 static_cast<Uint32>(std::lround(boundedSize(m_wrapWidth, 1.0f, kMaxWrapWidth))));
-    } else {
-        surface = TTF_RenderUTF8_Blended(font, m_text.c_str(), white);
-    }
-    if (!surface) {
-        setContentSize(Size(0, static_cast<float>(TTF_FontHeight(font))));
-        return;
-    }
-    m_texture = Texture2D::createWithImage(imageFromSurface(surface));
-    SDL_FreeSurface(surface);
-    if (m_texture) {
-        m_texture->retain();
-        setContentSize(m_texture->getContentSize());
-    }
+    m_texture->retain();
+    setContentSize(m_texture->getContentSize());
 }
+
+void LabelTTF::prerender(const std::string& text, const std::string& fontName, float fontSize, float wrapWidth) {
+    if (text.empty()) return;
+    const int pixelSize = static_cast<int>(std::lround(boundedSize(fontSize, 1.0f, kMaxPixelSize)));
+    const std::string file = fontFileForName(fontName);
+    TTF_Font* font = openFont(file, pixelSize);
+    if (!font) return;
+    const int wrap = wrapWidth > 0.0f ? static_cast<int>(std::lround(boundedSize(wrapWidth, 1.0f, kMaxWrapWidth))) : 0;
+    renderedText(TextKey{file, pixelSize, wrap, text}, font);
+}
+
+size_t LabelTTF::cachedTextCount() { return renderedTexts().size(); }
 
 void LabelTTF::draw(Renderer* renderer, const AffineTransform& nodeToWorld, float opacity) {
     if (!renderer || !m_texture || opacity <= 0.0f) return;

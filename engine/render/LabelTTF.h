@@ -34,6 +34,12 @@ public:
 
     // The font file a name stands for.
     static std::string fontFileForName(const std::string& fontName);
+    // Renders a text as a label of that font, size and wrap width would, into the shared
+    // cache of rendered texts, so that a screen can do it while it loads.
+    static void prerender(const std::string& text, const std::string& fontName, float fontSize, float wrapWidth = 0);
+    // Rendered texts kept for labels to share (bounded; those no label uses go first).
+    static size_t cachedTextCount();
+    static constexpr size_t kMaxCachedTexts = 512;
 
 private:
     void renderText();

@@ -10,6 +10,14 @@
 
 namespace engine {
 
+namespace {
+// Stretched copies kept for software drawing: frames a copy may go unused, and the most
+// pixel bytes kept (a full-screen copy is 3.7 MB at 720 x 1280).
+constexpr unsigned long kScaledCopyIdleFrames = 60;
+constexpr size_t kScaledCopyBudgetBytes = 48u << 20;
+constexpr long long kScaledCopyMostPixels = 4096LL * 4096LL;
+}  // namespace
+
 Viewport Viewport::fit(const Size& visibleSize, float outputWidth, float outputHeight) {
     Viewport v;
     v.visibleSize = visibleSize;
@@ -39,6 +47,8 @@ void SdlRenderer::shutdown() {
 
 void SdlRenderer::attach(SDL_Renderer* renderer) {
     m_renderer = renderer;
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     Texture2D::addObserver(this);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -78,12 +88,37 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 void SdlRenderer::endFrame() {
     if (!m_renderer) return;
     SDL_RenderFlush(m_renderer);
+    if (++m_frame % kScaledCopyIdleFrames == 0) dropStaleScaledCopies();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     present();
 }
 
 void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) {
     if (!m_renderer || color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    // An opaque colour covers what is under it: no blending.
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    constexpr float kEpsilon = 1e-6f;
+    if (std::fabs(nodeToWorld.b) <= kEpsilon && std::fabs(nodeToWorld.c) <= kEpsilon) {
+        // Upright: a rectangle fill, which software drawing does far faster than triangles
+        // (a full-screen dimming layer took 6 ms as triangles).
+        const Vec2 p0 = m_viewport.toPixels(nodeToWorld.apply(Vec2(0, 0)));
+        const Vec2 p1 = m_viewport.toPixels(nodeToWorld.apply(Vec2(size.width, size.height)));
+        const SDL_FRect rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        // A see-through fill kept on screen (a dialog's dimming) is cheaper in software as a
+        // copy of a solid picture at that opacity than as a blended fill (3 ms a frame).
+        if (color.a < 255 && m_software) {
+            if (SDL_Texture* solid = solidCopy(color, static_cast<int>(rect.w), static_cast<int>(rect.h))) {
+                SDL_SetTextureAlphaMod(solid, color.a);
+                const SDL_FRect at{rect.x, rect.y, std::floor(rect.w), std::floor(rect.h)};
+                SDL_RenderCopyF(m_renderer, solid, nullptr, &at);
+                return;
+            }
+        }
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(m_renderer, &rect);
+        if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        return;
+    }
     const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
@@ -93,8 +128,6 @@ void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& 
         vertices[i].tex_coord = SDL_FPoint{0, 0};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    // An opaque colour covers what is under it: no blending.
-    if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(m_renderer, nullptr, vertices, 4, indices, 6);
     if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -113,7 +146,7 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& source, const Affi
 
 void SdlRenderer::drawTextureQuad(SDL_Texture* device, Texture2D* texture, const Rect& source,
                                   const AffineTransform& nodeToWorld, const Size& drawSize, const Color4B& tint) {
-    if (drawAxisAligned(device, source, nodeToWorld, drawSize, tint)) return;
+    if (drawAxisAligned(device, texture, source, nodeToWorld, drawSize, tint)) return;
     const float w = static_cast<float>(texture->getPixelsWide());
     const float h = static_cast<float>(texture->getPixelsHigh());
     const float u0 = source.getMinX() / w, u1 = source.getMaxX() / w;
@@ -139,7 +172,7 @@ void SdlRenderer::drawTextureQuad(SDL_Texture* device, Texture2D* texture, const
     SDL_RenderGeometry(m_renderer, device, vertices, 5, indices, 12);
 }
 
-bool SdlRenderer::drawAxisAligned(SDL_Texture* device, const Rect& source, const AffineTransform& nodeToWorld,
+bool SdlRenderer::drawAxisAligned(SDL_Texture* device, Texture2D* texture, const Rect& source, const AffineTransform& nodeToWorld,
                                    const Size& drawSize, const Color4B& tint) {
     // Unrotated quads are copied as rectangles: exact, and much faster than the software
     // renderer's triangles, whose texture stepping drifts across a large quad.
@@ -148,6 +181,8 @@ bool SdlRenderer::drawAxisAligned(SDL_Texture* device, const Rect& source, const
     const Vec2 p0 = m_viewport.toPixels(nodeToWorld.apply(Vec2(0, 0)));
     const Vec2 p1 = m_viewport.toPixels(nodeToWorld.apply(Vec2(drawSize.width, drawSize.height)));
     const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    // Off the output altogether (most of a long field while it scrolls by): nothing to copy.
+    if (dst.x >= m_outputWidth || dst.y >= m_outputHeight || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return true;
     const SDL_Rect src{static_cast<int>(std::lround(source.getMinX())), static_cast<int>(std::lround(source.getMinY())),
                        static_cast<int>(std::lround(source.size.width)),
                        static_cast<int>(std::lround(source.size.height))};
@@ -155,6 +190,20 @@ bool SdlRenderer::drawAxisAligned(SDL_Texture* device, const Rect& source, const
     int flip = SDL_FLIP_NONE;
     if (nodeToWorld.a < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (nodeToWorld.d < 0) flip |= SDL_FLIP_VERTICAL;
+    // The software renderer sizes a copy by truncating its rectangle; a stretched or flipped
+    // one costs it fresh surfaces every draw, so a kept copy of that size is drawn instead.
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (m_software && dw > 0 && dh > 0 && (dw != src.w || dh != src.h || flip != SDL_FLIP_NONE)) {
+        if (SDL_Texture* copy = scaledCopy(texture, src, dw, dh, flip)) {
+            const bool blend = !m_opaque.count(device) || tint.a < 255;
+            SDL_SetTextureBlendMode(copy, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(copy, tint.a);
+            const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
+            SDL_RenderCopyF(m_renderer, copy, nullptr, &at);
+            return true;
+        }
+    }
     SDL_SetTextureColorMod(device, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(device, tint.a);
     SDL_RenderCopyExF(m_renderer, device, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -163,17 +212,36 @@ bool SdlRenderer::drawAxisAligned(SDL_Texture* device, const Rect& source, const
     return true;
 }
 
+SDL_Texture* SdlRenderer::upload(const void* rgba, int w, int h, int pitch) {
+    // Software drawing blends and copies fastest between pictures in the output's own layout
+    // (and that of a window's surface): ARGB words rather than RGBA bytes.
+    const Uint32 format = m_software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* device = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!device) return nullptr;
+    int status = 0;
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        status = SDL_UpdateTexture(device, nullptr, rgba, pitch);
+    } else {
+        std::vector<unsigned char> converted(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        status = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, converted.data(), w * 4);
+        if (status == 0) status = SDL_UpdateTexture(device, nullptr, converted.data(), w * 4);
+    }
+    if (status != 0) {
+        SDL_DestroyTexture(device);
+        return nullptr;
+    }
+    return device;
+}
+
 SDL_Texture* SdlRenderer::deviceTexture(Texture2D* texture) {
     auto it = m_uploaded.find(texture);
     if (it != m_uploaded.end()) return it->second;
     const Image& image = texture->getImage();
-    SDL_Texture* device = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                            image.getWidth(), image.getHeight());
+    SDL_Texture* device = upload(image.getData().data(), image.getWidth(), image.getHeight(), image.getWidth() * 4);
     if (!device) {
         logLine("RENDER", "texture %dx%d cannot be uploaded: %s", image.getWidth(), image.getHeight(),
                 SDL_GetError());
     } else {
-        SDL_UpdateTexture(device, nullptr, image.getData().data(), image.getWidth() * 4);
         // Blending an opaque pixel gives the pixel itself: such pictures skip it.
         const std::vector<unsigned char>& pixels = image.getData();
         bool opaque = !pixels.empty();
@@ -186,7 +254,114 @@ SDL_Texture* SdlRenderer::deviceTexture(Texture2D* texture) {
     return device;
 }
 
+size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh, k.flip}) h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+size_t SdlRenderer::getScaledCopyCount() const {
+    size_t n = 0;
+    for (const auto& [key, copy] : m_scaled) n += copy.device != nullptr;
+    return n;
+}
+
+SDL_Texture* SdlRenderer::scaledCopy(Texture2D* texture, const SDL_Rect& source, int w, int h, int flip) {
+    const ScaledKey key{texture, source.x, source.y, source.w, source.h, w, h, flip};
+    auto [it, fresh] = m_scaled.try_emplace(key);
+    ScaledCopy& copy = it->second;
+    const bool drawnLastFrame = !fresh && copy.lastFrame + 1 >= m_frame;
+    copy.lastFrame = m_frame;
+    // A size seen once (a picture growing in an animation) is drawn directly.
+    if (copy.device || !drawnLastFrame) return copy.device;
+    const Image& image = texture->getImage();
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (static_cast<long long>(w) * h > kScaledCopyMostPixels || m_scaledBytes + bytes > kScaledCopyBudgetBytes)
+        return nullptr;
+    if (source.x < 0 || source.y < 0 || source.x + source.w > image.getWidth() ||
+        source.y + source.h > image.getHeight())
+        return nullptr;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(image.getData().data()),
+                                                           image.getWidth(), image.getHeight(), 32,
+                                                           image.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = from && to && SDL_SoftStretchLinear(from, &source, to, nullptr) == 0;
+    if (ok && flip != SDL_FLIP_NONE) {
+        auto* rows = static_cast<unsigned char*>(to->pixels);
+        for (int y = 0; y < (flip & SDL_FLIP_VERTICAL ? h / 2 : 0); ++y) {
+            unsigned char* a = rows + y * to->pitch;
+            unsigned char* b = rows + (h - 1 - y) * to->pitch;
+            std::swap_ranges(a, a + w * 4, b);
+        }
+        if (flip & SDL_FLIP_HORIZONTAL) {
+            for (int y = 0; y < h; ++y) {
+                auto* px = reinterpret_cast<Uint32*>(rows + y * to->pitch);
+                std::reverse(px, px + w);
+            }
+        }
+    }
+    if (ok) {
+        copy.device = upload(to->pixels, w, h, to->pitch);
+        ok = copy.device != nullptr;
+    }
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    if (!ok) return nullptr;
+    copy.bytes = bytes;
+    m_scaledBytes += bytes;
+    return copy.device;
+}
+
+SDL_Texture* SdlRenderer::solidCopy(const Color4B& color, int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    // Kept with the stretched copies: no picture, the colour in place of the part.
+    const ScaledKey key{nullptr, color.r, color.g, color.b, 0, w, h, -1};
+    auto [it, fresh] = m_scaled.try_emplace(key);
+    ScaledCopy& copy = it->second;
+    const bool drawnLastFrame = !fresh && copy.lastFrame + 1 >= m_frame;
+    copy.lastFrame = m_frame;
+    if (copy.device || !drawnLastFrame) return copy.device;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (static_cast<long long>(w) * h > kScaledCopyMostPixels || m_scaledBytes + bytes > kScaledCopyBudgetBytes)
+        return nullptr;
+    // No alpha channel: SDL blends such a picture at one opacity with its fastest copy.
+    copy.device = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!copy.device) return nullptr;
+    const Uint32 pixel = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | Uint32{color.b};
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), pixel);
+    if (SDL_UpdateTexture(copy.device, nullptr, pixels.data(), w * 4) != 0) {
+        SDL_DestroyTexture(copy.device);
+        copy.device = nullptr;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy.device, SDL_BLENDMODE_BLEND);
+    copy.bytes = bytes;
+    m_scaledBytes += bytes;
+    return copy.device;
+}
+
+void SdlRenderer::dropStaleScaledCopies() {
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        if (it->second.lastFrame + kScaledCopyIdleFrames < m_frame) {
+            if (it->second.device) SDL_DestroyTexture(it->second.device);
+            m_scaledBytes -= it->second.bytes;
+            it = m_scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlRenderer::textureDestroyed(const Texture2D* texture) {
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        if (it->first.texture == texture) {
+            if (it->second.device) SDL_DestroyTexture(it->second.device);
+            m_scaledBytes -= it->second.bytes;
+            it = m_scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
     auto it = m_uploaded.find(texture);
     if (it == m_uploaded.end()) return;
     m_opaque.erase(it->second);
@@ -195,6 +370,11 @@ void SdlRenderer::textureDestroyed(const Texture2D* texture) {
 }
 
 void SdlRenderer::releaseDeviceTextures() {
+    for (auto& [key, copy] : m_scaled) {
+        if (copy.device) SDL_DestroyTexture(copy.device);
+    }
+    m_scaled.clear();
+    m_scaledBytes = 0;
     for (auto& [texture, device] : m_uploaded) {
         if (device) SDL_DestroyTexture(device);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -47,6 +49,8 @@ public:
     // The pixels of the current render target (call before the frame is presented).
     Image readPixels() const;
     size_t getUploadedTextureCount() const { return m_uploaded.size(); }
+    // Stretched or flipped copies kept for software drawing (below).
+    size_t getScaledCopyCount() const;
 
     void textureDestroyed(const Texture2D* texture) override;
 
@@ -62,16 +66,43 @@ protected:
 
 private:
     SDL_Texture* deviceTexture(Texture2D* texture);
+    // A static device texture holding w × h RGBA pixels; null when it cannot be made.
+    SDL_Texture* upload(const void* rgba, int w, int h, int pitch);
     void drawTextureQuad(SDL_Texture* device, Texture2D* texture, const Rect& source, const AffineTransform& nodeToWorld,
                          const Size& drawSize, const Color4B& tint);
-    bool drawAxisAligned(SDL_Texture* device, const Rect& source, const AffineTransform& nodeToWorld,
+    bool drawAxisAligned(SDL_Texture* device, Texture2D* texture, const Rect& source, const AffineTransform& nodeToWorld,
                          const Size& drawSize, const Color4B& tint);
     void releaseDeviceTextures();
+    // Software drawing only: the picture's part stretched to w × h pixels and flipped as
+    // asked, made once it is drawn so two frames running; null while it is not (yet) kept.
+    SDL_Texture* scaledCopy(Texture2D* texture, const SDL_Rect& source, int w, int h, int flip);
+    // Software drawing only: a w × h picture of one colour, kept like a stretched copy.
+    SDL_Texture* solidCopy(const Color4B& color, int w, int h);
+    void dropStaleScaledCopies();
+
+    // Where a stretched copy comes from: the picture, its part, the size and the flip.
+    struct ScaledKey {
+        const Texture2D* texture;
+        int x, y, w, h, dw, dh, flip;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledCopy {
+        SDL_Texture* device = nullptr;
+        unsigned long lastFrame = 0;
+        size_t bytes = 0;
+    };
 
     SDL_Renderer* m_renderer = nullptr;
     std::unordered_map<const Texture2D*, SDL_Texture*> m_uploaded;
     // Device textures whose every pixel is opaque: drawn without blending unless faded.
     std::unordered_set<const SDL_Texture*> m_opaque;
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> m_scaled;
+    size_t m_scaledBytes = 0;
+    unsigned long m_frame = 0;
+    bool m_software = false;
     Viewport m_viewport;
     Size m_requestedVisible;
     int m_outputWidth = 0;

@@ -6,18 +6,26 @@
 namespace engine::ui {
 
 // The pictures a layout file names (image, button, check box and bar pictures, atlas
-// fonts), so that a screen can decode them while it loads rather than when the layout is
-// built in play.
+// fonts) and the texts it shows (text widgets, button titles), so that a screen can decode
+// and render them while it loads rather than when the layout is built in play.
 class LayoutPictures {
 public:
     // Every picture path of the layout text, each once, in the order first named; nothing for
     // text that is not JSON. Stops descending past kMaxDepth and collecting past kMaxPictures.
     static std::vector<std::string> of(const std::string& layoutText);
-    // Puts the pictures of the layout asset into the texture cache; the count put there.
+    struct TextItem {
+        std::string text, font;
+        float size = 0, wrapWidth = 0;
+    };
+    // The texts of text widgets and button titles, in file order (at most kMaxTexts).
+    static std::vector<TextItem> textsOf(const std::string& layoutText);
+    // Puts the pictures of the layout asset into the texture cache (the count put there) and
+    // its texts into the labels' cache of rendered texts.
     static int preload(const std::string& layoutAsset);
 
     static constexpr int kMaxDepth = 64;
     static constexpr size_t kMaxPictures = 256;
+    static constexpr size_t kMaxTexts = 256;
 };
 
 }  // namespace engine::ui

@@ -271,3 +271,42 @@ TEST_F(ArmatureTest, KeyframeOpacityIsAbsoluteAndLeftOutOpacityIsTheRestOpacity)
     run(5);
     EXPECT_EQ(flash->getOpacity(), 0) << "keyframes without opacity keep the rest opacity";
 }
+
+// A hidden armature poses its bones only when shown or read; the pose it then shows is the
+// one an always-shown twin has, through loops, a movement started while hidden (blending
+// from the pose it would have had) and a hidden parent.
+TEST_F(ArmatureTest, AHiddenArmatureShowsTheSamePoseAsOneThatWasShown) {
+    Armature* shown = addProbe();
+    Armature* hidden = addProbe();
+    Node* parent = Node::create();
+    scene()->addChild(parent);
+    Armature* underHiddenParent = Armature::create("probe");
+    parent->addChild(underHiddenParent);
+    for (Armature* a : {shown, hidden, underHiddenParent}) a->getAnimation()->play("round");
+    hidden->setVisible(false);
+    parent->setVisible(false);
+    auto same = [&](Armature* a) {
+        for (const char* name : {"body", "arm"}) {
+            const Bone* x = shown->getBone(name);
+            const Bone* y = a->getBone(name);
+            EXPECT_EQ(x->getPosition(), y->getPosition()) << name;
+            EXPECT_EQ(x->getRotation(), y->getRotation()) << name;
+            EXPECT_EQ(x->getScaleX(), y->getScaleX()) << name;
+            EXPECT_EQ(x->getOpacity(), y->getOpacity()) << name;
+        }
+    };
+    run(27);
+    for (Armature* a : {shown, hidden, underHiddenParent}) a->getAnimation()->play("once", 6);
+    run(4);
+    // Read directly through the bones' nodes, as drawing would: not posed while hidden.
+    const Bone* body = shown->getBoneDic().at("body");
+    EXPECT_NE(hidden->getBoneDic().at("body")->getPosition(), body->getPosition());
+    hidden->setVisible(true);
+    parent->setVisible(true);
+    Armature::settleAllPoses();
+    same(hidden);
+    same(underHiddenParent);
+    run(9);
+    same(hidden);
+    same(underHiddenParent);
+}

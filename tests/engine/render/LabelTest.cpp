@@ -115,3 +115,28 @@ TEST(LabelSizeTest, FontSizesFromFilesAreBounded) {
     huge->setWrapWidth(1e30f);
     EXPECT_LT(huge->getContentSize().height, 700.0f);
 }
+
+// Labels of one text, font, size and wrap width share one rendered picture, and a text
+// rendered ahead (as a screen does while it loads) is not rendered again.
+TEST(LabelCacheTest, OneTextIsRenderedOnceAndShared) {
+    const size_t before = engine::LabelTTF::cachedTextCount();
+    engine::LabelTTF::prerender("Shared text 1", "DejaVuSans-Bold", 31);
+    engine::LabelTTF::prerender("Shared text 1", "DejaVuSans-Bold", 31);
+    EXPECT_EQ(engine::LabelTTF::cachedTextCount(), before + 1);
+    engine::LabelTTF* a = engine::LabelTTF::create("Shared text 1", "DejaVuSans-Bold", 31);
+    engine::LabelTTF* b = engine::LabelTTF::create("Shared text 1", "DejaVuSans-Bold.ttf", 31.2f);
+    ASSERT_TRUE(a && b && a->getTexture());
+    EXPECT_EQ(a->getTexture(), b->getTexture());
+    EXPECT_EQ(engine::LabelTTF::cachedTextCount(), before + 1);
+    // Any of the four differing is another picture.
+    for (engine::LabelTTF* other : {engine::LabelTTF::create("Shared text 2", "DejaVuSans-Bold", 31),
+                                   engine::LabelTTF::create("Shared text 1", "DejaVuSans", 31),
+                                   engine::LabelTTF::create("Shared text 1", "DejaVuSans-Bold", 32)}) {
+        ASSERT_TRUE(other);
+        EXPECT_NE(other->getTexture(), a->getTexture());
+    }
+    b->setWrapWidth(60);
+    EXPECT_NE(b->getTexture(), a->getTexture());
+    EXPECT_GT(b->getContentSize().height, a->getContentSize().height);
+    EXPECT_EQ(engine::LabelTTF::cachedTextCount(), before + 5);
+}

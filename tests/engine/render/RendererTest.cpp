@@ -245,3 +245,62 @@ TEST_F(RendererTest, PicturesAddedToABackdropDrawOverIt) {
     EXPECT_EQ(c.r, 255);
     EXPECT_EQ(c.g, 0);
 }
+
+// Software drawing keeps a stretched (or flipped) copy of a picture drawn at one size frame
+// after frame, and a solid picture for a see-through fill: the frames drawn from those
+// copies look like the first, drawn directly.
+TEST_F(RendererTest, KeptCopiesDrawLikeTheFirstFrame) {
+    auto renderer = makeRenderer();
+    Node* root = Node::create();
+    root->retain();
+    root->addChild(LayerColor::create(kWhite, 100, 100));
+    Sprite* stretched = Sprite::create("render/bar_red_blue.png");  // 40 × 20, red then blue
+    ASSERT_TRUE(stretched);
+    stretched->setAnchorPoint(Vec2(0, 0));
+    stretched->setPosition(0, 60);
+    stretched->setScale(2.0f, 1.5f);
+    root->addChild(stretched);
+    Sprite* flipped = Sprite::create("render/bar_red_blue.png");
+    flipped->setAnchorPoint(Vec2(0, 0));
+    flipped->setPosition(10, 30);
+    flipped->setFlippedX(true);
+    root->addChild(flipped);
+    root->addChild(LayerColor::create(Color4B(0, 0, 0, 128), 50, 20));  // a dimming strip
+    struct Probe {
+        float x, y;
+        Color4B color;
+    };
+    const Probe probes[] = {{5, 70, kRed},   {75, 70, kBlue},  {82, 70, kWhite},
+                            {15, 40, kBlue}, {45, 40, kRed},   {10, 10, Color4B(127, 127, 127, 255)},
+                            {60, 10, kWhite}};
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        render(*renderer, root);
+        for (const Probe& p : probes) EXPECT_COLOR(pixelAtDesign(*renderer, p.x, p.y), p.color);
+    }
+    // The stretched bar, the flipped bar and the strip's solid picture.
+    EXPECT_EQ(renderer->getScaledCopyCount(), 3u);
+    root->removeChild(stretched, true);
+    AutoreleasePool::getInstance()->clear();
+    render(*renderer, root);
+    EXPECT_COLOR(pixelAtDesign(*renderer, 75, 70), kWhite);
+    root->release();
+    AutoreleasePool::getInstance()->clear();
+    TextureCache::getInstance()->removeAllTextures();
+    EXPECT_EQ(renderer->getScaledCopyCount(), 1u);  // only the solid picture, owned by no texture
+}
+
+// A picture whose size changes every frame (growing in an action) is never kept.
+TEST_F(RendererTest, APictureChangingSizeEveryFrameIsNotKept) {
+    auto renderer = makeRenderer();
+    Node* root = Node::create();
+    Sprite* sprite = Sprite::create("render/bar_red_blue.png");
+    sprite->setAnchorPoint(Vec2(0, 0));
+    root->addChild(sprite);
+    for (int frame = 0; frame < 5; ++frame) {
+        sprite->setScale(1.0f + 0.2f * static_cast<float>(frame + 1));
+        render(*renderer, root);
+        EXPECT_COLOR(pixelAtDesign(*renderer, 2, 2), kRed);
+    }
+    EXPECT_EQ(renderer->getScaledCopyCount(), 0u);
+}

@@ -37,3 +37,22 @@ TEST(LayoutPicturesTest, RefusesBrokenTextAndStopsAtItsLimits) {
 }
 
 }  // namespace
+
+TEST(LayoutPicturesTest, NamesTheTextsOfTextWidgetsAndButtonTitles) {
+    const std::string layout = R"({"root":{"kind":"Panel","children":[
+        {"kind":"Text","text":"Rate us","font":"DejaVuSans-Bold","fontSize":40},
+        {"kind":"Button","normal":"b.png","title":{"text":"Rate","size":30}},
+        {"kind":"Text","text":"Play on","wrapWidth":200},
+        {"kind":"Button","normal":"c.png"}]}})";
+    const auto texts = LayoutPictures::textsOf(layout);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, "Rate us");
+    EXPECT_EQ(texts[0].font, "DejaVuSans-Bold");
+    EXPECT_EQ(texts[0].size, 40.0f);
+    EXPECT_EQ(texts[1].text, "Rate");
+    EXPECT_EQ(texts[1].font, "DejaVuSans");  // GUIReader's defaults
+    EXPECT_EQ(texts[1].size, 30.0f);
+    EXPECT_EQ(texts[2].size, 24.0f);
+    EXPECT_EQ(texts[2].wrapWidth, 200.0f);
+    EXPECT_TRUE(LayoutPictures::textsOf("{\"root\":").empty());
+}
