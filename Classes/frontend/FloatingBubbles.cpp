@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "board/BoardUnits.h"
 #include "engine/render/Sprite.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr const char* kKinds[] = {"sky", "air", "yellow", "purple", "air", "green", "orange", "air", "blue", "red"};
 constexpr float kPicturePoints = 130.0f;  // bubble pictures are drawn at 2x
 constexpr float kTwoPi = 6.28318531f;
-constexpr float kDesignWidth = 720.0f;
+constexpr float kDesignWidth = units::kDesignWidth;
 
 // Even spreads in [0, 1) without a random draw. Places use the two steps of the plastic
 // number's sequence, which cover the page evenly in both directions together (one step

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/BoardUnits.h"
 #include "board/GB2ShapeCache.h"
 #include "data/DownPapawData.h"
 #include "data/GuankaData.h"
@@ -61,7 +62,7 @@ void GameApplication::applyDesignResolution() {
         return;
     }
     director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedHeight);
-    global->contentWidth = 720.0f;
+    global->contentWidth = units::kDesignWidth;
     global->wideScreen = true;
 }
 

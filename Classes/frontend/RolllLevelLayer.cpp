@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/BoardUnits.h"
 #include "data/MapGuankaData.h"
 #include "data/UiConfig.h"
 #include "engine/actions/ActionInterval.h"
@@ -61,7 +62,7 @@ void RolllLevelLayer::InitData() {
 
 float RolllLevelLayer::rowScale() {
     const engine::Size visible = visibleSize();
-    if (GlobalData::sharedGlobalData()->wideScreen) return 1280.0f / visible.height;
+    if (GlobalData::sharedGlobalData()->wideScreen) return units::kDesignHeight / visible.height;
     return 0.5625f / (visible.width / visible.height);
 }
 
@@ -225,7 +226,7 @@ void RolllLevelLayer::onExit() {
 ssize_t RolllLevelLayer::numberOfCellsInTableView(engine::TableView*) { return levelCount(); }
 
 engine::Size RolllLevelLayer::tableCellSizeForIndex(engine::TableView*, ssize_t) {
-    return engine::Size(720.0f, kRowHeight * rowScale());
+    return engine::Size(units::kDesignWidth, kRowHeight * rowScale());
 }
 
 engine::TableViewCell* RolllLevelLayer::tableCellAtIndex(engine::TableView* table, ssize_t idx) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "board/BoardUnits.h"
 #include "engine/base/Random48.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
@@ -29,7 +30,7 @@ int givingLayer::click_time = 0;
 bool givingLayer::Can_click_refresh = true;
 
 namespace {
-constexpr float kDesignHeight = 1280.0f;
+constexpr float kDesignHeight = units::kDesignHeight;
 
 void playEffect(const char* name) { SoundControl::sharedSoundControl()->playEffect(name); }
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }

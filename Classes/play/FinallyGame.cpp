@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/BoardUnits.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
@@ -28,7 +29,7 @@ using engine::ui::Widget;
 
 namespace {
 
-constexpr float kDesignHeight = 1280.0f;
+constexpr float kDesignHeight = units::kDesignHeight;
 constexpr float kAbovePanelMiddle = 30.0f;
 constexpr const char* kOpenPage = "PAGE_MIAN";
 constexpr const char* kAfterPage = "PAGE_MAIN";

@@ -1,6 +1,7 @@
 #include "LullGame.h"
 
 #include "PastimeLayer.h"
+#include "board/BoardUnits.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
@@ -21,7 +22,7 @@ using engine::ui::TouchEventType;
 namespace {
 
 constexpr float kPressTime = 0.03f;
-constexpr float kDesignHeight = 1280.0f;
+constexpr float kDesignHeight = units::kDesignHeight;
 constexpr const char* kAdPage = "PAGE_PAUSE";
 
 SoundControl* sound() { return SoundControl::sharedSoundControl(); }

@@ -316,7 +316,7 @@ bool clearPath(const std::vector<Vec2>& obstacles, const Vec2& a, const Vec2& b,
         // Touching a neighbour of the target just before arriving still lands there.
         const float remaining = totalLength - (travelledBefore + along);
         if (remaining > kLandingSlack + kContactDistance) return false;
-        if (centre.distance(target) > 2.0f * 32.5f + 1.0f) return false;
+        if (centre.distance(target) > 2.0f * static_cast<float>(MapLayer::kRadius) + 1.0f) return false;
     }
     return true;
 }
