@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <vector>
 
 #include "AutoPlayer.h"
+#include "BenchEngine.h"
 #include "LevelPlay.h"
 #include "board/MapLayer.h"
 #include "board/Papaw.h"
-#include "engine/base/Director.h"
 #include "engine/base/FrameProbe.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 
 namespace {
 
@@ -20,26 +17,12 @@ using engine::FrameProbe;
 
 constexpr int kLevel = 60;  // 200 rows, the deepest field
 
-void prepareEngine() {
-    static bool prepared = false;
-    if (prepared) return;
-    prepared = true;
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    FrameProbe::setEnabled(true);
-    engine::FileUtils::getInstance()->setAssetRoot(BJ_BENCH_ASSETS);
-    engine::UserDefault::setStorePath(":memory:");
-    engine::Director* director = engine::Director::getInstance();
-    director->setFrameSize(engine::Size(720, 1280));
-    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-    director->setAnimationInterval(levelcheck::LevelPlaythrough::kDt);
-}
-
 // Level 60 played by the built-in player through the real game scene, one frame an
 // iteration once the opening scroll is done: every shot, fall and scroll of a real attempt.
 // The level starts again (untimed) when an attempt ends. Counters split the frame as
 // --frame-stats does: the physics step, the player, and the game's own work (the rest).
 void BM_Level60PlayedFrame(benchmark::State& state) {
-    prepareEngine();
+    prepareBenchEngine();
     levelcheck::LevelPlaythrough play;
     long seed = 1;
     auto restart = [&] {
@@ -82,7 +65,7 @@ BENCHMARK(BM_Level60PlayedFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000
 
 // One search of the built-in player over level 60's field as it stands after the opening.
 void BM_Level60AimSearch(benchmark::State& state) {
-    prepareEngine();
+    prepareBenchEngine();
     levelcheck::LevelPlaythrough play;
     if (!play.start(kLevel, 1)) {
         state.SkipWithError("level 60 could not be started");

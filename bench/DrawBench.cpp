@@ -1,17 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "BenchEngine.h"
 #include "LevelPlay.h"
 #include "board/MapLayer.h"
 #include "play/PastimeLayer.h"
 #include "engine/base/Director.h"
 #include "engine/base/FrameProbe.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/render/HeadlessRenderer.h"
 
 namespace {
@@ -41,14 +39,8 @@ DrawFigures figuresOf(std::vector<double> us) {
 // frame drawn), and the level's end with its dialogs over the board (6 s, every frame).
 // Counters in microseconds a drawn frame.
 void BM_Level60SoftwareDraw(benchmark::State& state) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    FrameProbe::setEnabled(true);
-    engine::FileUtils::getInstance()->setAssetRoot(BJ_BENCH_ASSETS);
-    engine::UserDefault::setStorePath(":memory:");
+    prepareBenchEngine();
     engine::Director* director = engine::Director::getInstance();
-    director->setFrameSize(engine::Size(720, 1280));
-    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-    director->setAnimationInterval(levelcheck::LevelPlaythrough::kDt);
     auto renderer = engine::HeadlessRenderer::create(720, 1280);
     if (!renderer) {
         state.SkipWithError("no software surface");
