@@ -37,6 +37,16 @@ double msSinceStart() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
 }
 
+// The built-in player without --frames plays until the level's result dialog (or the
+// campaign's end), then lets it show for a few seconds.
+constexpr int kPlayFrameCap = 60 * 60 * 60 * 24;
+constexpr int kFramesAfterOutcome = 60 * 6;
+
+// The frame count once the built-in player is done: the outcome stays on screen a while.
+int framesAfterDone(const CommandLine& cl, int frame) {
+    return frame + 1 + (cl.campaign ? 1 : kFramesAfterOutcome);
+}
+
 bool welcomePageShown() {
     Scene* scene = Director::getInstance()->getRunningScene();
     auto* main = scene ? dynamic_cast<MajorScene*>(scene->getChildByTag(MajorScene::kTag)) : nullptr;
@@ -66,10 +76,6 @@ int runHeadless(const CommandLine& cl, ReplaySession& session) {
     BuiltInPlayer::prepareStore(cl);
     if (!session.start(cl)) return 2;
     startProgram(cl);
-    // The built-in player without --frames plays until the level's result dialog (or the
-    // campaign's end), then lets it show for a few seconds.
-    constexpr int kPlayFrameCap = 60 * 60 * 60 * 24;
-    constexpr int kFramesAfterOutcome = 60 * 6;
     BuiltInPlayer player(cl);
     FrameStats stats(cl.frameStats);
     const bool playToEnd = player.active() && cl.frames < 0;
@@ -86,7 +92,7 @@ int runHeadless(const CommandLine& cl, ReplaySession& session) {
         if (cl.autoplay && (i + 1) % progressEvery == 0) std::printf("%s\n", StateDump::progressLine().c_str());
         if (playToEnd && !ended && player.done()) {
             ended = true;
-            frames = std::min(frames, i + 1 + (cl.campaign ? 1 : kFramesAfterOutcome));
+            frames = std::min(frames, framesAfterDone(cl, i));
         }
     }
     int status = 0;
@@ -131,9 +137,16 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     int frame = 0;
     bool startupSaid = false;
     double gameTime = 0;
-    for (; cl.frames < 0 || frame < cl.frames; ++frame) {
+    // Without --frames the window stays open until it is closed, or until the built-in
+    // player is done and its outcome has shown for a while (as headless).
+    int frames = cl.frames;
+    bool captured = false;
+    for (; frames < 0 || frame < frames; ++frame) {
         if (!window->pollEvents()) break;
-        if (!cl.screenshot.empty() && frame == cl.frames - 1) window->captureNextFrame(cl.screenshot);
+        if (!cl.screenshot.empty() && frame == frames - 1) {
+            window->captureNextFrame(cl.screenshot);
+            captured = true;
+        }
         const auto now = Clock::now();
         // A stall (a dragged window, a debugger) must not throw the game a huge step.
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
@@ -156,6 +169,7 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
             ++frame;
             break;
         }
+        if (frames < 0 && player.active() && player.done()) frames = framesAfterDone(cl, frame);
         nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
         if (nextFrame > Clock::now()) {
             std::this_thread::sleep_until(nextFrame);
@@ -163,7 +177,13 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
             nextFrame = Clock::now();
         }
     }
-    const int status = session.finish(0, static_cast<unsigned long>(frame));
+    int status = 0;
+    if (!cl.screenshot.empty() && !captured) {
+        std::fprintf(stderr, "bubblejars: no screenshot written to %s (the window closed first)\n", cl.screenshot.c_str());
+        status = 1;
+    }
+    if (player.active()) std::printf("%s\n", player.closingLine(static_cast<unsigned long long>(frame)).c_str());
+    status = session.finish(status, static_cast<unsigned long>(frame));
     director->end();
     director->setRenderer(nullptr);
     endProgram();

@@ -41,6 +41,16 @@ endfunction()
 bj_fresh_store_test(program_autoplay_saves_a_tile_win "\nlevel 3: won, [1-3] stars?, score [1-9][0-9]* saved\n$"
   --autoplay --level 3 --seed 1)
 
+# In a window the built-in player ends the program as headless does: the store's line is
+# printed and the last frame, the result dialog, is the screenshot.
+add_test(NAME program_window_autoplay_ends_with_the_saved_result
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DSAVE=${CMAKE_BINARY_DIR}/program_window_autoplay.db
+          -DWINDOW=1 -DSHOT=${CMAKE_BINARY_DIR}/program_window_autoplay.png
+          "-DARGS=--autoplay;--level;1;--seed;1" "-DEXPECT=^level 1: won, [1-3] stars?, score [1-9][0-9]* saved\n$"
+          -P ${CMAKE_CURRENT_LIST_DIR}/fresh_store.cmake)
+set_tests_properties(program_window_autoplay_ends_with_the_saved_result PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 300)
+
 # From a fresh store through the welcome page, the level map, the first gift boxes and the
 # result dialogs' Next and Replay, as a player taps them.
 bj_fresh_store_test(program_campaign_plays_the_first_levels
