@@ -94,6 +94,11 @@ void Scheduler::unscheduleUpdate(const void* target) {
     if (it != m_targets.end() && it->second.update) markRemoved(*it->second.update);
 }
 
+void Scheduler::setUpdateIdle(const void* target, bool idle) {
+    auto it = m_targets.find(target);
+    if (it != m_targets.end() && it->second.update) it->second.update->idle = idle;
+}
+
 void Scheduler::unscheduleAllForTarget(const void* target) {
     auto it = m_targets.find(target);
     if (it != m_targets.end()) {
@@ -148,7 +153,7 @@ void Scheduler::update(float dt) {
     updates.clear();
     for (const auto& u : m_updates) updates.push_back(u.get());
     for (Update* u : updates) {
-        if (!u->removed && !u->paused) u->callback(dt);
+        if (!u->removed && !u->paused && !u->idle) u->callback(dt);
     }
     std::vector<Timer*> timers;
     timers.swap(m_timerSnapshot);

@@ -27,6 +27,9 @@ public:
     bool isScheduled(const void* target, const std::string& key) const;
     void scheduleUpdate(const void* target, int priority, Callback callback, bool paused);
     void unscheduleUpdate(const void* target);
+    // An idle per-frame update is not called but keeps its place in the order, so a target
+    // with nothing to do costs one flag a frame. Entries start busy; no entry, no change.
+    void setUpdateIdle(const void* target, bool idle);
     void unscheduleAllForTarget(const void* target);
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
@@ -56,6 +59,7 @@ private:
         Callback callback;
         bool paused;
         bool removed = false;
+        bool idle = false;
     };
     // A target's live entries, so that calls about one target do not walk every entry.
     struct TargetEntries {
