@@ -202,4 +202,36 @@ TEST(SchedulerTargetsTest, IdleUpdatesKeepTheirTurn) {
     runs.clear();
     scheduler.update(0.1f);
     EXPECT_EQ(runs, (std::vector<std::string>{"a", "c", "b-new"}));
+    // Idled and woken again in one frame it runs once; an update scheduled during the frame
+    // waits for the next one, even when it is idled and woken before the walk reaches its place.
+    int d = 0;
+    scheduler.unscheduleUpdate(&a);
+    scheduler.scheduleUpdate(&a, -1, [&](float) {
+        runs.push_back("a2");
+        scheduler.setUpdateIdle(&c, true);
+        scheduler.setUpdateIdle(&c, false);
+        scheduler.scheduleUpdate(&d, 0, [&](float) { runs.push_back("d"); }, false);
+        scheduler.setUpdateIdle(&d, true);
+        scheduler.setUpdateIdle(&d, false);
+    }, false);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"a2", "c", "b-new"}));
+    scheduler.unscheduleUpdate(&a);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"c", "b-new", "d"}));
+    // Woken after its turn has passed, it waits for the next frame.
+    scheduler.setUpdateIdle(&c, true);
+    scheduler.unscheduleUpdate(&d);
+    scheduler.scheduleUpdate(&d, 0, [&](float) {
+        runs.push_back("d2");
+        scheduler.setUpdateIdle(&c, false);
+    }, false);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"b-new", "d2"}));
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"c", "b-new", "d2"}));
 }
