@@ -151,11 +151,12 @@ bool MoveLayerUtility::showVisibleBubble() {
     const int firstWithBody = m_LowestRow - MoveLayer::kHiddenRowsAbove;
     bool shown = false;
     forEachGridBubble(m_Board, [&](Papaw* bubble, int row, int) {
-        if (row < firstWithBody) {
-            bubble->setIsSleep(true);
+        // Read before writing: most bubbles keep their state, and their lines stay clean.
+        const bool asleep = row < firstWithBody;
+        if (bubble->getIsSleep() != asleep) bubble->setIsSleep(asleep);
+        if (asleep) {
             if (bubble->getIsShow()) bubble->concealBody();
         } else {
-            bubble->setIsSleep(false);
             if (!bubble->getIsShow()) {
                 bubble->showBody();
                 shown = true;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 
 namespace engine {
 
@@ -50,6 +52,8 @@ void Armature::notePoseOwed(bool owed) {
     if (owed) owingPoses().insert(this);
     else owingPoses().erase(this);
 }
+
+void Armature::noteStepping(bool stepping) { Director::getInstance()->getScheduler()->setUpdateIdle(this, !stepping); }
 
 void Armature::settleAllPoses() {
     std::vector<Armature*> owing(owingPoses().begin(), owingPoses().end());
@@ -116,6 +120,7 @@ void Armature::onEnter() {
     Node::onEnter();
     // Cleanup on removal drops the update, so it is asked for again on every entry.
     scheduleUpdate();
+    noteStepping(m_animation->isStepping());
 }
 
 void Armature::update(float dt) { m_animation->update(dt); }

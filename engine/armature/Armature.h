@@ -42,6 +42,9 @@ public:
     static void settleAllPoses();
     // Called by the animation when it skips posing this hidden armature, and when it poses it.
     void notePoseOwed(bool owed);
+    // Called by the animation when it starts or stops stepping: a still armature's per-frame
+    // update is left idle.
+    void noteStepping(bool stepping);
 
 private:
     bool init() override { return false; }

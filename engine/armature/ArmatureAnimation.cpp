@@ -46,6 +46,7 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     m_movement = movement;
     m_playing = true;
     m_paused = false;
+    noteStepping();
     m_frame = 0.0f;
     m_nextEvent = 0;
     ++m_serial;
@@ -62,6 +63,7 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
 
 void ArmatureAnimation::stop() {
     m_playing = false;
+    noteStepping();
     ++m_serial;
 }
 
@@ -74,6 +76,8 @@ void ArmatureAnimation::update(float dt) {
     advanceTo(m_frame + advance);
     m_deferPose = false;
 }
+
+void ArmatureAnimation::noteStepping() { m_armature->noteStepping(isStepping()); }
 
 void ArmatureAnimation::settlePose() {
     if (!m_poseOwed) return;
@@ -93,6 +97,7 @@ bool ArmatureAnimation::advanceTo(float target) {
         if (!reachesEnd) return true;
         if (!m_loop) {
             m_playing = false;
+            noteStepping();
             return report(MovementEventType::COMPLETE);
         }
         if (!report(MovementEventType::LOOP_COMPLETE) || serial != m_serial) return false;

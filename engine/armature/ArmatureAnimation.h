@@ -38,9 +38,17 @@ public:
               int tweenEasing = kUseMovementEasing);
     // Stops where it is, reporting nothing.
     void stop();
-    void pause() { m_paused = true; }
-    void resume() { m_paused = false; }
+    void pause() {
+        m_paused = true;
+        noteStepping();
+    }
+    void resume() {
+        m_paused = false;
+        noteStepping();
+    }
     bool isPlaying() const { return m_playing && !m_paused; }
+    // Whether update() moves the playhead.
+    bool isStepping() const { return m_playing && !m_paused && m_movement; }
     bool isComplete() const { return m_movement && !m_playing; }
     // The movement last played, or "".
     std::string getCurrentMovementID() const { return m_movement ? m_movement->name : std::string(); }
@@ -60,6 +68,8 @@ private:
     bool report(MovementEventType kind);
     void applyPose();
     void poseBones();
+    // Tells the armature when isStepping() changes.
+    void noteStepping();
 
     Armature* m_armature;
     const MovementData* m_movement = nullptr;

@@ -83,6 +83,10 @@ void Scheduler::scheduleUpdate(const void* target, int priority, Callback callba
     u->callback = std::move(callback);
     u->paused = paused || isTargetPaused(target);
     entries.update = u.get();
+    // The newest of its priority: it runs after every entry of that priority.
+    m_busyUpdates.insert(std::upper_bound(m_busyUpdates.begin(), m_busyUpdates.end(), u.get(),
+                                          [](const Update* a, const Update* b) { return a->priority < b->priority; }),
+                         u.get());
     auto at = std::upper_bound(m_updates.begin(), m_updates.end(), u, [](const auto& a, const auto& b) {
         return a->priority < b->priority;
     });
@@ -92,6 +96,30 @@ void Scheduler::scheduleUpdate(const void* target, int priority, Callback callba
 void Scheduler::unscheduleUpdate(const void* target) {
     auto it = m_targets.find(target);
     if (it != m_targets.end() && it->second.update) markRemoved(*it->second.update);
+}
+
+void Scheduler::setUpdateIdle(const void* target, bool idle) {
+    auto it = m_targets.find(target);
+    if (it == m_targets.end() || !it->second.update) return;
+    Update* u = it->second.update;
+    if (u->idle == idle) return;
+    u->idle = idle;
+    auto at = std::lower_bound(m_busyUpdates.begin(), m_busyUpdates.end(), u, runsBefore);
+    if (idle) {
+        // Walks under way keep it in their snapshots and skip it by its flag.
+        if (at != m_busyUpdates.end() && *at == u) m_busyUpdates.erase(at);
+        return;
+    }
+    m_busyUpdates.insert(at, u);
+    // Woken in the middle of a frame, it still runs in its turn if that has not passed.
+    for (Walk& walk : m_walks) {
+        std::vector<Update*>& updates = *walk.updates;
+        if (u->order >= walk.lateFrom) continue;
+        if (walk.at < updates.size() && !runsBefore(updates[walk.at], u)) continue;
+        auto from = updates.begin() + static_cast<std::ptrdiff_t>(std::min(walk.at + 1, updates.size()));
+        auto place = std::lower_bound(from, updates.end(), u, runsBefore);
+        if (place == updates.end() || *place != u) updates.insert(place, u);
+    }
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
@@ -133,6 +161,8 @@ void Scheduler::compact() {
     if (!m_anyRemoved) return;
     m_anyRemoved = false;
     auto removed = [](const auto& e) { return e->removed; };
+    // The walk list first: the owners' erase frees the entries.
+    m_busyUpdates.erase(std::remove_if(m_busyUpdates.begin(), m_busyUpdates.end(), removed), m_busyUpdates.end());
     m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), removed), m_updates.end());
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), removed), m_timers.end());
 }
@@ -146,10 +176,16 @@ void Scheduler::update(float dt) {
     std::vector<Update*> updates;
     updates.swap(m_updateSnapshot);
     updates.clear();
-    for (const auto& u : m_updates) updates.push_back(u.get());
-    for (Update* u : updates) {
-        if (!u->removed && !u->paused) u->callback(dt);
+    updates.assign(m_busyUpdates.begin(), m_busyUpdates.end());
+    m_walks.push_back(Walk{&updates, 0, m_nextOrder});
+    const std::size_t walk = m_walks.size() - 1;
+    // By index: a woken update may be put into the snapshot while it is walked.
+    for (std::size_t i = 0; i < updates.size(); ++i) {
+        m_walks[walk].at = i;
+        Update* u = updates[i];
+        if (!u->removed && !u->paused && !u->idle) u->callback(dt);
     }
+    m_walks.pop_back();
     std::vector<Timer*> timers;
     timers.swap(m_timerSnapshot);
     timers.clear();

@@ -27,6 +27,9 @@ public:
     bool isScheduled(const void* target, const std::string& key) const;
     void scheduleUpdate(const void* target, int priority, Callback callback, bool paused);
     void unscheduleUpdate(const void* target);
+    // An idle per-frame update is not called but keeps its place in the order, so a target
+    // with nothing to do costs one flag a frame. Entries start busy; no entry, no change.
+    void setUpdateIdle(const void* target, bool idle);
     void unscheduleAllForTarget(const void* target);
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
@@ -56,6 +59,7 @@ private:
         Callback callback;
         bool paused;
         bool removed = false;
+        bool idle = false;
     };
     // A target's live entries, so that calls about one target do not walk every entry.
     struct TargetEntries {
@@ -63,6 +67,16 @@ private:
         Update* update = nullptr;
         bool empty() const { return timers.empty() && !update; }
     };
+    // A frame's walk over its snapshot of the busy updates, and where it has got to.
+    struct Walk {
+        std::vector<Update*>* updates;
+        std::size_t at;
+        // Updates scheduled from this order on came after the snapshot and wait a frame.
+        unsigned long long lateFrom;
+    };
+    static bool runsBefore(const Update* a, const Update* b) {
+        return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
+    }
     void fire(Timer& t, float dt);
     void markRemoved(Timer& t);
     void markRemoved(Update& u);
@@ -72,6 +86,10 @@ private:
     // Owners, in running order; removed entries stay until the end of the frame's update.
     std::vector<std::shared_ptr<Timer>> m_timers;
     std::vector<std::shared_ptr<Update>> m_updates;
+    // The updates not idle, in running order: what a frame walks.
+    std::vector<Update*> m_busyUpdates;
+    // The walks under way (a callback may run a nested update).
+    std::vector<Walk> m_walks;
     std::unordered_map<const void*, TargetEntries> m_targets;
     std::unordered_set<const void*> m_pausedTargets;
     // Reused snapshots of the lists that a frame walks.

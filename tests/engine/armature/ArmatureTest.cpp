@@ -177,6 +177,33 @@ TEST_F(ArmatureTest, PlayingFromTheEndHandlerStartsTheNextMovement) {
     EXPECT_EQ(m_log, (std::vector<std::string>{"30 COMPLETE once", "30 START slow", "60 COMPLETE slow"}));
 }
 
+// A still armature's update is left idle; every way back to playing must step it again:
+// a second play, resume after pause, and a play made while it was out of the scene.
+TEST_F(ArmatureTest, StepsAgainAfterItsUpdateWasLeftIdle) {
+    Armature* a = addProbe();
+    a->retain();
+    recordEvents(a);
+    a->getAnimation()->play("slow");
+    run(30);
+    a->getAnimation()->play("slow");
+    run(10);
+    a->getAnimation()->pause();
+    run(10);
+    a->getAnimation()->resume();
+    run(20);
+    a->removeFromParent();
+    a->getAnimation()->play("slow");
+    scene()->addChild(a);
+    run(30);
+    a->getAnimation()->stop();
+    a->removeFromParent();
+    scene()->addChild(a);
+    run(10);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"0 START slow", "30 COMPLETE slow", "30 START slow", "70 COMPLETE slow",
+                                               "70 START slow", "100 COMPLETE slow"}));
+    a->release();
+}
+
 TEST_F(ArmatureTest, UnknownMovementPlaysNothingAndLogsOnce) {
     Armature* a = addProbe();
     recordEvents(a);

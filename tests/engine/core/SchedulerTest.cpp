@@ -170,3 +170,68 @@ TEST(SchedulerTargetsTest, CallbacksMayUnscheduleOthersMidFrame) {
     scheduler.update(0.1f);
     EXPECT_EQ(runs, (std::vector<std::string>{"a"}));
 }
+
+// An idle update keeps its place: woken by an earlier callback, it runs in the same frame and
+// in its old turn; an update scheduled afresh starts busy.
+TEST(SchedulerTargetsTest, IdleUpdatesKeepTheirTurn) {
+    Scheduler scheduler;
+    int a = 0, b = 0, c = 0;
+    std::vector<std::string> runs;
+    bool wake = false;
+    scheduler.scheduleUpdate(&a, 0, [&](float) {
+        runs.push_back("a");
+        if (wake) scheduler.setUpdateIdle(&c, false);
+    }, false);
+    scheduler.scheduleUpdate(&b, 0, [&](float) { runs.push_back("b"); }, false);
+    scheduler.scheduleUpdate(&c, 0, [&](float) { runs.push_back("c"); }, false);
+    scheduler.setUpdateIdle(&b, true);
+    scheduler.setUpdateIdle(&c, true);
+    scheduler.setUpdateIdle(&runs, true);  // no entry: nothing happens
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"a"}));
+    wake = true;
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"a", "c"}));
+    scheduler.setUpdateIdle(&b, false);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"a", "b", "c"}));
+    scheduler.unscheduleUpdate(&b);
+    scheduler.scheduleUpdate(&b, 0, [&](float) { runs.push_back("b-new"); }, false);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"a", "c", "b-new"}));
+    // Idled and woken again in one frame it runs once; an update scheduled during the frame
+    // waits for the next one, even when it is idled and woken before the walk reaches its place.
+    int d = 0;
+    scheduler.unscheduleUpdate(&a);
+    scheduler.scheduleUpdate(&a, -1, [&](float) {
+        runs.push_back("a2");
+        scheduler.setUpdateIdle(&c, true);
+        scheduler.setUpdateIdle(&c, false);
+        scheduler.scheduleUpdate(&d, 0, [&](float) { runs.push_back("d"); }, false);
+        scheduler.setUpdateIdle(&d, true);
+        scheduler.setUpdateIdle(&d, false);
+    }, false);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"a2", "c", "b-new"}));
+    scheduler.unscheduleUpdate(&a);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"c", "b-new", "d"}));
+    // Woken after its turn has passed, it waits for the next frame.
+    scheduler.setUpdateIdle(&c, true);
+    scheduler.unscheduleUpdate(&d);
+    scheduler.scheduleUpdate(&d, 0, [&](float) {
+        runs.push_back("d2");
+        scheduler.setUpdateIdle(&c, false);
+    }, false);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"b-new", "d2"}));
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"c", "b-new", "d2"}));
+}
