@@ -9,30 +9,14 @@
 #include "board/Papaw.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Director.h"
+#include "engine/base/Fnv1a.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "play/PastimeLayer.h"
 
 namespace {
 
-class Fnv1a {
-  public:
-    void add(const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) m_hash = (m_hash ^ bytes[i]) * 1099511628211ull;
-    }
-    void add(int value) { add(&value, sizeof value); }
-    void add(uint64_t value) { add(&value, sizeof value); }
-    void add(float value) { add(&value, sizeof value); }
-    void add(const std::string& text) {
-        add(static_cast<int>(text.size()));
-        add(text.data(), text.size());
-    }
-    uint64_t value() const { return m_hash; }
-
-  private:
-    uint64_t m_hash = 14695981039346656037ull;
-};
+using engine::Fnv1a;
 
 uint64_t boardHash(StateHash& counts) {
     Fnv1a hash;

@@ -7,29 +7,16 @@
 
 namespace {
 
-// What a release build falls back to when start-up forgot the navigator.
-class NowhereNavigator : public Navigator {
-public:
-    engine::Scene* levelMapScene() override { return nullptr; }
-    engine::Scene* transitionScene() override { return nullptr; }
-    engine::Scene* levelScene() override { return nullptr; }
-    engine::Layer* ratingDialog() override { return nullptr; }
-    void preloadEndScreens() override {}
-    engine::Layer* freeCoinsDialog(UiDelegate*) override { return nullptr; }
-    engine::Node* freeCoinsPopup() override { return nullptr; }
-    engine::Layer* welcomePage(UiDelegate*) override { return nullptr; }
-    engine::Layer* giftBox() override { return nullptr; }
-    void closeGiftBox(engine::Node* giftBox) override {
-        if (giftBox) giftBox->removeFromParentAndCleanup(true);
-    }
-};
-
 Navigator*& slot() {
     static Navigator* navigator = nullptr;
     return navigator;
 }
 
 }  // namespace
+
+void NowhereNavigator::closeGiftBox(engine::Node* giftBox) {
+    if (giftBox) giftBox->removeFromParentAndCleanup(true);
+}
 
 void Navigator::install(Navigator* navigator) { slot() = navigator; }
 

@@ -41,3 +41,20 @@ public:
     // One that opens nothing, for runs that never leave their level (the level checker).
     static Navigator& nowhere();
 };
+
+// Opens nothing: what a release build falls back to when start-up forgot the navigator, and a
+// base for stand-ins that open only a screen or two.
+class NowhereNavigator : public Navigator {
+public:
+    engine::Scene* levelMapScene() override { return nullptr; }
+    engine::Scene* transitionScene() override { return nullptr; }
+    engine::Scene* levelScene() override { return nullptr; }
+    engine::Layer* ratingDialog() override { return nullptr; }
+    void preloadEndScreens() override {}
+    engine::Layer* freeCoinsDialog(UiDelegate*) override { return nullptr; }
+    engine::Node* freeCoinsPopup() override { return nullptr; }
+    engine::Layer* welcomePage(UiDelegate*) override { return nullptr; }
+    engine::Layer* giftBox() override { return nullptr; }
+    // Removes the box, having no closing animation of its own.
+    void closeGiftBox(engine::Node* giftBox) override;
+};

@@ -118,6 +118,17 @@ void EditorModel::sortCells(GuankaData& level) {
     std::stable_sort(level.tiles.begin(), level.tiles.end(), byCell);
 }
 
+void EditorModel::putBubble(GuankaData& level, int row, int column, const std::string& key) const {
+    const LEVELDATA* old = bubbleAt(row, column);
+    LEVELDATA b;
+    b.key = key;
+    b.x = row;
+    b.y = column;
+    b.F = old ? old->F : "N";
+    removeBubble(level, row, column);
+    level.bubbles.push_back(b);
+}
+
 void EditorModel::putGem(GuankaData& level, int row, int column, const std::string& key, int colour) const {
     std::vector<RowCol> ring;
     GetAround(row, column, ring);
@@ -163,15 +174,7 @@ EditResult EditorModel::place(int row, int column, const Brush& brush) {
         if (isGemKind(brush.key)) {
             putGem(next, row, column, brush.key, brush.colour);
         } else {
-            std::string overlay = "N";
-            if (const LEVELDATA* old = bubbleAt(row, column)) overlay = old->F;
-            removeBubble(next, row, column);
-            LEVELDATA b;
-            b.key = brush.key;
-            b.x = row;
-            b.y = column;
-            b.F = overlay;
-            next.bubbles.push_back(b);
+            putBubble(next, row, column, brush.key);
         }
     }
     sortCells(next);
@@ -248,14 +251,7 @@ EditResult EditorModel::fillRow(int row, const Brush& brush) {
             for (LEVELDATA& b : next.bubbles)
                 if (b.x == row && b.y == c) b.F = brush.key;
         } else {
-            std::string overlay = bubbleAt(row, c) ? bubbleAt(row, c)->F : "N";
-            removeBubble(next, row, c);
-            LEVELDATA b;
-            b.key = brush.key;
-            b.x = row;
-            b.y = c;
-            b.F = overlay;
-            next.bubbles.push_back(b);
+            putBubble(next, row, c, brush.key);
         }
         sortCells(next);
         m_Level = std::move(next);

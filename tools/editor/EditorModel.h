@@ -88,6 +88,8 @@ public:
 private:
     enum class Scope { Board, Fields };
     EditResult commit(GuankaData next, Scope scope);
+    // Replaces the cell's bubble with one of `key`, keeping the overlay of the bubble shown there.
+    void putBubble(GuankaData& level, int row, int column, const std::string& key) const;
     void putGem(GuankaData& level, int row, int column, const std::string& key, int colour) const;
     // The cell, or every cell of the gem that the cell is part of.
     std::vector<RowCol> bubbleCells(int row, int column) const;

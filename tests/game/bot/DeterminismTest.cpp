@@ -10,6 +10,7 @@
 #include <string>
 
 #include "LevelPlay.h"
+#include "engine/base/Fnv1a.h"
 #include "game/play/PlaySandbox.h"
 
 namespace {
@@ -24,20 +25,7 @@ constexpr const char* kUpdateVariable = "BJ_UPDATE_DETERMINISM_HASH";
 
 const std::filesystem::path kStoredHash = std::filesystem::path(__FILE__).parent_path() / "determinism.hash";
 
-class Fnv1a {
-public:
-    void add(const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) m_hash = (m_hash ^ bytes[i]) * 1099511628211ull;
-    }
-    void add(int value) { add(&value, sizeof value); }
-    void add(float value) { add(&value, sizeof value); }
-    void add(const std::string& text) { add(text.data(), text.size()); }
-    uint64_t value() const { return m_hash; }
-
-private:
-    uint64_t m_hash = 14695981039346656037ull;
-};
+using engine::Fnv1a;
 
 class DeterminismTest : public PlaySandbox {
 protected:
@@ -53,7 +41,7 @@ protected:
         for (const Papaw* bubble : board->m_BubbleList) {
             hash.add(bubble->getRowIndex());
             hash.add(bubble->getColumnIndex());
-            hash.add(bubble->m_KindData.key);
+            hash.add(bubble->m_KindData.key.data(), bubble->m_KindData.key.size());
         }
         for (const b2Body* body = board->m_World->GetBodyList(); body; body = body->GetNext()) {
             hash.add(body->GetPosition().x);

@@ -53,22 +53,13 @@ template <typename T>
 T* made();
 
 // Opens only the hook popup; the bridge test has no other screens.
-class HookNavigator : public Navigator {
+class HookNavigator : public NowhereNavigator {
 public:
-    engine::Scene* levelMapScene() override { return nullptr; }
-    engine::Scene* transitionScene() override { return nullptr; }
-    engine::Scene* levelScene() override { return nullptr; }
-    engine::Layer* ratingDialog() override { return nullptr; }
-    void preloadEndScreens() override {}
-    engine::Layer* freeCoinsDialog(UiDelegate*) override { return nullptr; }
     engine::Node* freeCoinsPopup() override {
         engine::Node* popup = made<HookCoinsPopup>();
         popup->setTag(kPopupTag);
         return popup;
     }
-    engine::Layer* welcomePage(UiDelegate*) override { return nullptr; }
-    engine::Layer* giftBox() override { return nullptr; }
-    void closeGiftBox(engine::Node*) override {}
 };
 
 HookNavigator g_navigator;
