@@ -13,6 +13,7 @@
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Director.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "state/GlobalData.h"
 
 namespace {
@@ -79,6 +80,13 @@ int randomIndex(size_t n) {
 int percentRoll() { return static_cast<int>(static_cast<float>(engine::Random48::shared().next31()) * 0x1p-31f * 100.0f); }
 
 }  // namespace
+
+void BottomLayer::preloadPictures() {
+    for (const JarSpec& spec : kJarSpecs) {
+        engine::TextureCache::getInstance()->preload(picturePath(spec.name));
+        engine::TextureCache::getInstance()->preload(picturePath(std::string(spec.name) + "_collide"));
+    }
+}
 
 BottomLayer* BottomLayer::create(MapLayer* board) {
     auto* layer = new BottomLayer();

@@ -47,6 +47,9 @@ public:
     };
 
     static BottomLayer* create(MapLayer* board);
+    // Decodes the jars' pictures, so the frame that builds the jars at the end of the
+    // opening scroll decodes nothing.
+    static void preloadPictures();
     bool Init(MapLayer* board);
 
     // A falling bubble entered the jar whose gather node has this tag.

@@ -19,6 +19,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/FrameProbe.h"
 #include "engine/base/Log.h"
@@ -62,6 +63,7 @@ bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> wor
     addChild(m_BubbleLayer, kBubbleLayerZ);
 
     GB2ShapeCache::sharedGB2ShapeCache()->reset();
+    preloadPictures();
     GuankaData::getInstance()->InitLveleData(level);
     loadShapes();
     initBox2d();
@@ -84,6 +86,15 @@ bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> wor
 
     if (wideScreen()) setPosition(getPosition() + Vec2(wideScreenShift(), 0));
     return true;
+}
+
+// Everything the board can show in play is decoded while the screen loads: a picture
+// decoded on its first use (a kind's first shot, the first shards of a colour, the jars at
+// the end of the opening) would cost its frame a millisecond or more.
+void MapLayer::preloadPictures() {
+    engine::ArmatureDataManager::getInstance()->preloadAllPictures();
+    BottomLayer::preloadPictures();
+    spotContainer::preloadPictures();
 }
 
 MapLayer::~MapLayer() {

@@ -73,6 +73,7 @@ public:
     PapawDown* placeLevelTile(const DOWNDATA& record);
 
     void initBox2d();
+    static void preloadPictures();
     void setBroundBox();
     void initDownLayer();
 

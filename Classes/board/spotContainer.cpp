@@ -7,14 +7,18 @@
 #include "board/MapLayer.h"
 #include "board/Papaw.h"
 #include "engine/base/Director.h"
+#include "data/PapawData.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 using engine::Sprite;
 using engine::Vec2;
 
 namespace {
 constexpr const char* kBoosterDot = "point/fx_hong.png";
-}
+
+std::string dotPicture(const std::string& armature) { return "point/" + armature + ".png"; }
+}  // namespace
 
 spotContainer* spotContainer::create() {
     auto* line = new spotContainer();
@@ -27,6 +31,12 @@ spotContainer* spotContainer::create() {
 }
 
 bool spotContainer::init() { return Node::init(); }
+
+void spotContainer::preloadPictures() {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    cache->preload(kBoosterDot);
+    for (const BUBBLE_DATA& kind : PapawData::SharedBubbleDate()->GetBubbleDate()) cache->preload(dotPicture(kind.armature));
+}
 
 void spotContainer::SetMapLayer(MapLayer* board) {
     m_MapLayer = board;
@@ -41,7 +51,7 @@ void spotContainer::changeColor(Papaw* bubble) {
     if (booster || !bubble) {
         makeDots(kBoosterDot);
     } else {
-        makeDots(("point/" + bubble->m_KindData.armature + ".png").c_str());
+        makeDots(dotPicture(bubble->m_KindData.armature).c_str());
     }
 }
 

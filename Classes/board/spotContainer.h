@@ -27,6 +27,8 @@ class spotContainer : public engine::Node {
 
     static spotContainer* create();
     bool init() override;
+    // Decodes the dots of every bubble kind that has one, and the boosters' dot.
+    static void preloadPictures();
 
     virtual engine::Vec2 getBallPoint() const { return BallPoint; }
     virtual void setBallPoint(const engine::Vec2& point) { BallPoint = point; }

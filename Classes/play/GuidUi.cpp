@@ -13,6 +13,7 @@
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutPictures.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchGroup.h"
 #include "state/SoundControl.h"
@@ -50,6 +51,13 @@ bool GuidUi::init() {
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kFingerFile);
     refreshShow();
     return true;
+}
+
+void GuidUi::preloadPictures() {
+    engine::ui::LayoutPictures::preload(kLayoutPath);
+    engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
+    armatures->addArmatureFileInfo(kFingerFile);
+    armatures->preloadPictures("tutorialFinger");
 }
 
 engine::ui::Widget* GuidUi::widget(const char* name) const {

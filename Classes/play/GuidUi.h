@@ -25,6 +25,8 @@ public:
     static constexpr const char* kShotNotification = "shoot_the_first_bubble";
 
     static GuidUi* create();
+    // Decodes the pages' and the finger's pictures before the tutorial opens.
+    static void preloadPictures();
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;

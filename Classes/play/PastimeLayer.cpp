@@ -32,6 +32,7 @@
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutPictures.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/render/LabelTTF.h"
@@ -125,6 +126,7 @@ bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World>
     setIsExistsFreeGetBubbles(false);
     engine::UserDefault::getInstance()->setIntegerForKey("GAME_RESURRECTION", 0);
     if (!initUi()) return false;
+    preloadPictures();
     FinallyGame::preloadPictures();
     Navigator::current().preloadEndScreens();
     refreshShow();
@@ -282,6 +284,18 @@ void PastimeLayer::initAcceptObserMsg() {
 void PastimeLayer::redisplayMainUi(engine::Ref*) {
     m_PropDialog = nullptr;
     refreshShow();
+}
+
+// The board preloads its own pictures; these are the screen's: the flying scores, the goal
+// picture, the dialogs that open over the board and the tutorial's pages.
+void PastimeLayer::preloadPictures() {
+    for (const char* layout : {BubblesReborn::kLayoutPath, LullGame::kLayoutPath, PropLayer::kLayoutPath})
+        engine::ui::LayoutPictures::preload(layout);
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (const SCOREPARAM& style : config()->scoreParams) cache->preload(style.atlaspng);
+    for (const SCOREPARAM& style : config()->bigScoreParams) cache->preload(style.atlaspng);
+    if (!goal_pic.empty()) cache->preload(goal_pic);
+    if (config()->getHaveGuid(currentLevel())) GuidUi::preloadPictures();
 }
 
 // ---- Frame, exit, input

@@ -121,6 +121,7 @@ public:
     // Display
     bool initUi();
     void getUiParam();
+    void preloadPictures();
     void refreshShow();
     void setScoreString(int score);
     static std::string intToString(int value);

@@ -53,4 +53,10 @@ int ArmatureDataManager::preloadPictures(const std::string& armatureName) const 
     return loaded;
 }
 
+int ArmatureDataManager::preloadAllPictures() const {
+    int loaded = 0;
+    for (const auto& [name, data] : m_armatures) loaded += preloadPictures(name);
+    return loaded;
+}
+
 }  // namespace engine

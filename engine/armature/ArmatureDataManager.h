@@ -27,6 +27,8 @@ public:
     // Puts the pictures of the named armature's bones into the texture cache, so that making
     // it later decodes nothing; the count put there (0 for an unknown name).
     int preloadPictures(const std::string& armatureName) const;
+    // The same for every registered armature.
+    int preloadAllPictures() const;
 
 private:
     std::set<std::string> m_files;

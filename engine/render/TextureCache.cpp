@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ TextureCache* TextureCache::getInstance() {
 Texture2D* TextureCache::addImage(const std::string& assetPath) {
     if (Texture2D* cached = getTextureForKey(assetPath)) return cached;
     Image image;
+    ++m_decodes;
     if (!image.initWithAsset(assetPath)) {
         logLine("TEXTURE", "[%s] missing or not a picture", assetPath.c_str());
         return nullptr;
@@ -21,6 +23,12 @@ Texture2D* TextureCache::addImage(const std::string& assetPath) {
     texture->retain();
     m_textures[assetPath] = texture;
     return texture;
+}
+
+bool TextureCache::preload(const std::string& assetPath) {
+    if (getTextureForKey(assetPath)) return true;
+    if (!FileUtils::getInstance()->isFileExist(assetPath)) return false;
+    return addImage(assetPath) != nullptr;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& assetPath) const {
