@@ -13,7 +13,6 @@
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Director.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 #include "state/GlobalData.h"
 
 namespace {
@@ -81,11 +80,13 @@ int percentRoll() { return static_cast<int>(static_cast<float>(engine::Random48:
 
 }  // namespace
 
-void BottomLayer::preloadPictures() {
+std::vector<std::string> BottomLayer::pictures() {
+    std::vector<std::string> paths;
     for (const JarSpec& spec : kJarSpecs) {
-        engine::TextureCache::getInstance()->preload(picturePath(spec.name));
-        engine::TextureCache::getInstance()->preload(picturePath(std::string(spec.name) + "_collide"));
+        paths.push_back(picturePath(spec.name));
+        paths.push_back(picturePath(std::string(spec.name) + "_collide"));
     }
+    return paths;
 }
 
 BottomLayer* BottomLayer::create(MapLayer* board) {

@@ -47,9 +47,8 @@ public:
     };
 
     static BottomLayer* create(MapLayer* board);
-    // Decodes the jars' pictures, so the frame that builds the jars at the end of the
-    // opening scroll decodes nothing.
-    static void preloadPictures();
+    // The jars' pictures (they are built at the end of the opening scroll).
+    static std::vector<std::string> pictures();
     bool Init(MapLayer* board);
 
     // A falling bubble entered the jar whose gather node has this tag.

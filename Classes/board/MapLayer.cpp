@@ -14,6 +14,7 @@
 #include "board/MoveLayer.h"
 #include "board/Papaw.h"
 #include "board/PapawDown.h"
+#include "board/PastimeScene.h"
 #include "board/RemoveLogic.h"
 #include "board/spotContainer.h"
 #include "engine/actions/ActionInstant.h"
@@ -63,7 +64,6 @@ bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> wor
     addChild(m_BubbleLayer, kBubbleLayerZ);
 
     GB2ShapeCache::sharedGB2ShapeCache()->reset();
-    preloadPictures();
     GuankaData::getInstance()->InitLveleData(level);
     loadShapes();
     initBox2d();
@@ -88,13 +88,13 @@ bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> wor
     return true;
 }
 
-// Everything the board can show in play is decoded while the screen loads: a picture
-// decoded on its first use (a kind's first shot, the first shards of a colour, the jars at
-// the end of the opening) would cost its frame a millisecond or more.
-void MapLayer::preloadPictures() {
-    engine::ArmatureDataManager::getInstance()->preloadAllPictures();
-    BottomLayer::preloadPictures();
-    spotContainer::preloadPictures();
+std::vector<std::string> MapLayer::pictures() {
+    std::vector<std::string> paths = engine::ArmatureDataManager::getInstance()->allPictures();
+    paths.push_back(PastimeScene::kBackgroundPicture);
+    paths.push_back(kAimSightPicture);
+    for (const std::string& path : BottomLayer::pictures()) paths.push_back(path);
+    for (const std::string& path : spotContainer::pictures()) paths.push_back(path);
+    return paths;
 }
 
 MapLayer::~MapLayer() {
@@ -119,7 +119,7 @@ void MapLayer::createLauncher() {
     m_Launcher->setPosition(x, kLauncherY);
     addChild(m_Launcher);
     // The sight sits on the loaded bubble and turns toward the aim; it is only a picture.
-    m_AimSight = engine::Sprite::create("other/transmit_aim.png");
+    m_AimSight = engine::Sprite::create(kAimSightPicture);
     if (m_AimSight) {
         const engine::Size size = m_Launcher->getContentSize();
         m_AimSight->setPosition(size.width * 0.5f + 5.0f, size.height * 0.5f + 70.0f);

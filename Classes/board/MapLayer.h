@@ -2,6 +2,7 @@
 
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -34,6 +35,7 @@ class MapLayer : public engine::Layer {
 public:
     static constexpr int kRows = kGridRows;
     static constexpr int kColumns = kGridColumns;
+    static constexpr const char* kAimSightPicture = "other/transmit_aim.png";
     static constexpr double kRowFactor = 0.8657598394923444;
     static constexpr double kRadius = 32.5;
     static constexpr float kPointsPerMetre = units::kPointsPerMetre;
@@ -73,7 +75,9 @@ public:
     PapawDown* placeLevelTile(const DOWNDATA& record);
 
     void initBox2d();
-    static void preloadPictures();
+    // Every picture the board can show in play: every registered armature's, the jars and
+    // the aim dots (a missing one is skipped when they are decoded).
+    static std::vector<std::string> pictures();
     void setBroundBox();
     void initDownLayer();
 

@@ -64,7 +64,7 @@ bool PastimeScene::init() {
 
 void PastimeScene::addBackground() {
     engine::Backdrop* background =
-        engine::Backdrop::create("other/bg_game.jpg", engine::Director::getInstance()->getScreenShape());
+        engine::Backdrop::create(kBackgroundPicture, engine::Director::getInstance()->getScreenShape());
     if (background) addChild(background);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/base/Director.h"
 #include "data/PapawData.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 
 using engine::Sprite;
 using engine::Vec2;
@@ -32,10 +31,10 @@ spotContainer* spotContainer::create() {
 
 bool spotContainer::init() { return Node::init(); }
 
-void spotContainer::preloadPictures() {
-    engine::TextureCache* cache = engine::TextureCache::getInstance();
-    cache->preload(kBoosterDot);
-    for (const BUBBLE_DATA& kind : PapawData::SharedBubbleDate()->GetBubbleDate()) cache->preload(dotPicture(kind.armature));
+std::vector<std::string> spotContainer::pictures() {
+    std::vector<std::string> paths{kBoosterDot};
+    for (const BUBBLE_DATA& kind : PapawData::SharedBubbleDate()->GetBubbleDate()) paths.push_back(dotPicture(kind.armature));
+    return paths;
 }
 
 void spotContainer::SetMapLayer(MapLayer* board) {

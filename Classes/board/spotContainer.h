@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "board/BoardUnits.h"
@@ -27,8 +28,8 @@ class spotContainer : public engine::Node {
 
     static spotContainer* create();
     bool init() override;
-    // Decodes the dots of every bubble kind that has one, and the boosters' dot.
-    static void preloadPictures();
+    // The dots of every bubble kind and the boosters' dot (a kind may have none).
+    static std::vector<std::string> pictures();
 
     virtual engine::Vec2 getBallPoint() const { return BallPoint; }
     virtual void setBallPoint(const engine::Vec2& point) { BallPoint = point; }

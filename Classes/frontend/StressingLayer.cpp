@@ -12,7 +12,9 @@
 #include "frontend/MajorScene.h"
 #include "platform/OpJni.h"
 #include "play/Navigator.h"
+#include "play/PastimeLayer.h"
 #include "state/GlobalData.h"
+#include "state/UserData.h"
 
 namespace {
 
@@ -81,6 +83,11 @@ void StressingLayer::onEnter() {
     engine::Node* background = addLoadingPicture(this, engine::Director::getInstance()->getVisibleSize());
     if (background) background->addChild(menuButton);
     loadNum = 0;
+    m_Pictures.clear();
+    if (!GlobalData::sharedGlobalData()->getGiftOrGame()) {
+        m_Pictures.add(PastimeLayer::picturesFor(UserData::sharedUserData()->currentLevel));
+        m_PicturesPerTick = (m_Pictures.waiting() + kTicksShown - 2) / (kTicksShown - 1);
+    }
     schedule([this](float dt) { loadTick(dt); }, kTickKey, kTickSeconds);
 }
 
@@ -92,6 +99,7 @@ bool StressingLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true;
 
 void StressingLayer::loadTick(float) {
     ++loadNum;
+    m_Pictures.decode(m_PicturesPerTick);
     if (loadNum > kTicksShown - 1) leave();
 }
 

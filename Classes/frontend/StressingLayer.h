@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/PictureQueue.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -41,4 +42,8 @@ public:
 private:
     void loadTick(float dt);
     void leave();
+
+    // On the way to the game, the game screen's pictures, a share on each tick.
+    engine::PictureQueue m_Pictures;
+    size_t m_PicturesPerTick = 0;
 };

@@ -60,6 +60,14 @@ const char* FinallyGame::notificationFor(int tag) {
     }
 }
 
+std::vector<std::string> FinallyGame::pictures() {
+    std::vector<std::string> paths = engine::ui::LayoutPictures::ofAsset(kVictoryPath);
+    for (const std::string& path : engine::ui::LayoutPictures::ofAsset(kFailPath)) paths.push_back(path);
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kWinStarFile);
+    for (const std::string& path : engine::ArmatureDataManager::getInstance()->picturesOf("win_star")) paths.push_back(path);
+    return paths;
+}
+
 void FinallyGame::preloadPictures() {
     engine::ui::LayoutPictures::preload(kVictoryPath);
     engine::ui::LayoutPictures::preload(kFailPath);

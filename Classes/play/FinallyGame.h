@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "play/DialogPiece.h"
@@ -32,6 +35,8 @@ public:
     // Decodes the dialog's pictures and its star animation ahead, while the game screen
     // loads: built at the level's end they cost a frame of 10 ms and more.
     static void preloadPictures();
+    // The pictures of both dialogs and of the stars' light (registers its animation file).
+    static std::vector<std::string> pictures();
 
     // Null when the layout cannot be loaded.
     static FinallyGame* create();

@@ -53,11 +53,12 @@ bool GuidUi::init() {
     return true;
 }
 
-void GuidUi::preloadPictures() {
-    engine::ui::LayoutPictures::preload(kLayoutPath);
+std::vector<std::string> GuidUi::pictures() {
+    std::vector<std::string> paths = engine::ui::LayoutPictures::ofAsset(kLayoutPath);
     engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
     armatures->addArmatureFileInfo(kFingerFile);
-    armatures->preloadPictures("tutorialFinger");
+    for (const std::string& path : armatures->picturesOf("tutorialFinger")) paths.push_back(path);
+    return paths;
 }
 
 engine::ui::Widget* GuidUi::widget(const char* name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
@@ -25,8 +26,8 @@ public:
     static constexpr const char* kShotNotification = "shoot_the_first_bubble";
 
     static GuidUi* create();
-    // Decodes the pages' and the finger's pictures before the tutorial opens.
-    static void preloadPictures();
+    // The pages' and the finger's pictures (registers the finger's animation file).
+    static std::vector<std::string> pictures();
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;

@@ -118,6 +118,7 @@ bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World>
     m_World = world.get();
     m_Scene = scene;
     if (!Layer::init()) return false;
+    preloadPictures(level);
     m_Board = MapLayer::create(level, scene, std::move(world));
     if (!m_Board) return false;
     m_Board->setHost(this);
@@ -126,7 +127,6 @@ bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World>
     setIsExistsFreeGetBubbles(false);
     engine::UserDefault::getInstance()->setIntegerForKey("GAME_RESURRECTION", 0);
     if (!initUi()) return false;
-    preloadPictures();
     FinallyGame::preloadPictures();
     Navigator::current().preloadEndScreens();
     refreshShow();
@@ -286,16 +286,38 @@ void PastimeLayer::redisplayMainUi(engine::Ref*) {
     refreshShow();
 }
 
-// The board preloads its own pictures; these are the screen's: the flying scores, the goal
-// picture, the dialogs that open over the board and the tutorial's pages.
-void PastimeLayer::preloadPictures() {
-    for (const char* layout : {BubblesReborn::kLayoutPath, LullGame::kLayoutPath, PropLayer::kLayoutPath})
-        engine::ui::LayoutPictures::preload(layout);
+namespace {
+constexpr const char* kDialogsOverTheBoard[] = {BubblesReborn::kLayoutPath, LullGame::kLayoutPath, PropLayer::kLayoutPath};
+}
+
+std::vector<std::string> PastimeLayer::picturesFor(int level) {
+    // The combo animations are registered by the screen as it builds; registering is idempotent.
+    for (const COMBOARM& arm : config()->comboArms) engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(arm.armpath);
+    std::vector<std::string> paths = MapLayer::pictures();
+    auto add = [&paths](const std::vector<std::string>& more) { paths.insert(paths.end(), more.begin(), more.end()); };
+    add(engine::ui::LayoutPictures::ofAsset(kLayoutPath));
+    add(FinallyGame::pictures());
+    for (const char* layout : kDialogsOverTheBoard) add(engine::ui::LayoutPictures::ofAsset(layout));
+    paths.push_back(config()->laveAtlas);
+    for (const SKILLITEMS& item : config()->skillItems) {
+        for (const SKILLIT& booster : item.param) paths.push_back(booster.picpath);
+    }
+    for (const COMBOFONT& font : config()->comboFonts) paths.push_back(font.picpath);
+    for (const SCOREPARAM& style : config()->scoreParams) paths.push_back(style.atlaspng);
+    for (const SCOREPARAM& style : config()->bigScoreParams) paths.push_back(style.atlaspng);
+    for (const GOALMAP& goal : config()->goalMaps) paths.push_back(goal.picpath);
+    if (config()->getHaveGuid(level)) add(GuidUi::pictures());
+    return paths;
+}
+
+// A picture decoded on its first use in play (a kind's first shot, the first shards of a
+// colour, the jars at the end of the opening, a dialog) would cost its frame a millisecond
+// or more: everything the level can show is decoded while the screen loads, unless the
+// transition screen did it already.
+void PastimeLayer::preloadPictures(int level) {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
-    for (const SCOREPARAM& style : config()->scoreParams) cache->preload(style.atlaspng);
-    for (const SCOREPARAM& style : config()->bigScoreParams) cache->preload(style.atlaspng);
-    if (!goal_pic.empty()) cache->preload(goal_pic);
-    if (config()->getHaveGuid(currentLevel())) GuidUi::preloadPictures();
+    for (const std::string& path : picturesFor(level)) cache->preload(path);
+    for (const char* layout : kDialogsOverTheBoard) engine::ui::LayoutPictures::preload(layout);
 }
 
 // ---- Frame, exit, input

@@ -77,6 +77,8 @@ public:
 
     // The game scene of the player's current level, with this screen.
     static engine::Scene* levelScene();
+    // Every picture the game screen of `level` can show before its result dialog.
+    static std::vector<std::string> picturesFor(int level);
 
     static PastimeLayer* create(int level, PastimeScene* scene, std::unique_ptr<b2World> world);
     PastimeLayer();
@@ -121,7 +123,7 @@ public:
     // Display
     bool initUi();
     void getUiParam();
-    void preloadPictures();
+    static void preloadPictures(int level);
     void refreshShow();
     void setScoreString(int score);
     static std::string intToString(int value);

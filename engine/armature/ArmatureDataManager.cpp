@@ -44,19 +44,31 @@ void ArmatureDataManager::removeAll() {
 }
 
 int ArmatureDataManager::preloadPictures(const std::string& armatureName) const {
-    const std::shared_ptr<const ArmatureData> data = getArmatureData(armatureName);
-    if (!data) return 0;
     int loaded = 0;
-    for (const BoneData& bone : data->bones) {
-        if (!bone.picture.empty() && TextureCache::getInstance()->addImage(bone.picture)) ++loaded;
+    for (const std::string& picture : picturesOf(armatureName)) {
+        if (TextureCache::getInstance()->addImage(picture)) ++loaded;
     }
     return loaded;
 }
 
-int ArmatureDataManager::preloadAllPictures() const {
-    int loaded = 0;
-    for (const auto& [name, data] : m_armatures) loaded += preloadPictures(name);
-    return loaded;
+std::vector<std::string> ArmatureDataManager::picturesOf(const std::string& armatureName) const {
+    std::vector<std::string> pictures;
+    if (const std::shared_ptr<const ArmatureData> data = getArmatureData(armatureName)) {
+        for (const BoneData& bone : data->bones) {
+            if (!bone.picture.empty()) pictures.push_back(bone.picture);
+        }
+    }
+    return pictures;
+}
+
+std::vector<std::string> ArmatureDataManager::allPictures() const {
+    std::vector<std::string> pictures;
+    for (const auto& [name, data] : m_armatures) {
+        for (const BoneData& bone : data->bones) {
+            if (!bone.picture.empty()) pictures.push_back(bone.picture);
+        }
+    }
+    return pictures;
 }
 
 }  // namespace engine

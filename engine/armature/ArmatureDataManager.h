@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/armature/ArmatureData.h"
 
@@ -27,8 +28,9 @@ public:
     // Puts the pictures of the named armature's bones into the texture cache, so that making
     // it later decodes nothing; the count put there (0 for an unknown name).
     int preloadPictures(const std::string& armatureName) const;
-    // The same for every registered armature.
-    int preloadAllPictures() const;
+    // The pictures of the named armature's bones, and of every registered armature's.
+    std::vector<std::string> picturesOf(const std::string& armatureName) const;
+    std::vector<std::string> allPictures() const;
 
 private:
     std::set<std::string> m_files;

@@ -90,6 +90,10 @@ std::vector<std::string> LayoutPictures::of(const std::string& layoutText) {
     return pictures;
 }
 
+std::vector<std::string> LayoutPictures::ofAsset(const std::string& layoutAsset) {
+    return of(FileUtils::getInstance()->getStringFromFile(layoutAsset));
+}
+
 int LayoutPictures::preload(const std::string& layoutAsset) {
     const std::string layout = FileUtils::getInstance()->getStringFromFile(layoutAsset);
     int loaded = 0;

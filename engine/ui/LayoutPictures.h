@@ -13,6 +13,8 @@ public:
     // Every picture path of the layout text, each once, in the order first named; nothing for
     // text that is not JSON. Stops descending past kMaxDepth and collecting past kMaxPictures.
     static std::vector<std::string> of(const std::string& layoutText);
+    // The same for a layout asset; nothing when it cannot be read.
+    static std::vector<std::string> ofAsset(const std::string& layoutAsset);
     struct TextItem {
         std::string text, font;
         float size = 0, wrapWidth = 0;

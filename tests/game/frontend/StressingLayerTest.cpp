@@ -1,7 +1,10 @@
 #include "board/PastimeScene.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "frontend/StressingLayer.h"
 #include "game/frontend/FrontendSandbox.h"
+#include "play/PastimeLayer.h"
 
 namespace {
 
@@ -47,6 +50,33 @@ TEST_F(StressingLayerTest, WithoutAGameSceneTheTransitionEndsWithOneLine) {
     EXPECT_EQ(director()->getRunningScene(), transition);
     EXPECT_TRUE(transition->getChildren().empty());
     frames(5, 0.1f);
+}
+
+// On the way to the game the ticks decode the game screen's pictures a share at a time, so
+// that building the game screen on the last tick decodes none.
+TEST_F(StressingLayerTest, TicksDecodeTheGameScreensPicturesBeforeItIsBuilt) {
+    MajorScene::loadTablesAndAnimations();
+    navigator.level = [] { return PastimeLayer::levelScene(); };
+    GlobalData::sharedGlobalData()->setGiftOrGame(false);
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    cache->removeAllTextures();
+    runTransition();
+    frames(1, 0.0f);
+    int ticksThatDecoded = 0;
+    unsigned long before = cache->getDecodeCount();
+    const unsigned long first = before;
+    for (int tick = 0; tick < StressingLayer::kTicksShown - 1; ++tick) {
+        frames(1, 0.1f);
+        if (cache->getDecodeCount() > before) ++ticksThatDecoded;
+        before = cache->getDecodeCount();
+    }
+    EXPECT_GT(before - first, 40u) << "the game screen shows more pictures than that";
+    EXPECT_GE(ticksThatDecoded, StressingLayer::kTicksShown / 2);
+    frames(2, 0.1f);
+    ASSERT_NE(runningChild(PastimeScene::kTag), nullptr);
+    EXPECT_EQ(cache->getDecodeCount(), before) << "the game screen decoded pictures as it was built";
+    director()->end();
+    engine::ArmatureDataManager::getInstance()->removeAll();
 }
 
 struct TouchProbe : engine::TouchDelegate {

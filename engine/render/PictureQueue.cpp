@@ -1,0 +1,30 @@
+#include "engine/render/PictureQueue.h"
+
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+void PictureQueue::add(const std::vector<std::string>& assetPaths) {
+    for (const std::string& path : assetPaths) {
+        if (m_known.insert(path).second) m_paths.push_back(path);
+    }
+}
+
+size_t PictureQueue::decode(size_t count) {
+    TextureCache* cache = TextureCache::getInstance();
+    size_t decoded = 0;
+    while (m_next < m_paths.size() && decoded < count) {
+        const std::string& path = m_paths[m_next++];
+        if (cache->getTextureForKey(path)) continue;
+        if (cache->preload(path)) ++decoded;
+    }
+    return waiting();
+}
+
+void PictureQueue::clear() {
+    m_paths.clear();
+    m_known.clear();
+    m_next = 0;
+}
+
+}  // namespace engine
