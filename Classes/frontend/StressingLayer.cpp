@@ -19,6 +19,7 @@
 namespace {
 
 const char* const kTickKey = "loadTick";
+const char* const kDecodeKey = "decodePictures";
 
 engine::Action* spinForever() {
     return engine::RepeatForever::create(engine::Sequence::create(
@@ -84,11 +85,22 @@ void StressingLayer::onEnter() {
     if (background) background->addChild(menuButton);
     loadNum = 0;
     m_Pictures.clear();
+    m_Elapsed = 0.0f;
     if (!GlobalData::sharedGlobalData()->getGiftOrGame()) {
         m_Pictures.add(PastimeLayer::picturesFor(UserData::sharedUserData()->currentLevel));
-        m_PicturesPerTick = (m_Pictures.waiting() + kTicksShown - 2) / (kTicksShown - 1);
+        schedule([this](float dt) { decodeShare(dt); }, kDecodeKey);
     }
     schedule([this](float dt) { loadTick(dt); }, kTickKey, kTickSeconds);
+}
+
+// Spread over the frames left before the last tick, so that no frame decodes many.
+void StressingLayer::decodeShare(float dt) {
+    m_Elapsed += dt;
+    // A frame that took no time (the first) counts as one at the display's rate.
+    const float frame = dt > 0.0f ? dt : static_cast<float>(engine::Director::getInstance()->getAnimationInterval());
+    const float left = (kTicksShown - 1) * kTickSeconds - m_Elapsed;
+    const size_t framesLeft = left > frame ? static_cast<size_t>(left / frame) : 1;
+    if (m_Pictures.decode((m_Pictures.waiting() + framesLeft - 1) / framesLeft) == 0) unschedule(kDecodeKey);
 }
 
 void StressingLayer::registerWithTouchDispatcher() {
@@ -99,7 +111,6 @@ bool StressingLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true;
 
 void StressingLayer::loadTick(float) {
     ++loadNum;
-    m_Pictures.decode(m_PicturesPerTick);
     if (loadNum > kTicksShown - 1) leave();
 }
 

@@ -41,9 +41,10 @@ public:
 
 private:
     void loadTick(float dt);
+    void decodeShare(float dt);
     void leave();
 
-    // On the way to the game, the game screen's pictures, a share on each tick.
+    // On the way to the game, the game screen's pictures, a share in each frame.
     engine::PictureQueue m_Pictures;
-    size_t m_PicturesPerTick = 0;
+    float m_Elapsed = 0.0f;
 };

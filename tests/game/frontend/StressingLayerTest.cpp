@@ -52,9 +52,9 @@ TEST_F(StressingLayerTest, WithoutAGameSceneTheTransitionEndsWithOneLine) {
     frames(5, 0.1f);
 }
 
-// On the way to the game the ticks decode the game screen's pictures a share at a time, so
+// On the way to the game the frames decode the game screen's pictures a share at a time, so
 // that building the game screen on the last tick decodes none.
-TEST_F(StressingLayerTest, TicksDecodeTheGameScreensPicturesBeforeItIsBuilt) {
+TEST_F(StressingLayerTest, DecodesTheGameScreensPicturesBeforeItIsBuilt) {
     MajorScene::loadTablesAndAnimations();
     navigator.level = [] { return PastimeLayer::levelScene(); };
     GlobalData::sharedGlobalData()->setGiftOrGame(false);
@@ -62,16 +62,16 @@ TEST_F(StressingLayerTest, TicksDecodeTheGameScreensPicturesBeforeItIsBuilt) {
     cache->removeAllTextures();
     runTransition();
     frames(1, 0.0f);
-    int ticksThatDecoded = 0;
+    int framesThatDecoded = 0;
     unsigned long before = cache->getDecodeCount();
     const unsigned long first = before;
     for (int tick = 0; tick < StressingLayer::kTicksShown - 1; ++tick) {
         frames(1, 0.1f);
-        if (cache->getDecodeCount() > before) ++ticksThatDecoded;
+        if (cache->getDecodeCount() > before) ++framesThatDecoded;
         before = cache->getDecodeCount();
     }
     EXPECT_GT(before - first, 40u) << "the game screen shows more pictures than that";
-    EXPECT_GE(ticksThatDecoded, StressingLayer::kTicksShown / 2);
+    EXPECT_GE(framesThatDecoded, StressingLayer::kTicksShown / 2);
     frames(2, 0.1f);
     ASSERT_NE(runningChild(PastimeScene::kTag), nullptr);
     EXPECT_EQ(cache->getDecodeCount(), before) << "the game screen decoded pictures as it was built";
