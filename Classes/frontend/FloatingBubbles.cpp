@@ -28,7 +28,15 @@ float spread(int i, float offset, float step = kGolden) {
     return v - std::floor(v);
 }
 
+std::string bubblePicture(int i) { return std::string("FX_Bubble/pics/bubble_") + kKinds[i % std::size(kKinds)] + ".png"; }
+
 }  // namespace
+
+std::vector<std::string> FloatingBubbles::pictures() {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < std::size(kKinds); ++i) paths.push_back(bubblePicture(static_cast<int>(i)));
+    return paths;
+}
 
 FloatingBubbles* FloatingBubbles::create(const engine::Size& area) { return engine::createWithInit<FloatingBubbles>(area); }
 
@@ -38,8 +46,7 @@ bool FloatingBubbles::init(const engine::Size& area) {
     const float widths = area.width / kDesignWidth;
     const int count = std::clamp(static_cast<int>(std::lround(kBubbleCount * widths)), kBubbleCount, kMostBubbles);
     for (int i = 0; i < count; ++i) {
-        engine::Sprite* bubble = engine::Sprite::create(std::string("FX_Bubble/pics/bubble_") +
-                                                        kKinds[i % std::size(kKinds)] + ".png");
+        engine::Sprite* bubble = engine::Sprite::create(bubblePicture(i));
         if (!bubble) continue;
         Drift drift;
         const float size = 0.28f + 0.3f * spread(i, 0.41f);

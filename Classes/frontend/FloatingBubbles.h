@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -15,6 +16,7 @@ public:
     static constexpr int kMostBubbles = 32;
 
     static FloatingBubbles* create(const engine::Size& area);
+    static std::vector<std::string> pictures();
     bool init(const engine::Size& area);
     void onEnter() override;
     void update(float dt) override;

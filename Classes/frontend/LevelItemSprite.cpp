@@ -27,8 +27,14 @@ constexpr float kMarkerScale = 1.05f;
 constexpr float kMarkerBob = 9.0f;
 constexpr float kMarkerBobSeconds = 1.4f;
 
+constexpr const char* kStarLit = "other/level_star1.png";
+constexpr const char* kStarUnlit = "other/level_star2.png";
+constexpr const char* kLevelFont = "UI/UI/font/font_level.png";
+constexpr const char* kLocked = "other/level_lock.png";
+constexpr const char* kUnlocked = "other/level_unlock.png";
+
 engine::Sprite* starSprite(bool lit, const engine::Size& itemSize, int index) {
-    engine::Sprite* star = engine::Sprite::create(lit ? "other/level_star1.png" : "other/level_star2.png");
+    engine::Sprite* star = engine::Sprite::create(lit ? kStarLit : kStarUnlit);
     if (!star) return nullptr;
     star->setPosition(itemSize.width * 0.7f + 75.0f * static_cast<float>(index), itemSize.height * 0.5f);
     star->setScale(kStarScale);
@@ -40,7 +46,7 @@ int markedLevel(UserData* user) { return user->currentLevel != 0 ? user->current
 
 void addNumberLabel(engine::Node* holder, int value, const engine::Vec2& position) {
     engine::LabelAtlas* label =
-        engine::LabelAtlas::create(std::to_string(value), "UI/UI/font/font_level.png", 35, 45, '0');
+        engine::LabelAtlas::create(std::to_string(value), kLevelFont, 35, 45, '0');
     if (!label) return;
     label->setScaleX(kLabelScaleX);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -49,6 +55,8 @@ void addNumberLabel(engine::Node* holder, int value, const engine::Vec2& positio
 }
 
 }  // namespace
+
+std::vector<std::string> LevelItemSprite::pictures() { return {kStarLit, kStarUnlit, kLevelFont, kLocked, kUnlocked}; }
 
 LevelItemSprite* LevelItemSprite::create(int level, const engine::MenuItem::Callback& onPlay) {
     return engine::createWithInit<LevelItemSprite>(level, onPlay);
@@ -80,7 +88,7 @@ bool LevelItemSprite::init(int level, const engine::MenuItem::Callback& onPlay) 
     UserData* user = UserData::sharedUserData();
     const int unlocked = user->GetUnlockLevel();
     const bool locked = level > unlocked;
-    const char* picture = locked ? "other/level_lock.png" : "other/level_unlock.png";
+    const char* picture = locked ? kLocked : kUnlocked;
     engine::Sprite* normal = engine::Sprite::create(picture);
     engine::Sprite* pressed = engine::Sprite::create(picture);
     if (!normal || !pressed) return false;

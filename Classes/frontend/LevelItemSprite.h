@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/menu/MenuItem.h"
 #include "engine/scene/Node.h"
 
@@ -12,6 +15,7 @@ public:
 
     // `onPlay` is the button's selector; the sender is the button (tag 6000 + level).
     static LevelItemSprite* create(int level, const engine::MenuItem::Callback& onPlay);
+    static std::vector<std::string> pictures();
     bool init(int level, const engine::MenuItem::Callback& onPlay);
 
 private:

@@ -11,6 +11,7 @@
 #include "frontend/GameApplication.h"
 #include "frontend/RolllLevelLayer.h"
 #include "frontend/StressingLayer.h"
+#include "frontend/alohaLayer.h"
 #include "platform/OpJni.h"
 #include "play/Navigator.h"
 #include "state/SoundControl.h"
@@ -19,6 +20,9 @@ namespace {
 
 const char* const kLoadFinishedKey = "loadFinishedCall";
 const char* const kLoadJsonKey = "loadJson";
+const char* const kDecodeKey = "decodePictures";
+constexpr float kLoadJsonDelay = 0.2f;
+constexpr float kLoadCheckSeconds = 0.1f;
 
 const char* const kEffectFiles[] = {
     "FX_Maoqiu/fx_maoqiu_hong/fx_maoqiu_hong.ExportJson",
@@ -63,11 +67,24 @@ bool MajorScene::init(int firstPage) {
             StressingLayer::addLoadingPicture(this, engine::Director::getInstance()->getWinSize())) {
         background->setTag(kLoadingBackgroundTag);
     }
-    schedule([this](float dt) { loadFinishedCall(dt); }, kLoadFinishedKey, 0.1f);
+    schedule([this](float dt) { loadFinishedCall(dt); }, kLoadFinishedKey, kLoadCheckSeconds);
     setKeypadEnabled(true);
     setTag(kTag);
-    scheduleOnce([this](float dt) { loadJson(dt); }, 0.2f, kLoadJsonKey);
+    scheduleOnce([this](float dt) { loadJson(dt); }, kLoadJsonDelay, kLoadJsonKey);
+    m_Pictures.clear();
+    m_Elapsed = 0.0f;
+    if (page == kPageWelcome) m_Pictures.add(alohaLayer::pictures());
+    if (page == kPageLevelMap) m_Pictures.add(RolllLevelLayer::pictures());
+    schedule([this](float dt) { decodeShare(dt); }, kDecodeKey);
     return true;
+}
+
+// The page opens on the first check after loading: spread its pictures over the frames
+// until then, so that the frame that builds it decodes none.
+void MajorScene::decodeShare(float dt) {
+    m_Elapsed += dt;
+    const float idleFrame = static_cast<float>(engine::Director::getInstance()->getAnimationInterval());
+    if (m_Pictures.decodeShare(dt, kLoadJsonDelay + kLoadCheckSeconds - m_Elapsed, idleFrame) == 0) unschedule(kDecodeKey);
 }
 
 void MajorScene::loadJson(float) { doLoadJson(); }

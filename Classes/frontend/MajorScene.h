@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/PictureQueue.h"
 #include "engine/scene/Layer.h"
 #include "frontend/UiDelegate.h"
 
@@ -53,8 +54,12 @@ public:
     engine::Layer* welcomeLayer = nullptr;
     RolllLevelLayer* levelMapLayer = nullptr;
     engine::Layer* taskLayer = nullptr;
+    // The first page's pictures, decoded during the loading picture's waits.
+    engine::PictureQueue m_Pictures;
+    float m_Elapsed = 0.0f;
 
 private:
+    void decodeShare(float dt);
     void showWelcomePage();
     void showLevelMap();
     void showFreeCoinsDialog();

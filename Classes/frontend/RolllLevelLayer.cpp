@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/LayoutPictures.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TouchGroup.h"
 #include "frontend/LevelItemSprite.h"
@@ -76,10 +77,17 @@ float RolllLevelLayer::initialOffsetY(int m, int count, float k) {
     return halfRow;
 }
 
+std::vector<std::string> RolllLevelLayer::pictures() {
+    std::vector<std::string> paths{kBackground, GlobalData::sharedGlobalData()->getHeadFlagPicPath()};
+    for (const std::string& path : engine::ui::LayoutPictures::ofAsset(kLayoutPath)) paths.push_back(path);
+    for (const std::string& path : LevelItemSprite::pictures()) paths.push_back(path);
+    return paths;
+}
+
 void RolllLevelLayer::InitBG() {
     const engine::Size visible = visibleSize();
     if (engine::Backdrop* background =
-            engine::Backdrop::create("other/bg_level.jpg", engine::Director::getInstance()->getScreenShape())) {
+            engine::Backdrop::create(kBackground, engine::Director::getInstance()->getScreenShape())) {
         addChild(background);
     }
     const float k = rowScale();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/Layer.h"
 #include "engine/table/TableView.h"
 #include "engine/ui/Widget.h"
@@ -35,6 +38,9 @@ public:
     static constexpr const char* kLayoutPath = "UI/Level_UI.ExportJson";
 
     static RolllLevelLayer* create();
+    static constexpr const char* kBackground = "other/bg_level.jpg";
+    // The map's pictures (background, top bar, level rows), for a loading screen to decode.
+    static std::vector<std::string> pictures();
     bool init() override;
     void onEnter() override;
     void onExit() override;

@@ -96,11 +96,9 @@ void StressingLayer::onEnter() {
 // Spread over the frames left before the last tick, so that no frame decodes many.
 void StressingLayer::decodeShare(float dt) {
     m_Elapsed += dt;
-    // A frame that took no time (the first) counts as one at the display's rate.
-    const float frame = dt > 0.0f ? dt : static_cast<float>(engine::Director::getInstance()->getAnimationInterval());
     const float left = (kTicksShown - 1) * kTickSeconds - m_Elapsed;
-    const size_t framesLeft = left > frame ? static_cast<size_t>(left / frame) : 1;
-    if (m_Pictures.decode((m_Pictures.waiting() + framesLeft - 1) / framesLeft) == 0) unschedule(kDecodeKey);
+    const float idleFrame = static_cast<float>(engine::Director::getInstance()->getAnimationInterval());
+    if (m_Pictures.decodeShare(dt, left, idleFrame) == 0) unschedule(kDecodeKey);
 }
 
 void StressingLayer::registerWithTouchDispatcher() {

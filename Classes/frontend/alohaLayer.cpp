@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/GUIReader.h"
+#include "engine/ui/LayoutPictures.h"
 #include "engine/ui/TouchGroup.h"
 #include "frontend/FloatingBubbles.h"
 #include "frontend/IdleMotion.h"
@@ -33,6 +34,13 @@ T* findWidget(engine::ui::TouchGroup* ui, const char* name, int tag) {
     return widget;
 }
 }  // namespace
+
+std::vector<std::string> alohaLayer::pictures() {
+    std::vector<std::string> paths{kBackground};
+    for (const std::string& path : FloatingBubbles::pictures()) paths.push_back(path);
+    for (const std::string& path : engine::ui::LayoutPictures::ofAsset(kLayoutPath)) paths.push_back(path);
+    return paths;
+}
 
 alohaLayer* alohaLayer::create() { return engine::createWithInit<alohaLayer>(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
@@ -26,6 +28,8 @@ public:
     static constexpr const char* kBackground = "other/bg_main.jpg";
 
     static alohaLayer* create();
+    // The page's pictures (background, floating bubbles, layout), for a loading screen.
+    static std::vector<std::string> pictures();
     alohaLayer();
     ~alohaLayer() override;
     bool init() override;

@@ -21,6 +21,12 @@ size_t PictureQueue::decode(size_t count) {
     return waiting();
 }
 
+size_t PictureQueue::decodeShare(float dt, float secondsLeft, float idleFrame) {
+    const float frame = dt > 0.0f ? dt : idleFrame;
+    const size_t framesLeft = frame > 0.0f && secondsLeft > frame ? static_cast<size_t>(secondsLeft / frame) : 1;
+    return decode((waiting() + framesLeft - 1) / framesLeft);
+}
+
 void PictureQueue::clear() {
     m_paths.clear();
     m_known.clear();

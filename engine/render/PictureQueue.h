@@ -16,6 +16,9 @@ public:
     // Decodes up to `count` of the waiting pictures (one already cached or missing is passed
     // over at no cost); the number still waiting.
     size_t decode(size_t count);
+    // One frame's share when the pictures must be ready in `secondsLeft`, at frames of `dt`
+    // (a frame that took no time counts as one of `idleFrame`); all when no time is left.
+    size_t decodeShare(float dt, float secondsLeft, float idleFrame = 1.0f / 60.0f);
     size_t waiting() const { return m_paths.size() - m_next; }
     void clear();
 

@@ -1,8 +1,10 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/TextureCache.h"
 #include "frontend/GameApplication.h"
 #include "frontend/RewardScreens.h"
 #include "frontend/RolllLevelLayer.h"
+#include "frontend/alohaLayer.h"
 #include "game/frontend/FrontendSandbox.h"
 
 namespace {
@@ -97,6 +99,33 @@ TEST_F(StartUpTest, MainSceneLoadsThenOpensTheWelcomePage) {
     EXPECT_TRUE(animations->isFileRegistered(PapawData::animationFiles(first.animFile, first.animCount).front()));
     EXPECT_EQ(SoundControl::sharedSoundControl()->currentMusic, "bgm");
     EXPECT_TRUE(SoundControl::sharedSoundControl()->musicPlaying);
+}
+
+// The loading picture's waits decode the first page's pictures, a few in each frame, so the
+// frame that opens the page (the real welcome page or level map) decodes none.
+TEST_F(StartUpTest, TheLoadingWaitsDecodeTheFirstPagesPictures) {
+    navigator.welcome = [](UiDelegate* d) -> engine::Layer* {
+        alohaLayer* page = alohaLayer::create();
+        if (page) page->setDelegate(d);
+        return page;
+    };
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (int page : {MajorScene::kPageWelcome, MajorScene::kPageLevelMap}) {
+        SCOPED_TRACE(page);
+        cache->removeAllTextures();
+        director()->runWithScene(MajorScene::scene(page));
+        auto* main = dynamic_cast<MajorScene*>(runningChild(MajorScene::kTag));
+        ASSERT_NE(main, nullptr);
+        unsigned long before = cache->getDecodeCount();
+        for (int i = 0; i < 60 && !main->welcomeLayer && !main->levelMapLayer; ++i) {
+            before = cache->getDecodeCount();
+            frames(1);
+        }
+        ASSERT_TRUE(main->welcomeLayer || main->levelMapLayer);
+        EXPECT_EQ(cache->getDecodeCount(), before) << "the page decoded pictures as it opened";
+        director()->end();
+        director()->mainLoop(0.0f);
+    }
 }
 
 TEST_F(StartUpTest, PlayOnTheWelcomePageOpensTheLevelMapAndBackReturns) {
