@@ -162,8 +162,9 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
             startupSaid = true;
             std::fprintf(stderr,
                          "bubblejars: start-up: window open at %.0f ms, welcome page drawn at %.0f ms "
-                         "(frame %d, %.2f s of game time)\n",
-                         windowOpenMs, msSinceStart(), frame, gameTime);
+                         "(frame %d, %.2f s of game time), renderer %s (%s)\n",
+                         windowOpenMs, msSinceStart(), frame, gameTime, window->getRendererName().c_str(),
+                         window->getRendererReason().c_str());
         }
         if (!session.afterFrame(static_cast<unsigned long>(frame) + 1)) {
             ++frame;

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/RendererChoice.h"
 
 namespace engine {
 
@@ -36,19 +37,30 @@ namespace {
 
 constexpr float kDesktopShare = 0.75f;
 
-SDL_Renderer* createRenderer(SDL_Window* window, bool& software) {
-    software = false;
+// SDL's order: an accelerated renderer with vsync, without, then software.
+SDL_Renderer* createSdlChoice(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer) {
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        return renderer;
-    }
-    software = true;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
 }
 
+SDL_Renderer* createRenderer(SDL_Window* window, std::string& reason) {
+#ifdef __EMSCRIPTEN__
+    reason = "SDL_RENDER_DRIVER";
+    return createSdlChoice(window);
+#else
+    const RendererChoice::Decision decision = RendererChoice::decide(RendererChoice::probe());
+    reason = decision.reason;
+    if (decision.renderer == RendererChoice::Renderer::Software) {
+        // Presents straight to the window's surface: no vsync there, the main loop paces frames.
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return renderer;
+        logLine("WINDOW", "software renderer cannot open (%s); trying SDL's choice", SDL_GetError());
+        reason = "SDL's choice";
+    }
+    return createSdlChoice(window);
+#endif
+}
 }  // namespace
 
 Size SdlWindow::fitToDesktop(int widthPixels, int heightPixels) {
@@ -81,13 +93,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPi
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Renderer* renderer = createRenderer(window->m_window, window->m_software);
+    SDL_Renderer* renderer = createRenderer(window->m_window, window->m_rendererReason);
     if (!renderer) {
         logLine("WINDOW", "no renderer: %s", SDL_GetError());
         SDL_DestroyWindow(window->m_window);
         window->m_window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        window->m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        window->m_rendererName = info.name ? info.name : "";
     }
     window->m_renderer = std::make_unique<WindowRenderer>(renderer);
     window->updateOutputSize();
