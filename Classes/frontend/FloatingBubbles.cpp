@@ -7,6 +7,7 @@
 
 #include "board/BoardUnits.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ constexpr float kAcross = 0.7548777f;
 constexpr float kUp = 0.5698403f;
 constexpr float kGolden = 0.618034f;
 
+std::string pictureOf(int i) {
+    return std::string("FX_Bubble/pics/bubble_") + kKinds[static_cast<size_t>(i) % std::size(kKinds)] + ".png";
+}
+
 float spread(int i, float offset, float step = kGolden) {
     const float v = offset + step * static_cast<float>(i);
     return v - std::floor(v);
@@ -32,14 +37,17 @@ float spread(int i, float offset, float step = kGolden) {
 
 FloatingBubbles* FloatingBubbles::create(const engine::Size& area) { return engine::createWithInit<FloatingBubbles>(area); }
 
+void FloatingBubbles::preloadPictures() {
+    for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) engine::TextureCache::getInstance()->addImage(pictureOf(i));
+}
+
 bool FloatingBubbles::init(const engine::Size& area) {
     if (!Node::init()) return false;
     m_Area = area;
     const float widths = area.width / kDesignWidth;
     const int count = std::clamp(static_cast<int>(std::lround(kBubbleCount * widths)), kBubbleCount, kMostBubbles);
     for (int i = 0; i < count; ++i) {
-        engine::Sprite* bubble = engine::Sprite::create(std::string("FX_Bubble/pics/bubble_") +
-                                                        kKinds[i % std::size(kKinds)] + ".png");
+        engine::Sprite* bubble = engine::Sprite::create(pictureOf(i));
         if (!bubble) continue;
         Drift drift;
         const float size = 0.28f + 0.3f * spread(i, 0.41f);

@@ -15,6 +15,8 @@ public:
     static constexpr int kMostBubbles = 32;
 
     static FloatingBubbles* create(const engine::Size& area);
+    // Puts the bubbles' pictures into the texture cache.
+    static void preloadPictures();
     bool init(const engine::Size& area);
     void onEnter() override;
     void update(float dt) override;

@@ -10,6 +10,7 @@
 #include "engine/ui/GUIReader.h"
 #include "frontend/GameApplication.h"
 #include "frontend/RolllLevelLayer.h"
+#include "frontend/alohaLayer.h"
 #include "frontend/StressingLayer.h"
 #include "platform/OpJni.h"
 #include "play/Navigator.h"
@@ -96,6 +97,9 @@ void MajorScene::loadTablesAndAnimations() {
 
 void MajorScene::doLoadJson() {
     loadTablesAndAnimations();
+    // The loading screen waits anyway: the welcome page's pictures decode now rather than
+    // in the frame that opens it (about 20 ms of wall time before the page shows).
+    if (page == kPageWelcome) alohaLayer::preloadPictures();
     SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
     loaded = true;
 }

@@ -6,9 +6,11 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/Backdrop.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/GUIReader.h"
+#include "engine/ui/LayoutPictures.h"
 #include "engine/ui/TouchGroup.h"
 #include "frontend/FloatingBubbles.h"
 #include "frontend/IdleMotion.h"
@@ -35,6 +37,12 @@ T* findWidget(engine::ui::TouchGroup* ui, const char* name, int tag) {
 }  // namespace
 
 alohaLayer* alohaLayer::create() { return engine::createWithInit<alohaLayer>(); }
+
+void alohaLayer::preloadPictures() {
+    engine::TextureCache::getInstance()->addImage(kBackground);
+    FloatingBubbles::preloadPictures();
+    engine::ui::LayoutPictures::preload(kLayoutPath);
+}
 
 alohaLayer::alohaLayer() = default;
 

@@ -26,6 +26,9 @@ public:
     static constexpr const char* kBackground = "other/bg_main.jpg";
 
     static alohaLayer* create();
+    // Decodes the page's pictures and renders its texts into the caches, so that a screen
+    // can do it while it loads instead of in the frame that opens the page.
+    static void preloadPictures();
     alohaLayer();
     ~alohaLayer() override;
     bool init() override;

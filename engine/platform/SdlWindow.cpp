@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -73,6 +74,12 @@ Size SdlWindow::fitToDesktop(int widthPixels, int heightPixels) {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPixels, int heightPixels) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The game reads keys, never typed text: X's input method needs no compose table, and
+    // parsing the locale's (thousands of lines) took half of the window's opening time.
+    // A table the user names is still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logLine("WINDOW", "no display: %s", SDL_GetError());
         return nullptr;
