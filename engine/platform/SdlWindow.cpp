@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -37,6 +38,8 @@ private:
 namespace {
 
 constexpr float kDesktopShare = 0.75f;
+// How much smaller than the rounded size a window of the exact shape may be.
+constexpr float kExactShapeShare = 0.97f;
 
 // SDL's order: an accelerated renderer with vsync, without, then software.
 SDL_Renderer* createSdlChoice(SDL_Window* window) {
@@ -69,8 +72,27 @@ Size SdlWindow::fitToDesktop(int widthPixels, int heightPixels) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         return Size(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
     }
-    const float scale = std::min({1.0f, kDesktopShare * usable.w / widthPixels, kDesktopShare * usable.h / heightPixels});
-    return Size(std::max(1.0f, std::floor(widthPixels * scale)), std::max(1.0f, std::floor(heightPixels * scale)));
+    return fitInto(widthPixels, heightPixels, usable.w, usable.h);
+}
+
+Size SdlWindow::fitInto(int widthPixels, int heightPixels, int usableWidth, int usableHeight) {
+    if (widthPixels <= 0 || heightPixels <= 0 || usableWidth <= 0 || usableHeight <= 0) {
+        return Size(static_cast<float>(std::max(1, widthPixels)), static_cast<float>(std::max(1, heightPixels)));
+    }
+    const float scale = std::min({1.0f, kDesktopShare * usableWidth / widthPixels, kDesktopShare * usableHeight / heightPixels});
+    const float width = std::max(1.0f, std::floor(widthPixels * scale));
+    const float height = std::max(1.0f, std::floor(heightPixels * scale));
+    if (scale >= 1.0f) return Size(width, height);
+    // Rounded on its own, a side leaves the window a hair off the asked shape, and the
+    // picture a pixel of black bar at its edge; a whole multiple of the reduced shape keeps
+    // it exact, when one is near enough.
+    const int divisor = std::gcd(widthPixels, heightPixels);
+    const int stepWidth = widthPixels / divisor, stepHeight = heightPixels / divisor;
+    const int steps = static_cast<int>(width) / stepWidth;
+    if (steps > 0 && steps * stepWidth >= width * kExactShapeShare) {
+        return Size(static_cast<float>(steps * stepWidth), static_cast<float>(steps * stepHeight));
+    }
+    return Size(width, height);
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPixels, int heightPixels) {

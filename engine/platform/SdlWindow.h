@@ -41,6 +41,9 @@ public:
     Vec2 windowToDesign(const Vec2& windowPoint) const;
     // The largest size of the given aspect that fits the desktop's usable area.
     static Size fitToDesktop(int widthPixels, int heightPixels);
+    // The same for a given usable area: the asked size when it fits in three quarters of
+    // it, else scaled down to fit, of exactly the asked shape when that costs under 3%.
+    static Size fitInto(int widthPixels, int heightPixels, int usableWidth, int usableHeight);
 
     class WindowRenderer;
 
