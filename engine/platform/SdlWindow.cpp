@@ -65,6 +65,7 @@ SDL_Renderer* createRenderer(SDL_Window* window, std::string& reason) {
     return createSdlChoice(window);
 #endif
 }
+
 }  // namespace
 
 Size SdlWindow::fitToDesktop(int widthPixels, int heightPixels) {
@@ -98,7 +99,7 @@ Size SdlWindow::fitInto(int widthPixels, int heightPixels, int usableWidth, int 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPixels, int heightPixels) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // The game reads keys, never typed text: X's input method needs no compose table, and
-    // parsing the locale's (thousands of lines) took half of the window's opening time.
+    // parsing the locale's (thousands of lines) took 5-14 ms of the window's opening.
     // A table the user names is still read.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
