@@ -15,6 +15,7 @@
 #include "StateDump.h"
 #include "engine/base/Random48.h"
 #include "engine/base/Director.h"
+#include "engine/base/FramePacer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SdlWindow.h"
@@ -133,7 +134,7 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     FrameStats stats(cl.frameStats);
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
     auto last = Clock::now();
-    auto nextFrame = last;
+    FramePacer pacer(std::chrono::duration_cast<Clock::duration>(interval), last);
     int frame = 0;
     bool startupSaid = false;
     double gameTime = 0;
@@ -162,20 +163,17 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
             startupSaid = true;
             std::fprintf(stderr,
                          "bubblejars: start-up: window open at %.0f ms, welcome page drawn at %.0f ms "
-                         "(frame %d, %.2f s of game time)\n",
-                         windowOpenMs, msSinceStart(), frame, gameTime);
+                         "(frame %d, %.2f s of game time), renderer %s (%s)\n",
+                         windowOpenMs, msSinceStart(), frame, gameTime, window->getRendererName().c_str(),
+                         window->getRendererReason().c_str());
         }
         if (!session.afterFrame(static_cast<unsigned long>(frame) + 1)) {
             ++frame;
             break;
         }
         if (frames < 0 && player.active() && player.done()) frames = framesAfterDone(cl, frame);
-        nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
-        if (nextFrame > Clock::now()) {
-            std::this_thread::sleep_until(nextFrame);
-        } else {
-            nextFrame = Clock::now();
-        }
+        const auto nextFrame = pacer.next(Clock::now());
+        if (nextFrame > Clock::now()) std::this_thread::sleep_until(nextFrame);
     }
     int status = 0;
     if (!cl.screenshot.empty() && !captured) {

@@ -113,6 +113,9 @@ void MajorScene::loadTablesAndAnimations() {
 
 void MajorScene::doLoadJson() {
     loadTablesAndAnimations();
+    // The loading screen waits anyway: the welcome page's texts render now rather than in
+    // the frame that opens it (its pictures decode a few in each frame, decodeShare).
+    if (page == kPageWelcome) alohaLayer::prerenderTexts();
     SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
     loaded = true;
 }

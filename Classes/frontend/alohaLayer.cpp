@@ -44,6 +44,8 @@ std::vector<std::string> alohaLayer::pictures() {
 
 alohaLayer* alohaLayer::create() { return engine::createWithInit<alohaLayer>(); }
 
+void alohaLayer::prerenderTexts() { engine::ui::LayoutPictures::prerenderTexts(kLayoutPath); }
+
 alohaLayer::alohaLayer() = default;
 
 alohaLayer::~alohaLayer() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }

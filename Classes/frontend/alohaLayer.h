@@ -30,6 +30,8 @@ public:
     static alohaLayer* create();
     // The page's pictures (background, floating bubbles, layout), for a loading screen.
     static std::vector<std::string> pictures();
+    // Renders the layout's texts into the labels' cache, for a loading screen.
+    static void prerenderTexts();
     alohaLayer();
     ~alohaLayer() override;
     bool init() override;

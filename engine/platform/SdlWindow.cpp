@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <numeric>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/RendererChoice.h"
 
 namespace engine {
 
@@ -35,18 +38,32 @@ private:
 namespace {
 
 constexpr float kDesktopShare = 0.75f;
+// How much smaller than the rounded size a window of the exact shape may be.
+constexpr float kExactShapeShare = 0.97f;
 
-SDL_Renderer* createRenderer(SDL_Window* window, bool& software) {
-    software = false;
+// SDL's order: an accelerated renderer with vsync, without, then software.
+SDL_Renderer* createSdlChoice(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer) {
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        return renderer;
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window, std::string& reason) {
+#ifdef __EMSCRIPTEN__
+    reason = "SDL_RENDER_DRIVER";
+    return createSdlChoice(window);
+#else
+    const RendererChoice::Decision decision = RendererChoice::decide(RendererChoice::probe());
+    reason = decision.reason;
+    if (decision.renderer == RendererChoice::Renderer::Software) {
+        // Presents straight to the window's surface: no vsync there, the main loop paces frames.
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return renderer;
+        logLine("WINDOW", "software renderer cannot open (%s); trying SDL's choice", SDL_GetError());
+        reason = "SDL's choice";
     }
-    software = true;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return createSdlChoice(window);
+#endif
 }
 
 }  // namespace
@@ -56,11 +73,36 @@ Size SdlWindow::fitToDesktop(int widthPixels, int heightPixels) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         return Size(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
     }
-    const float scale = std::min({1.0f, kDesktopShare * usable.w / widthPixels, kDesktopShare * usable.h / heightPixels});
-    return Size(std::max(1.0f, std::floor(widthPixels * scale)), std::max(1.0f, std::floor(heightPixels * scale)));
+    return fitInto(widthPixels, heightPixels, usable.w, usable.h);
+}
+
+Size SdlWindow::fitInto(int widthPixels, int heightPixels, int usableWidth, int usableHeight) {
+    if (widthPixels <= 0 || heightPixels <= 0 || usableWidth <= 0 || usableHeight <= 0) {
+        return Size(static_cast<float>(std::max(1, widthPixels)), static_cast<float>(std::max(1, heightPixels)));
+    }
+    const float scale = std::min({1.0f, kDesktopShare * usableWidth / widthPixels, kDesktopShare * usableHeight / heightPixels});
+    const float width = std::max(1.0f, std::floor(widthPixels * scale));
+    const float height = std::max(1.0f, std::floor(heightPixels * scale));
+    if (scale >= 1.0f) return Size(width, height);
+    // Rounded on its own, a side leaves the window a hair off the asked shape, and the
+    // picture a pixel of black bar at its edge; a whole multiple of the reduced shape keeps
+    // it exact, when one is near enough.
+    const int divisor = std::gcd(widthPixels, heightPixels);
+    const int stepWidth = widthPixels / divisor, stepHeight = heightPixels / divisor;
+    const int steps = static_cast<int>(width) / stepWidth;
+    if (steps > 0 && steps * stepWidth >= width * kExactShapeShare) {
+        return Size(static_cast<float>(steps * stepWidth), static_cast<float>(steps * stepHeight));
+    }
+    return Size(width, height);
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPixels, int heightPixels) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The game reads keys, never typed text: X's input method needs no compose table, and
+    // parsing the locale's (thousands of lines) took 5-14 ms of the window's opening.
+    // A table the user names is still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logLine("WINDOW", "no display: %s", SDL_GetError());
         return nullptr;
@@ -81,13 +123,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPi
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Renderer* renderer = createRenderer(window->m_window, window->m_software);
+    SDL_Renderer* renderer = createRenderer(window->m_window, window->m_rendererReason);
     if (!renderer) {
         logLine("WINDOW", "no renderer: %s", SDL_GetError());
         SDL_DestroyWindow(window->m_window);
         window->m_window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        window->m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        window->m_rendererName = info.name ? info.name : "";
     }
     window->m_renderer = std::make_unique<WindowRenderer>(renderer);
     window->updateOutputSize();

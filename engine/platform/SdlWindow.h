@@ -11,7 +11,8 @@ struct SDL_Window;
 namespace engine {
 
 // The desktop window: a resizable SDL window with a GPU renderer (vsync when available,
-// the software renderer otherwise). The frame (Director's frame size) starts as asked; a
+// the software renderer otherwise; on Linux without a usable GPU the software renderer
+// straight away, RendererChoice). The frame (Director's frame size) starts as asked; a
 // resized window becomes the new frame, so the screen's shape follows it live (the game's
 // shape listener picks the policy again). Input goes to the Director: the left mouse button is touch 0, Escape and AC_Back
 // are the back key, F1 and the Menu key the menu key.
@@ -32,10 +33,17 @@ public:
     // Writes the next frame drawn to a PNG, before it is shown.
     void captureNextFrame(const std::string& pngPath);
     bool isSoftwareRenderer() const { return m_software; }
+    // SDL's name of the renderer drawing the window ("software", "opengl", ...).
+    const std::string& getRendererName() const { return m_rendererName; }
+    // Why it was picked (RendererChoice::Decision::reason).
+    const std::string& getRendererReason() const { return m_rendererReason; }
     // A window point (y down) to design points (y up), through the viewport of the scene shown.
     Vec2 windowToDesign(const Vec2& windowPoint) const;
     // The largest size of the given aspect that fits the desktop's usable area.
     static Size fitToDesktop(int widthPixels, int heightPixels);
+    // The same for a given usable area: the asked size when it fits in three quarters of
+    // it, else scaled down to fit, of exactly the asked shape when that costs under 3%.
+    static Size fitInto(int widthPixels, int heightPixels, int usableWidth, int usableHeight);
 
     class WindowRenderer;
 
@@ -48,6 +56,8 @@ private:
     SDL_Window* m_window = nullptr;
     std::unique_ptr<WindowRenderer> m_renderer;
     bool m_software = false;
+    std::string m_rendererName;
+    std::string m_rendererReason;
     bool m_quit = false;
     bool m_mouseDown = false;
     bool m_inputEnabled = true;

@@ -90,6 +90,18 @@ std::vector<std::string> LayoutPictures::of(const std::string& layoutText) {
     return pictures;
 }
 
+namespace {
+
+// A text widget renders first unwrapped, then at its wrap width.
+void prerenderTextsOf(const std::string& layout) {
+    for (const LayoutPictures::TextItem& t : LayoutPictures::textsOf(layout)) {
+        LabelTTF::prerender(t.text, t.font, t.size);
+        if (t.wrapWidth > 0) LabelTTF::prerender(t.text, t.font, t.size, t.wrapWidth);
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> LayoutPictures::ofAsset(const std::string& layoutAsset) {
     return of(FileUtils::getInstance()->getStringFromFile(layoutAsset));
 }
@@ -100,12 +112,12 @@ int LayoutPictures::preload(const std::string& layoutAsset) {
     for (const std::string& picture : of(layout)) {
         if (TextureCache::getInstance()->addImage(picture)) ++loaded;
     }
-    // A text widget renders first unwrapped, then at its wrap width.
-    for (const TextItem& t : textsOf(layout)) {
-        LabelTTF::prerender(t.text, t.font, t.size);
-        if (t.wrapWidth > 0) LabelTTF::prerender(t.text, t.font, t.size, t.wrapWidth);
-    }
+    prerenderTextsOf(layout);
     return loaded;
+}
+
+void LayoutPictures::prerenderTexts(const std::string& layoutAsset) {
+    prerenderTextsOf(FileUtils::getInstance()->getStringFromFile(layoutAsset));
 }
 
 }  // namespace engine::ui

@@ -24,6 +24,8 @@ public:
     // Puts the pictures of the layout asset into the texture cache (the count put there) and
     // its texts into the labels' cache of rendered texts.
     static int preload(const std::string& layoutAsset);
+    // Only the texts of the layout asset.
+    static void prerenderTexts(const std::string& layoutAsset);
 
     static constexpr int kMaxDepth = 64;
     static constexpr size_t kMaxPictures = 256;

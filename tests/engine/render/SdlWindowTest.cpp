@@ -54,3 +54,25 @@ TEST(SdlWindowTest, AResizedWindowRequestsItsNewFrame) {
     window.reset();
     director->setFrameSize(savedFrame);
 }
+
+// A window scaled down to the desktop keeps the asked shape exactly where a whole multiple
+// of it is near (a shape a hair off left a black pixel column at the picture's edge).
+TEST(SdlWindowTest, AWindowFitsTheDesktopInTheAskedShape) {
+    struct Case {
+        int width, height, usableWidth, usableHeight;
+        Size expected;
+    };
+    const Case cases[] = {
+        {720, 1280, 1000, 1800, Size(720, 1280)},  // fits in three quarters: as asked
+        {900, 900, 1200, 1200, Size(900, 900)},
+        {1280, 720, 1400, 1000, Size(1040, 585)},  // 1050 x 590 rounded: 16:9 needs 1040 x 585
+        {720, 1280, 1024, 768, Size(324, 576)},    // already exact
+        {1366, 768, 800, 600, Size(600, 337)},     // 683:384 has no multiple that small: rounded
+        {1001, 1000, 700, 700, Size(525, 524)},    // nor has 1001:1000
+        {0, 720, 1400, 1000, Size(1, 720)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(SdlWindow::fitInto(c.width, c.height, c.usableWidth, c.usableHeight), c.expected);
+    }
+}
