@@ -57,9 +57,17 @@ std::list<RowCol> sameKindGroup(const BubbleGridOf<T>& grid, RowCol start, Alike
 // holding in row 0, the holding bubbles alone fall.
 template <class T, class Holds>
 std::list<RowCol> fallSet(const BubbleGridOf<T>& grid, Holds holds) {
+    // Each cell's answer is asked once: a landing on a full field meets every bubble up to
+    // six times, and reading a bubble is what the walk costs.
+    enum : unsigned char { kUnknown, kHolds, kLets };
+    unsigned char answers[kGridRows][kGridColumns] = {};
     auto holding = [&](RowCol cell) {
-        const T* bubble = grid.at(cell);
-        return bubble && holds(*bubble);
+        unsigned char& answer = answers[cell.row][cell.column];
+        if (answer == kUnknown) {
+            const T* bubble = grid.at(cell);
+            answer = bubble && holds(*bubble) ? kHolds : kLets;
+        }
+        return answer == kHolds;
     };
     std::vector<RowCol> anchored;
     anchored.reserve(grid.size() + kGridColumns);
@@ -80,7 +88,7 @@ std::list<RowCol> fallSet(const BubbleGridOf<T>& grid, Holds holds) {
     for (size_t i = 0; i < anchored.size(); ++i) {
         const RowCol cell = anchored[i];
         for (const RowCol& next : aroundCells(cell.row, cell.column)) {
-            if (!holding(next) || inAnchored.contains(next)) continue;
+            if (inAnchored.contains(next) || !holding(next)) continue;
             anchored.push_back(next);
             inAnchored.insert(next);
         }

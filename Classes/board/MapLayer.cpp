@@ -229,9 +229,20 @@ Papaw* MapLayer::placeLevelBubble(const LEVELDATA& record) {
     return bubble;
 }
 
-bool MapLayer::hangBubble(Papaw* bubble, RowCol cell) { return m_Bubbles.hang(bubble, cell); }
+bool MapLayer::hangBubble(Papaw* bubble, RowCol cell) {
+    if (!m_Bubbles.hang(bubble, cell)) return false;
+    m_Rows.markRow(cell.row);
+    return true;
+}
 
-bool MapLayer::takeOffGrid(const Papaw* bubble) { return m_Bubbles.vacate(bubble); }
+bool MapLayer::takeOffGrid(const Papaw* bubble) {
+    const RowCol cell = m_Bubbles.cellOf(bubble);
+    if (!m_Bubbles.vacate(bubble)) return false;
+    m_Rows.markRow(cell.row);
+    // Its picture no longer tells anything about the row.
+    if (bubble->m_Armature) bubble->m_Armature->setMoveMark(nullptr);
+    return true;
+}
 
 PapawDown* MapLayer::placeLevelTile(const DOWNDATA& record) {
     if (!IsValidPos(record.x, record.y) || m_DownGrid[record.x][record.y]) {

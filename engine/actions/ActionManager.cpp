@@ -16,6 +16,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     e->action = action;
     e->target = target;
     m_byTarget[target].push_back(e.get());
+    ++target->m_actionsHeld;
     m_entries.push_back(e);
     if (paused) m_paused.insert(target);
     action->startWithTarget(target);
@@ -27,7 +28,9 @@ void ActionManager::discard(Entry& e) {
     auto it = m_byTarget.find(e.target);
     if (it != m_byTarget.end()) {
         std::vector<Entry*>& live = it->second;
-        live.erase(std::remove(live.begin(), live.end(), &e), live.end());
+        const auto gone = std::remove(live.begin(), live.end(), &e);
+        if (gone != live.end()) --e.target->m_actionsHeld;
+        live.erase(gone, live.end());
         if (live.empty()) m_byTarget.erase(it);
     }
     // An action stopped early lets go of its node, so the rest of a running step does nothing.
