@@ -117,6 +117,9 @@ public:
     bool takeOffGrid(const Papaw* bubble);
     // Which rows changed since the scrolling last looked; bubbles mark their own row.
     BubbleRows& rows() { return m_Rows; }
+    const BubbleRows& rows() const { return m_Rows; }
+    // A bubble's removal flags changed: its cell's entry follows while it hangs there.
+    void noteLeaving(const Papaw* bubble);
 
     // How far the field has scrolled up, in points; the scrolling moves it with the anchor.
     float getBoardOffset() const { return m_BoardOffset; }

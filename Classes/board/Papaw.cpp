@@ -163,6 +163,10 @@ void Papaw::markStates() {
     if (m_MapLayer && isOnGrid()) m_MapLayer->rows().markStates(RowIndex);
 }
 
+void Papaw::markLeaving() {
+    if (m_MapLayer) m_MapLayer->noteLeaving(this);
+}
+
 void Papaw::markPictures() {
     if (m_MapLayer && isOnGrid()) m_MapLayer->rows().markPictures(RowIndex);
 }
@@ -347,7 +351,7 @@ void Papaw::removeBubble() {
     if (GuankaData::getInstance()->levelType == 0 && m_MapLayer && isOnGrid()) {
         if (PapawDown* tile = m_MapLayer->tileAt(RowIndex, ColumnIndex)) tile->playHit();
     }
-    IsWaitRemove = true;
+    setIsWaitRemove(true);
     runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(IRemoveIndex) * kRemoveStep),
                                         engine::CallFunc::create([this] { removeCallback(); })}));
 }
@@ -377,8 +381,8 @@ void Papaw::removeCallback() {
     if (host && IsHuoQiu) host->musicFlameBubble();
     if (m_Body && isOnGrid()) m_Body->SetTransform(toMetres(m_MapLayer->getPosByRowAndCol(RowIndex, ColumnIndex)), 0.0f);
 
-    IsWaitRemove = false;
-    IsRemoving = true;
+    setIsWaitRemove(false);
+    setIsRemoving(true);
     if (lightning) {
         IsShanDianRemoving = true;
     } else {
@@ -417,7 +421,7 @@ void Papaw::leaveLauncher() {
 
 void Papaw::removeBubble2() {
     leaveLauncher();
-    IsRemoving = true;
+    setIsRemoving(true);
     if (m_KindData.category == BubbleCategory::Lightning) IsShanDianRemoving = true;
     removeBody();
     removeFromParent();
@@ -433,7 +437,7 @@ void Papaw::removeBubbleLater() { guanziRemoveBubble(); }
 void Papaw::specialRemoval(const char* movement, bool setRemoving) {
     leaveLauncher();
     if (setRemoving) {
-        IsRemoving = true;
+        setIsRemoving(true);
     } else {
         IsRemove = true;
     }
@@ -463,7 +467,7 @@ void Papaw::removeYunduo() {
 
 void Papaw::prepareToFall(float density, float friction, float restitution) {
     Isfall = true;
-    IsRemoving = true;
+    setIsRemoving(true);
     removeJoint();
     removeYunduo();
     if (!m_Body) return;

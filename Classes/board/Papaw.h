@@ -51,7 +51,10 @@ public:
     bool getIsCollision() const { return IsCollision; }
     void setIsCollision(bool value) { IsCollision = value; }
     bool getIsRemoving() const { return IsRemoving; }
-    void setIsRemoving(bool value) { IsRemoving = value; }
+    void setIsRemoving(bool value) {
+        IsRemoving = value;
+        markLeaving();
+    }
     bool getIsRemove() const { return IsRemove; }
     void setIsRemove(bool value) { IsRemove = value; }
     bool getIsSleep() const { return IsSleep; }
@@ -83,7 +86,10 @@ public:
     int getIRemoveIndex() const { return IRemoveIndex; }
     void setIRemoveIndex(int value) { IRemoveIndex = value; }
     bool getIsWaitRemove() const { return IsWaitRemove; }
-    void setIsWaitRemove(bool value) { IsWaitRemove = value; }
+    void setIsWaitRemove(bool value) {
+        IsWaitRemove = value;
+        markLeaving();
+    }
     bool getIsHuoQiuMoving() const { return IsHuoQiuMoving; }
     void setIsHuoQiuMoving(bool value) { IsHuoQiuMoving = value; }
     bool getIsNeedRemove() const { return IsNeedRemove; }
@@ -202,6 +208,8 @@ private:
     // changed (its row is looked at again).
     void markStates();
     void markPictures();
+    // Tell the board whether this bubble is on its way out (it no longer holds others up).
+    void markLeaving();
     std::string nodeName() const;
     std::string movementName(const char* suffix) const;
     void addFunction();
