@@ -18,7 +18,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     m_byTarget[target].push_back(e.get());
     ++target->m_actionsHeld;
     m_entries.push_back(e);
-    if (paused) m_paused.insert(target);
+    if (paused) pauseTarget(target);
     action->startWithTarget(target);
 }
 
@@ -68,13 +68,14 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         const std::vector<Entry*> live = it->second;
         for (Entry* e : live) discard(*e);
     }
-    m_paused.erase(target);
+    resumeTarget(target);
 }
 
 void ActionManager::removeAllActions() {
     for (auto& e : m_entries) discard(*e);
     m_entries.clear();
     m_byTarget.clear();
+    for (const Node* target : m_paused) --target->m_actionPauses;
     m_paused.clear();
 }
 
@@ -92,9 +93,13 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return it == m_byTarget.end() ? 0 : it->second.size();
 }
 
-void ActionManager::pauseTarget(Node* target) { m_paused.insert(target); }
+void ActionManager::pauseTarget(Node* target) {
+    if (target && m_paused.insert(target).second) ++target->m_actionPauses;
+}
 
-void ActionManager::resumeTarget(Node* target) { m_paused.erase(target); }
+void ActionManager::resumeTarget(Node* target) {
+    if (target && m_paused.erase(target)) --target->m_actionPauses;
+}
 
 bool ActionManager::isPaused(const Node* target) const { return m_paused.count(target) != 0; }
 

@@ -327,7 +327,10 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    // Called for every dot of the aim line every frame; most hold nothing.
+    if (m_actionsHeld || m_actionPauses) actions()->removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) { actions()->removeAction(action); }
 

@@ -175,8 +175,10 @@ protected:
 
 private:
     friend class ActionManager;
-    // Actions the action managers hold for this node: none spares asking the manager.
+    // What the action managers hold for this node: actions, and lists of paused nodes naming
+    // it. With neither, asking about its actions or stopping them does nothing.
     unsigned m_actionsHeld = 0;
+    mutable unsigned m_actionPauses = 0;
 };
 
 }  // namespace engine
