@@ -5,7 +5,6 @@
 #include <box2d/box2d.h>
 
 #include "board/BubbleGrid.h"
-
 #include "engine/scene/Node.h"
 
 class MapLayer;
