@@ -1,6 +1,7 @@
 #include "board/ContactListener.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "board/MapLayer.h"
 #include "board/Papaw.h"
@@ -54,7 +55,9 @@ engine::Node* ContactListener::nodeOf(b2Fixture* fixture) {
 
 Papaw* ContactListener::bubbleOf(engine::Node* node) {
     if (!node || node->getTag() != kBubbleTag) return nullptr;
-    return dynamic_cast<Papaw*>(node->getParent());
+    // Asked for every body every frame: for a final class comparing the type is the cast.
+    engine::Node* parent = node->getParent();
+    return parent && typeid(*parent) == typeid(Papaw) ? static_cast<Papaw*>(parent) : nullptr;
 }
 
 void ContactListener::storeHitCell(engine::Node* bubbleNode) {

@@ -54,12 +54,19 @@ std::list<RowCol> sameKindGroup(const BubbleGridOf<T>& grid, RowCol start, Alike
 
 // The taken cells, row by row, that no chain of bubbles `holds` accepts links to row 0.
 // Cells whose bubble does not hold are not links but still fall when cut off; with nothing
-// holding in row 0, the holding bubbles alone fall.
-template <class T, class Holds>
-std::list<RowCol> fallSet(const BubbleGridOf<T>& grid, Holds holds) {
+// holding in row 0, the holding bubbles alone fall. `holdsAt` is asked about taken cells,
+// once each, instead of their bubbles (a caller that keeps the answer per cell need not read
+// the bubbles); fallSet asks the bubbles.
+template <class T, class HoldsAt>
+std::list<RowCol> fallSetByCell(const BubbleGridOf<T>& grid, HoldsAt holdsAt) {
+    // Each cell's answer is asked once: a landing on a full field meets every bubble up to
+    // six times.
+    enum : unsigned char { kUnknown, kHolds, kLets };
+    unsigned char answers[kGridRows][kGridColumns] = {};
     auto holding = [&](RowCol cell) {
-        const T* bubble = grid.at(cell);
-        return bubble && holds(*bubble);
+        unsigned char& answer = answers[cell.row][cell.column];
+        if (answer == kUnknown) answer = grid.at(cell) && holdsAt(cell) ? kHolds : kLets;
+        return answer == kHolds;
     };
     std::vector<RowCol> anchored;
     anchored.reserve(grid.size() + kGridColumns);
@@ -80,7 +87,7 @@ std::list<RowCol> fallSet(const BubbleGridOf<T>& grid, Holds holds) {
     for (size_t i = 0; i < anchored.size(); ++i) {
         const RowCol cell = anchored[i];
         for (const RowCol& next : aroundCells(cell.row, cell.column)) {
-            if (!holding(next) || inAnchored.contains(next)) continue;
+            if (inAnchored.contains(next) || !holding(next)) continue;
             anchored.push_back(next);
             inAnchored.insert(next);
         }
@@ -89,6 +96,11 @@ std::list<RowCol> fallSet(const BubbleGridOf<T>& grid, Holds holds) {
         for (int column = 0; column < cellsInGridRow(row); ++column)
             if (grid.at(row, column) && !inAnchored.contains(RowCol(row, column))) falling.emplace_back(row, column);
     return falling;
+}
+
+template <class T, class Holds>
+std::list<RowCol> fallSet(const BubbleGridOf<T>& grid, Holds holds) {
+    return fallSetByCell(grid, [&](RowCol cell) { return holds(*grid.at(cell)); });
 }
 
 }  // namespace GridRules

@@ -240,9 +240,27 @@ Papaw* MapLayer::placeLevelBubble(const LEVELDATA& record) {
     return bubble;
 }
 
-bool MapLayer::hangBubble(Papaw* bubble, RowCol cell) { return m_Bubbles.hang(bubble, cell); }
+bool MapLayer::hangBubble(Papaw* bubble, RowCol cell) {
+    if (!m_Bubbles.hang(bubble, cell)) return false;
+    m_Rows.markRow(cell.row);
+    noteLeaving(bubble);
+    return true;
+}
 
-bool MapLayer::takeOffGrid(const Papaw* bubble) { return m_Bubbles.vacate(bubble); }
+void MapLayer::noteLeaving(const Papaw* bubble) {
+    const RowCol cell = m_Bubbles.cellOf(bubble);
+    if (m_Bubbles.at(cell) == bubble) m_Rows.setLeaving(cell, bubble->getIsWaitRemove() || bubble->getIsRemoving());
+}
+
+bool MapLayer::takeOffGrid(const Papaw* bubble) {
+    const RowCol cell = m_Bubbles.cellOf(bubble);
+    if (!m_Bubbles.vacate(bubble)) return false;
+    m_Rows.markRow(cell.row);
+    if (!m_Bubbles.at(cell)) m_Rows.setLeaving(cell, false);
+    // Its picture no longer tells anything about the row.
+    if (bubble->m_Armature) bubble->m_Armature->setMoveMark(nullptr);
+    return true;
+}
 
 PapawDown* MapLayer::placeLevelTile(const DOWNDATA& record) {
     if (!IsValidPos(record.x, record.y) || m_DownGrid[record.x][record.y]) {

@@ -9,6 +9,7 @@
 
 #include "board/BoardUnits.h"
 #include "board/BubbleGrid.h"
+#include "board/BubbleRows.h"
 #include "board/ContactListener.h"
 #include "board/GridRules.h"
 #include "board/RowCol.h"
@@ -119,6 +120,11 @@ public:
     // Takes a bubble off the grid and out of the list; its cell is emptied only while it
     // still names it. False for a bubble that does not hang.
     bool takeOffGrid(const Papaw* bubble);
+    // Which rows changed since the scrolling last looked; bubbles mark their own row.
+    BubbleRows& rows() { return m_Rows; }
+    const BubbleRows& rows() const { return m_Rows; }
+    // A bubble's removal flags changed: its cell's entry follows while it hangs there.
+    void noteLeaving(const Papaw* bubble);
 
     // How far the field has scrolled up, in points; the scrolling moves it with the anchor.
     float getBoardOffset() const { return m_BoardOffset; }
@@ -141,6 +147,7 @@ public:
 
 private:
     BubbleGrid m_Bubbles;
+    BubbleRows m_Rows;
     float m_BoardOffset = 0.0f;
     RowColF m_HitCell;
     bool m_PlayReady = false;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include <box2d/box2d.h>
 
+#include "board/BubbleGrid.h"
 #include "engine/scene/Node.h"
 
 class MapLayer;
@@ -13,8 +16,11 @@ public:
     static MoveLayerUtility* create(MapLayer* board, MoveLayer* moveLayer);
     bool Init(MapLayer* board, MoveLayer* moveLayer);
 
-    // The height (points, y up) of the lowest bubble; 9999 for an empty field.
+    // The height (points, y up) of the lowest bubble; 9999 for an empty field. Sets
+    // m_LowestRow. Reads only the rows below the last one that provably cannot matter.
     float getLowestY();
+    // The same answer from a walk over every row (what getLowestY must equal; checks).
+    float lowestYOfWholeGrid(int* lowestRow) const;
     // getLowestY() computed once until forgetLowestY(): the scrolling update asks many times a
     // frame while neither the offset nor a bubble's picture moves.
     float lowestY();
@@ -39,8 +45,29 @@ public:
     MoveLayer* m_MoveLayer = nullptr;
 
 private:
+    // What was read of a row's pictures when its mark was last taken.
+    struct RowPictures {
+        float lowest = 0.0f;  // the least picture height (before the board offset)
+        bool pictured = false;  // a bubble of the row has a picture
+        bool finite = true;  // no picture height is infinite or NaN
+    };
+    // How the bubbles of a row were left by the last showVisibleBubble that walked it.
+    struct RowStates {
+        bool walked = false;
+        bool asleep = false;
+        // A second walk with the same target would change nothing.
+        bool settled = false;
+    };
+
+    // The whole-grid walk over rows [firstRow, endRow).
+    float lowestFrom(int firstRow, int endRow, int* lowestRow) const;
+    void readMovedRows();
+    bool showRow(int row, bool asleep);
+
     bool m_LowestKnown = false;
     float m_Lowest = 0.0f;
+    std::array<RowPictures, kGridRows> m_RowPictures{};
+    std::array<RowStates, kGridRows> m_RowStates{};
     void stepAnchor(float dy);
     void placeBubbleLayer();
 };

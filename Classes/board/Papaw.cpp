@@ -147,6 +147,7 @@ void Papaw::initBody(b2World* world, b2Body* anchor, RowCol cell, bool boardBody
     const bool gem = m_KindData.bodyKind == "1" && m_KindData.I == 0;
     if (plain || gem) {
         m_Armature = Armature::create(nodeName());
+        markPictures();
         if (m_Armature) {
             m_Armature->setTag(kArmatureTag);
             addChild(m_Armature, 2);
@@ -156,6 +157,18 @@ void Papaw::initBody(b2World* world, b2Body* anchor, RowCol cell, bool boardBody
         }
     }
     if (m_LevelRecord.F != "N") addFunction();
+}
+
+void Papaw::markStates() {
+    if (m_MapLayer && isOnGrid()) m_MapLayer->rows().markStates(RowIndex);
+}
+
+void Papaw::markLeaving() {
+    if (m_MapLayer) m_MapLayer->noteLeaving(this);
+}
+
+void Papaw::markPictures() {
+    if (m_MapLayer && isOnGrid()) m_MapLayer->rows().markPictures(RowIndex);
 }
 
 void Papaw::addFunction() {
@@ -186,12 +199,14 @@ void Papaw::createBody() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(m_Armature);
     if (m_KindData.bodyKind == "1") {
         m_Body = m_World->CreateBody(&def);
+        markStates();
         GB2ShapeCache* shapes = GB2ShapeCache::sharedGB2ShapeCache();
         shapes->addFixturesToBody(m_Body, "gem");
         m_Armature->setAnchorPoint(shapes->anchorPointForShape("gem"));
     } else {
         def.gravityScale = m_BoardBody ? 1.0f : 0.0f;
         m_Body = m_World->CreateBody(&def);
+        markStates();
         b2CircleShape circle;
         circle.m_radius = m_BoardBody ? 1.0f : 0.5625f;
         b2FixtureDef fixture;
@@ -248,20 +263,21 @@ void Papaw::removeBody() {
     if (!m_Body) return;
     if (m_World) m_World->DestroyBody(m_Body);
     m_Body = nullptr;
+    markStates();
 }
 
 void Papaw::concealBody() {
     if (!m_Body) return;
     removeJoint();
     removeBody();
-    IsShow = false;
+    setIsShow(false);
     if (m_Armature) m_Armature->setVisible(false);
     if (m_Overlay) m_Overlay->setVisible(false);
 }
 
 void Papaw::showBody() {
     if (m_Body) return;
-    IsShow = true;
+    setIsShow(true);
     if (m_Armature) m_Armature->setVisible(true);
     if (m_Overlay) m_Overlay->setVisible(true);
     m_BoardBody = true;
@@ -335,7 +351,7 @@ void Papaw::removeBubble() {
     if (GuankaData::getInstance()->levelType == 0 && m_MapLayer && isOnGrid()) {
         if (PapawDown* tile = m_MapLayer->tileAt(RowIndex, ColumnIndex)) tile->playHit();
     }
-    IsWaitRemove = true;
+    setIsWaitRemove(true);
     runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(IRemoveIndex) * kRemoveStep),
                                         engine::CallFunc::create([this] { removeCallback(); })}));
 }
@@ -365,8 +381,8 @@ void Papaw::removeCallback() {
     if (host && IsHuoQiu) host->musicFlameBubble();
     if (m_Body && isOnGrid()) m_Body->SetTransform(toMetres(m_MapLayer->getPosByRowAndCol(RowIndex, ColumnIndex)), 0.0f);
 
-    IsWaitRemove = false;
-    IsRemoving = true;
+    setIsWaitRemove(false);
+    setIsRemoving(true);
     if (lightning) {
         IsShanDianRemoving = true;
     } else {
@@ -405,7 +421,7 @@ void Papaw::leaveLauncher() {
 
 void Papaw::removeBubble2() {
     leaveLauncher();
-    IsRemoving = true;
+    setIsRemoving(true);
     if (m_KindData.category == BubbleCategory::Lightning) IsShanDianRemoving = true;
     removeBody();
     removeFromParent();
@@ -421,7 +437,7 @@ void Papaw::removeBubbleLater() { guanziRemoveBubble(); }
 void Papaw::specialRemoval(const char* movement, bool setRemoving) {
     leaveLauncher();
     if (setRemoving) {
-        IsRemoving = true;
+        setIsRemoving(true);
     } else {
         IsRemove = true;
     }
@@ -451,7 +467,7 @@ void Papaw::removeYunduo() {
 
 void Papaw::prepareToFall(float density, float friction, float restitution) {
     Isfall = true;
-    IsRemoving = true;
+    setIsRemoving(true);
     removeJoint();
     removeYunduo();
     if (!m_Body) return;
@@ -493,9 +509,11 @@ bool Papaw::replaceArmature(const std::string& name, int zOrder) {
             m_Overlay->removeFromParentAndCleanup(false);
             fresh->addChild(m_Overlay, 6000);
         }
+        m_Armature->setMoveMark(nullptr);
         m_Armature->removeFromParent();
     }
     m_Armature = fresh;
+    markPictures();
     addChild(m_Armature, zOrder);
     centreOverlay();
     if (m_Body) m_Body->GetUserData().pointer = reinterpret_cast<uintptr_t>(m_Armature);

@@ -19,8 +19,9 @@ class MapLayer;
 enum BUBBLE_COLOR : int { BUBBLE_COLOR_NONE = 0 };
 
 // One bubble: its kind, its picture, its body and the flags through which the rules, the
-// launcher, the contact listener and the scrolling talk about it.
-class Papaw : public engine::Node {
+// launcher, the contact listener and the scrolling talk about it. Final, so that a node's
+// type tells at once whether it is a bubble (ContactListener::bubbleOf).
+class Papaw final : public engine::Node {
 public:
     static constexpr int kArmatureTag = 8888;
     static constexpr int kOverlayTag = 1;
@@ -50,13 +51,22 @@ public:
     bool getIsCollision() const { return IsCollision; }
     void setIsCollision(bool value) { IsCollision = value; }
     bool getIsRemoving() const { return IsRemoving; }
-    void setIsRemoving(bool value) { IsRemoving = value; }
+    void setIsRemoving(bool value) {
+        IsRemoving = value;
+        markLeaving();
+    }
     bool getIsRemove() const { return IsRemove; }
     void setIsRemove(bool value) { IsRemove = value; }
     bool getIsSleep() const { return IsSleep; }
-    void setIsSleep(bool value) { IsSleep = value; }
+    void setIsSleep(bool value) {
+        IsSleep = value;
+        markStates();
+    }
     bool getIsShow() const { return IsShow; }
-    void setIsShow(bool value) { IsShow = value; }
+    void setIsShow(bool value) {
+        IsShow = value;
+        markStates();
+    }
     bool getIsfall() const { return Isfall; }
     void setIsfall(bool value) { Isfall = value; }
     bool getIsFunction() const { return IsFunction; }
@@ -76,7 +86,10 @@ public:
     int getIRemoveIndex() const { return IRemoveIndex; }
     void setIRemoveIndex(int value) { IRemoveIndex = value; }
     bool getIsWaitRemove() const { return IsWaitRemove; }
-    void setIsWaitRemove(bool value) { IsWaitRemove = value; }
+    void setIsWaitRemove(bool value) {
+        IsWaitRemove = value;
+        markLeaving();
+    }
     bool getIsHuoQiuMoving() const { return IsHuoQiuMoving; }
     void setIsHuoQiuMoving(bool value) { IsHuoQiuMoving = value; }
     bool getIsNeedRemove() const { return IsNeedRemove; }
@@ -191,6 +204,12 @@ public:
 
 private:
     bool init() override { return false; }
+    // Tell the board's scrolling that this bubble's sleep, show or body, or its picture,
+    // changed (its row is looked at again).
+    void markStates();
+    void markPictures();
+    // Tell the board whether this bubble is on its way out (it no longer holds others up).
+    void markLeaving();
     std::string nodeName() const;
     std::string movementName(const char* suffix) const;
     void addFunction();

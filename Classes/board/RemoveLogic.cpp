@@ -1,6 +1,7 @@
 #include "board/RemoveLogic.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -333,8 +334,14 @@ void RemoveLogic::clearBubble(const std::list<RowCol>& cells) {
 
 std::list<RowCol> RemoveLogic::checkFallBubble() {
     // A bubble on its way out no longer holds others up, though it still falls when cut off.
-    return GridRules::fallSet(m_MapLayer->bubbles(),
-                              [](const Papaw& bubble) { return !bubble.getIsWaitRemove() && !bubble.getIsRemoving(); });
+    // The board keeps that per cell: reading a thousand bubbles is what a landing cost.
+    const MapLayer* board = m_MapLayer;
+    return GridRules::fallSetByCell(board->bubbles(), [board](RowCol cell) {
+        assert(board->rows().leaving(cell) ==
+               (board->bubbleAt(cell.row, cell.column)->getIsWaitRemove() ||
+                board->bubbleAt(cell.row, cell.column)->getIsRemoving()));
+        return !board->rows().leaving(cell);
+    });
 }
 
 void RemoveLogic::FallBubble(const std::list<RowCol>& cells) {

@@ -16,8 +16,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     e->action = action;
     e->target = target;
     m_byTarget[target].push_back(e.get());
+    ++target->m_actionsHeld;
     m_entries.push_back(e);
-    if (paused) m_paused.insert(target);
+    if (paused) pauseTarget(target);
     action->startWithTarget(target);
 }
 
@@ -27,7 +28,9 @@ void ActionManager::discard(Entry& e) {
     auto it = m_byTarget.find(e.target);
     if (it != m_byTarget.end()) {
         std::vector<Entry*>& live = it->second;
-        live.erase(std::remove(live.begin(), live.end(), &e), live.end());
+        const auto gone = std::remove(live.begin(), live.end(), &e);
+        if (gone != live.end()) --e.target->m_actionsHeld;
+        live.erase(gone, live.end());
         if (live.empty()) m_byTarget.erase(it);
     }
     // An action stopped early lets go of its node, so the rest of a running step does nothing.
@@ -65,13 +68,14 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         const std::vector<Entry*> live = it->second;
         for (Entry* e : live) discard(*e);
     }
-    m_paused.erase(target);
+    resumeTarget(target);
 }
 
 void ActionManager::removeAllActions() {
     for (auto& e : m_entries) discard(*e);
     m_entries.clear();
     m_byTarget.clear();
+    for (const Node* target : m_paused) --target->m_actionPauses;
     m_paused.clear();
 }
 
@@ -89,9 +93,13 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return it == m_byTarget.end() ? 0 : it->second.size();
 }
 
-void ActionManager::pauseTarget(Node* target) { m_paused.insert(target); }
+void ActionManager::pauseTarget(Node* target) {
+    if (target && m_paused.insert(target).second) ++target->m_actionPauses;
+}
 
-void ActionManager::resumeTarget(Node* target) { m_paused.erase(target); }
+void ActionManager::resumeTarget(Node* target) {
+    if (target && m_paused.erase(target)) --target->m_actionPauses;
+}
 
 bool ActionManager::isPaused(const Node* target) const { return m_paused.count(target) != 0; }
 

@@ -26,6 +26,7 @@ void Scheduler::markRemoved(Update& u) {
     if (u.removed) return;
     u.removed = true;
     m_anyRemoved = true;
+    ++m_removedUpdates;
     auto it = m_targets.find(u.target);
     if (it == m_targets.end()) return;
     if (it->second.update == &u) it->second.update = nullptr;
@@ -131,9 +132,10 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
             t->removed = true;
             m_anyRemoved = true;
         }
-        if (entries.update) {
+        if (entries.update && !entries.update->removed) {
             entries.update->removed = true;
             m_anyRemoved = true;
+            ++m_removedUpdates;
         }
     }
     m_pausedTargets.erase(target);
@@ -163,7 +165,12 @@ void Scheduler::compact() {
     auto removed = [](const auto& e) { return e->removed; };
     // The walk list first: the owners' erase frees the entries.
     m_busyUpdates.erase(std::remove_if(m_busyUpdates.begin(), m_busyUpdates.end(), removed), m_busyUpdates.end());
-    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), removed), m_updates.end());
+    // The owners' list holds the idle updates too (a thousand on a big field): it is swept once
+    // an eighth of it is removed, not on every frame something goes.
+    if (m_removedUpdates * 8 >= m_updates.size()) {
+        m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), removed), m_updates.end());
+        m_removedUpdates = 0;
+    }
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), removed), m_timers.end());
 }
 

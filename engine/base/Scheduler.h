@@ -83,7 +83,8 @@ private:
     void compact();
 
     ActionManager* m_actions;
-    // Owners, in running order; removed entries stay until the end of the frame's update.
+    // Owners, in running order; removed entries stay until the end of the frame's update
+    // (removed updates until an eighth of the list is removed).
     std::vector<std::shared_ptr<Timer>> m_timers;
     std::vector<std::shared_ptr<Update>> m_updates;
     // The updates not idle, in running order: what a frame walks.
@@ -96,6 +97,8 @@ private:
     std::vector<Update*> m_updateSnapshot;
     std::vector<Timer*> m_timerSnapshot;
     bool m_anyRemoved = false;
+    // Removed updates still in m_updates.
+    std::size_t m_removedUpdates = 0;
     unsigned long long m_nextOrder = 0;
     float m_timeScale = 1.0f;
 };

@@ -9,6 +9,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "engine/scene/MoveMark.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ Node::~Node() {
         child->m_parent = nullptr;
         child->release();
     }
+    if (m_moveMark) m_moveMark->release();
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag); }
@@ -154,7 +156,17 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+    if (m_moveMark) m_moveMark->raise();
+}
+
+void Node::setMoveMark(MoveMark* mark) {
+    if (mark == m_moveMark) return;
+    if (mark) mark->retain();
+    if (m_moveMark) m_moveMark->release();
+    m_moveMark = mark;
+}
 void Node::setAnchorPoint(const Vec2& anchor) { m_anchor = anchor; }
 void Node::setContentSize(const Size& size) { m_contentSize = size; }
 void Node::ignoreAnchorPointForPosition(bool ignore) { m_ignoreAnchor = ignore; }
@@ -315,13 +327,19 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    // Called for every dot of the aim line every frame; most hold nothing.
+    if (m_actionsHeld || m_actionPauses) actions()->removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) { actions()->removeAction(action); }
 
 void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
 
-Action* Node::getActionByTag(int tag) const { return actions()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    // Asked for every body every frame; most nodes run no action.
+    return m_actionsHeld ? actions()->getActionByTag(tag, this) : nullptr;
+}
 
 size_t Node::getNumberOfRunningActions() const { return actions()->getNumberOfRunningActionsInTarget(this); }
 

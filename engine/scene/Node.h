@@ -10,6 +10,7 @@
 namespace engine {
 
 class Action;
+class MoveMark;
 class Renderer;
 
 // The scene-graph node. Children are kept sorted by z-order, then by order of arrival.
@@ -63,6 +64,9 @@ public:
     float getPositionY() const { return m_position.y; }
     void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
     void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
+    // The mark raised by every setPosition from now on (retained; null for none).
+    void setMoveMark(MoveMark* mark);
+    MoveMark* getMoveMark() const { return m_moveMark; }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return m_anchor; }
     Vec2 getAnchorPointInPoints() const;
@@ -154,6 +158,7 @@ protected:
     mutable bool m_childrenDirty = false;
 
     Vec2 m_position;
+    MoveMark* m_moveMark = nullptr;
     Vec2 m_anchor;
     Size m_contentSize;
     bool m_ignoreAnchor = false;
@@ -167,6 +172,13 @@ protected:
 
     bool m_running = false;
     bool m_transitionFinished = false;
+
+private:
+    friend class ActionManager;
+    // What the action managers hold for this node: actions, and lists of paused nodes naming
+    // it. With neither, asking about its actions or stopping them does nothing.
+    unsigned m_actionsHeld = 0;
+    mutable unsigned m_actionPauses = 0;
 };
 
 }  // namespace engine

@@ -161,3 +161,21 @@ TEST_F(ActionTest, EachNodesActionsStayItsOwn) {
     EXPECT_FLOAT_EQ(other->getRotation(), 45.0f);
     EXPECT_EQ(node->getPosition(), Vec2(0, 0));
 }
+
+// Stopping a node's actions also lets go of its pause in the manager, whether or not it ran
+// any; a node asked about actions it never had finds none.
+TEST_F(ActionTest, StoppingActionsEndsThePauseEvenWithoutActions) {
+    EXPECT_EQ(node->getActionByTag(1), nullptr);
+    node->pause();
+    node->stopAllActions();
+    node->runAction(MoveBy::create(0.1f, Vec2(10, 0)));
+    frames(10);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 0));
+    node->pause();
+    node->runAction(MoveBy::create(0.1f, Vec2(0, 10)));
+    frames(10);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 0)) << "paused";
+    node->resume();
+    frames(10);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 10));
+}

@@ -7,6 +7,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/MoveMark.h"
 #include "engine/scene/Node.h"
 
 using namespace engine;
@@ -183,4 +184,32 @@ TEST_F(NodeTest, AutoreleasedNodeLivesUntilTheFrameEnds) {
     EXPECT_EQ(before, 1);
     frames(1);
     EXPECT_EQ(AutoreleasePool::getInstance()->size(), 0u);
+}
+
+// A mark tells its keeper that a node's position was set, whichever way it was set, and stays
+// alive while a node carries it, so a node outliving the keeper still moves safely.
+TEST_F(NodeTest, MoveMarkIsRaisedByEveryPositionSet) {
+    Node* node = Node::create();
+    scene()->addChild(node);
+    auto* mark = new MoveMark();
+    EXPECT_TRUE(mark->take()) << "a fresh mark knows nothing yet";
+    EXPECT_FALSE(mark->take());
+    node->setMoveMark(mark);
+    EXPECT_FALSE(mark->raised());
+    node->setPositionY(3.0f);
+    EXPECT_TRUE(mark->take());
+    node->setPosition(node->getPosition());
+    EXPECT_TRUE(mark->take()) << "set counts, moved or not";
+    node->runAction(MoveBy::create(0.1f, Vec2(10, 0)));
+    frames(2);
+    EXPECT_TRUE(mark->take());
+    node->setScale(2.0f);
+    node->setRotation(30.0f);
+    EXPECT_FALSE(mark->raised());
+    mark->release();
+    frames(10);
+    EXPECT_TRUE(node->getMoveMark()->raised());
+    node->setMoveMark(nullptr);
+    node->setPositionX(1.0f);
+    EXPECT_EQ(node->getMoveMark(), nullptr);
 }

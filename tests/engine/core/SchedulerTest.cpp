@@ -235,3 +235,31 @@ TEST(SchedulerTargetsTest, IdleUpdatesKeepTheirTurn) {
     scheduler.update(0.1f);
     EXPECT_EQ(runs, (std::vector<std::string>{"c", "b-new", "d2"}));
 }
+
+// Removed updates are swept from the owners' list only now and then: many coming and going
+// must still run each live update once a frame, in priority order, and never a removed one.
+TEST(SchedulerTargetsTest, UpdatesComingAndGoingRunInOrderUntilRemoved) {
+    Scheduler scheduler;
+    int targets[40] = {};
+    std::vector<int> runs;
+    auto add = [&](int i) {
+        scheduler.scheduleUpdate(&targets[i], i % 3, [&runs, i](float) { runs.push_back(i); }, false);
+    };
+    for (int i = 0; i < 20; ++i) add(i);
+    for (int round = 0; round < 10; ++round) {
+        // One removed and one added a frame: fewer than an eighth of the list each time.
+        scheduler.unscheduleUpdate(&targets[round]);
+        add(20 + round);
+        runs.clear();
+        scheduler.update(0.1f);
+        std::vector<int> expected;
+        for (int priority = 0; priority < 3; ++priority)
+            for (int i = round + 1; i < 21 + round; ++i)
+                if (i % 3 == priority) expected.push_back(i);
+        EXPECT_EQ(runs, expected) << "round " << round;
+    }
+    for (int i = 10; i < 30; ++i) scheduler.unscheduleUpdate(&targets[i]);
+    runs.clear();
+    scheduler.update(0.1f);
+    EXPECT_TRUE(runs.empty());
+}

@@ -155,6 +155,37 @@ TEST_F(RulesMatchTest, ATopRowEmptiedLetsEveryBubbleFall) {
     EXPECT_EQ(rules()->checkFallBubble(), expected);
 }
 
+// The board keeps per cell whether its bubble is on its way out; the fall rule reads that, so
+// it must follow the bubble's flags, and a bubble that left its cell must not speak for the
+// bubble hung there after it.
+TEST_F(RulesMatchTest, ABubbleOnItsWayOutHoldsNothingAndSpeaksOnlyForItsOwnCell) {
+    const std::list<RowCol> cutOff = {{1, 0}, {1, 1}, {2, 0}, {3, 0}};
+    Papaw* left = board->m_BubbleGrid[1][0];
+    Papaw* right = board->m_BubbleGrid[1][1];
+    engine::RefGuard<Papaw> keep(right);
+    EXPECT_TRUE(rules()->checkFallBubble().empty());
+    left->setIsWaitRemove(true);
+    right->setIsRemoving(true);
+    EXPECT_EQ(rules()->checkFallBubble(), cutOff);
+    left->setIsWaitRemove(false);
+    right->setIsRemoving(false);
+    EXPECT_TRUE(rules()->checkFallBubble().empty());
+    right->setIsWaitRemove(true);
+    board->takeOffGrid(right);
+    LEVELDATA record;
+    record.key = "red";
+    record.x = 1;
+    record.y = 1;
+    ASSERT_NE(board->placeLevelBubble(record), nullptr);
+    EXPECT_TRUE(rules()->checkFallBubble().empty()) << "the new bubble holds";
+    right->setIsRemoving(true);
+    right->setIsWaitRemove(false);
+    right->setIsWaitRemove(true);
+    EXPECT_TRUE(rules()->checkFallBubble().empty()) << "the old one no longer speaks for the cell";
+    left->setIsRemoving(true);
+    EXPECT_EQ(rules()->checkFallBubble(), (std::list<RowCol>{{1, 0}, {2, 0}, {3, 0}})) << "the green hangs from the left";
+}
+
 TEST_F(RulesMatchTest, OnlyTheFirstOfTwoShotsInOneFrameLands) {
     Papaw* first = shotBelow("green", 2, 1);
     Papaw* second = shotBelow("purple", 2, 5);

@@ -1,3 +1,7 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "board/BottomLayer.h"
 #include "board/PapawDown.h"
 #include "engine/armature/Armature.h"
@@ -23,6 +27,28 @@ protected:
     void takeRowsFrom(int firstRow) {
         for (int r = firstRow; r < MapLayer::kRows; ++r)
             for (int c = 0; c < MapLayer::cellsInRow(r); ++c) takeAway(r, c);
+    }
+    // The lowest bubble found from the rows that changed is the whole grid's, value and row.
+    void expectLowestOfWholeGrid(const std::string& when) {
+        int wholeRow = -1;
+        const float whole = utility()->lowestYOfWholeGrid(&wholeRow);
+        const float lowest = utility()->getLowestY();
+        EXPECT_TRUE(lowest == whole || (std::isnan(lowest) && std::isnan(whole))) << when << ": " << lowest << " against " << whole;
+        EXPECT_EQ(utility()->m_LowestRow, wholeRow) << when;
+    }
+    // Puts a bubble's picture `dy` points above its cell.
+    void placePicture(int row, int column, float dy) {
+        Papaw* bubble = board->m_BubbleGrid[row][column];
+        ASSERT_TRUE(bubble && bubble->m_Armature);
+        const engine::Vec2 cell = board->getPosByRowAndCol(row, column);
+        bubble->m_Armature->setPosition(cell.x, cell.y - board->getBoardOffset() + dy);
+    }
+    void hangNew(int row, int column) {
+        LEVELDATA record;
+        record.key = "red";
+        record.x = row;
+        record.y = column;
+        ASSERT_NE(board->placeLevelBubble(record), nullptr);
     }
 };
 
@@ -153,6 +179,80 @@ TEST_F(ScrollingTest, AnEmptiedFieldComesDownToBelowTheTopPanelAndStops) {
     frames(120);
     EXPECT_FLOAT_EQ(board->getBoardOffset(), stoppedAt);
     EXPECT_FALSE(scrolling()->m_Scrolling);
+}
+
+// The scrolling reads only the rows whose pictures or bubbles changed, and the rows from the
+// last one that can still hold the lowest bubble; whatever moves, it must give what a walk over
+// every row gives, frame after frame. Level 3 has 30 rows (bodies from row 17), level 1 three
+// with a gem (which covers its neighbour cells) in its last row.
+TEST_F(ScrollingTest, LowestBubbleIsTheWholeGridsWhateverMoves) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int level;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a hidden picture high up dropped below the field", 3, [&] { placePicture(5, 0, -2000.0f); }},
+        {"a hidden picture replaced, then dropped", 3,
+         [&] {
+             board->m_BubbleGrid[5][1]->changeToHuoQiu();
+             placePicture(5, 1, -2000.0f);
+         }},
+        {"a hidden picture lost its place", 3, [&] { placePicture(4, 2, nan); }},
+        {"the last row's pictures raised above the row before it", 3,
+         [&] {
+             for (int c = 0; c < MapLayer::cellsInRow(29); ++c)
+                 if (board->m_BubbleGrid[29][c]) placePicture(29, c, 120.0f);
+         }},
+        {"the first picture of the last row a point above its cell", 3, [&] { placePicture(29, 0, 1.0f); }},
+        {"a bubble hung far below the field", 3, [&] { hangNew(40, 3); }},
+        {"a bubble hung under the gem, its picture a point above its cell", 1,
+         [&] {
+             hangNew(3, 0);
+             placePicture(3, 0, 1.0f);
+         }},
+        {"the lower rows taken away", 3, [&] { takeRowsFrom(20); }},
+    };
+    for (const Case& c : cases) {
+        makeBoard(c.level);
+        ASSERT_GE(openingFrames(400), 0) << c.name;
+        frames(2);
+        expectLowestOfWholeGrid(std::string(c.name) + ", before");
+        c.change();
+        expectLowestOfWholeGrid(c.name);
+        // Bodies come back or go, the field scrolls and springs settle.
+        for (int f = 0; f < 60; ++f) {
+            frame();
+            expectLowestOfWholeGrid(std::string(c.name) + ", frame " + std::to_string(f));
+        }
+    }
+}
+
+// The scrolling walks a row again only when something changed in it: a bubble given a body,
+// hidden or woken from outside is put back on its side of the line at the next frame.
+TEST_F(ScrollingTest, BubblesChangedFromOutsideReturnToTheirSideOfTheLine) {
+    makeBoard(3);
+    ASSERT_GE(openingFrames(400), 0);
+    frames(2);
+    ASSERT_EQ(utility()->m_LowestRow, 29);
+    Papaw* high = board->m_BubbleGrid[5][0];
+    Papaw* low = board->m_BubbleGrid[25][0];
+    Papaw* woken = board->m_BubbleGrid[3][2];
+    Papaw* slept = board->m_BubbleGrid[26][1];
+    high->showBody();
+    low->concealBody();
+    woken->setIsSleep(false);
+    slept->setIsSleep(true);
+    ASSERT_NE(high->GetBody(), nullptr);
+    ASSERT_EQ(low->GetBody(), nullptr);
+    frame();
+    EXPECT_EQ(high->GetBody(), nullptr);
+    EXPECT_FALSE(high->m_Armature->isVisible());
+    EXPECT_NE(low->GetBody(), nullptr);
+    EXPECT_TRUE(low->m_Armature->isVisible());
+    EXPECT_TRUE(woken->getIsSleep());
+    EXPECT_FALSE(slept->getIsSleep());
 }
 
 TEST_F(ScrollingTest, TilesFollowTheBoardOffset) {
