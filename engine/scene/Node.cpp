@@ -49,7 +49,6 @@ Node::~Node() {
         child->m_parent = nullptr;
         child->release();
     }
-    if (m_moveMark) m_moveMark->release();
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag); }
@@ -161,12 +160,7 @@ void Node::setPosition(const Vec2& position) {
     if (m_moveMark) m_moveMark->raise();
 }
 
-void Node::setMoveMark(MoveMark* mark) {
-    if (mark == m_moveMark) return;
-    if (mark) mark->retain();
-    if (m_moveMark) m_moveMark->release();
-    m_moveMark = mark;
-}
+void Node::setMoveMark(MoveMark* mark) { m_moveMark = mark; }
 void Node::setAnchorPoint(const Vec2& anchor) { m_anchor = anchor; }
 void Node::setContentSize(const Size& size) { m_contentSize = size; }
 void Node::ignoreAnchorPointForPosition(bool ignore) { m_ignoreAnchor = ignore; }

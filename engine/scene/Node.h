@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -158,7 +159,7 @@ protected:
     mutable bool m_childrenDirty = false;
 
     Vec2 m_position;
-    MoveMark* m_moveMark = nullptr;
+    RefPtr<MoveMark> m_moveMark;
     Vec2 m_anchor;
     Size m_contentSize;
     bool m_ignoreAnchor = false;
