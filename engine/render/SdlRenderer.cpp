@@ -16,6 +16,11 @@ namespace {
 constexpr unsigned long kScaledCopyIdleFrames = 60;
 constexpr size_t kScaledCopyBudgetBytes = 48u << 20;
 constexpr long long kScaledCopyMostPixels = 4096LL * 4096LL;
+
+SDL_FRect roundedEdges(const SDL_FRect& r) {
+    const float left = std::round(r.x), top = std::round(r.y);
+    return SDL_FRect{left, top, std::round(r.x + r.w) - left, std::round(r.y + r.h) - top};
+}
 }  // namespace
 
 Viewport Viewport::fit(const Size& visibleSize, float outputWidth, float outputHeight) {
@@ -180,7 +185,11 @@ bool SdlRenderer::drawAxisAligned(SDL_Texture* device, Texture2D* texture, const
     if (std::fabs(nodeToWorld.b) > kEpsilon || std::fabs(nodeToWorld.c) > kEpsilon) return false;
     const Vec2 p0 = m_viewport.toPixels(nodeToWorld.apply(Vec2(0, 0)));
     const Vec2 p1 = m_viewport.toPixels(nodeToWorld.apply(Vec2(drawSize.width, drawSize.height)));
-    const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    // The software renderer truncates a rectangle's corner and its size each on its own, so
+    // two quads meeting at an edge (a backdrop's copies side by side) could leave a column of
+    // nothing between them: it is given the quad's rounded pixel edges instead.
+    if (m_software) dst = roundedEdges(dst);
     // Off the output altogether (most of a long field while it scrolls by): nothing to copy.
     if (dst.x >= m_outputWidth || dst.y >= m_outputHeight || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return true;
     const SDL_Rect src{static_cast<int>(std::lround(source.getMinX())), static_cast<int>(std::lround(source.getMinY())),
@@ -190,8 +199,8 @@ bool SdlRenderer::drawAxisAligned(SDL_Texture* device, Texture2D* texture, const
     int flip = SDL_FLIP_NONE;
     if (nodeToWorld.a < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (nodeToWorld.d < 0) flip |= SDL_FLIP_VERTICAL;
-    // The software renderer sizes a copy by truncating its rectangle; a stretched or flipped
-    // one costs it fresh surfaces every draw, so a kept copy of that size is drawn instead.
+    // A stretched or flipped copy costs the software renderer fresh surfaces every draw, so
+    // a kept copy of that size is drawn instead.
     const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
     if (m_software && dw > 0 && dh > 0 && (dw != src.w || dh != src.h || flip != SDL_FLIP_NONE)) {
         if (SDL_Texture* copy = scaledCopy(texture, src, dw, dh, flip)) {

@@ -230,6 +230,25 @@ TEST_F(RendererTest, BackdropCoversAWideFrameWithShadedSides) {
     EXPECT_EQ(Backdrop::create("render/missing.png", shape), nullptr);
 }
 
+// Where the frame's scale puts the copies' shared edges between pixels (a 720 × 1280 column
+// in a 1040 × 585 window), every column is still covered: the software renderer used to
+// truncate each copy's corner and size apart and leave a black column.
+TEST_F(RendererTest, BackdropLeavesNoColumnAtAFractionalScale) {
+    for (const Size frame : {Size(1040, 585), Size(1366, 768), Size(1000, 999)}) {
+        const ScreenShape shape = ScreenShape::withPolicy(frame, Size(720, 1280), ResolutionPolicy::FixedHeight);
+        // The column's own shape, as the game's backgrounds have.
+        Backdrop* backdrop = Backdrop::create("render/column_9x16.png", shape);
+        ASSERT_NE(backdrop, nullptr);
+        auto renderer = makeRenderer(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        renderer->setVisibleSize(shape.visible());
+        render(*renderer, backdrop);
+        const Image pixels = renderer->readPixels();
+        for (int x = 0; x < pixels.getWidth(); ++x) {
+            EXPECT_GT(pixels.getPixel(x, pixels.getHeight() / 10).r, 120) << "a gap at x " << x << " in " << frame.width;
+        }
+    }
+}
+
 // What a screen puts on its backdrop (the loading picture and spinner) shows over every copy.
 TEST_F(RendererTest, PicturesAddedToABackdropDrawOverIt) {
     const ScreenShape shape = ScreenShape::withPolicy(Size(288, 128), Size(72, 128), ResolutionPolicy::FixedHeight);
