@@ -1,5 +1,8 @@
 #include "frontend/MajorScene.h"
 
+#include <string>
+#include <vector>
+
 #include "data/DownPapawData.h"
 #include "data/PapawData.h"
 #include "data/UpPapawData.h"
@@ -71,20 +74,16 @@ bool MajorScene::init(int firstPage) {
     setKeypadEnabled(true);
     setTag(kTag);
     scheduleOnce([this](float dt) { loadJson(dt); }, kLoadJsonDelay, kLoadJsonKey);
-    m_Pictures.clear();
-    m_Elapsed = 0.0f;
-    if (page == kPageWelcome) m_Pictures.add(alohaLayer::pictures());
-    if (page == kPageLevelMap) m_Pictures.add(RolllLevelLayer::pictures());
-    schedule([this](float dt) { decodeShare(dt); }, kDecodeKey);
+    // The page opens on the first check after loading: its pictures decode a few in each
+    // frame until then, so that the frame that builds it decodes none.
+    std::vector<std::string> pictures;
+    if (page == kPageWelcome) pictures = alohaLayer::pictures();
+    if (page == kPageLevelMap) pictures = RolllLevelLayer::pictures();
+    m_Pictures.start(pictures, kLoadJsonDelay + kLoadCheckSeconds);
+    schedule([this](float dt) {
+        if (m_Pictures.decodeShare(dt) == 0) unschedule(kDecodeKey);
+    }, kDecodeKey);
     return true;
-}
-
-// The page opens on the first check after loading: spread its pictures over the frames
-// until then, so that the frame that builds it decodes none.
-void MajorScene::decodeShare(float dt) {
-    m_Elapsed += dt;
-    const float idleFrame = static_cast<float>(engine::Director::getInstance()->getAnimationInterval());
-    if (m_Pictures.decodeShare(dt, kLoadJsonDelay + kLoadCheckSeconds - m_Elapsed, idleFrame) == 0) unschedule(kDecodeKey);
 }
 
 void MajorScene::loadJson(float) { doLoadJson(); }
@@ -114,7 +113,7 @@ void MajorScene::loadTablesAndAnimations() {
 void MajorScene::doLoadJson() {
     loadTablesAndAnimations();
     // The loading screen waits anyway: the welcome page's texts render now rather than in
-    // the frame that opens it (its pictures decode a few in each frame, decodeShare).
+    // the frame that opens it (its pictures decode a few in each frame, from init).
     if (page == kPageWelcome) alohaLayer::prerenderTexts();
     SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
     loaded = true;

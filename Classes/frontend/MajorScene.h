@@ -56,10 +56,8 @@ public:
     engine::Layer* taskLayer = nullptr;
     // The first page's pictures, decoded during the loading picture's waits.
     engine::PictureQueue m_Pictures;
-    float m_Elapsed = 0.0f;
 
 private:
-    void decodeShare(float dt);
     void showWelcomePage();
     void showLevelMap();
     void showFreeCoinsDialog();

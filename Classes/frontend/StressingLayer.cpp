@@ -84,21 +84,15 @@ void StressingLayer::onEnter() {
     engine::Node* background = addLoadingPicture(this, engine::Director::getInstance()->getVisibleSize());
     if (background) background->addChild(menuButton);
     loadNum = 0;
-    m_Pictures.clear();
-    m_Elapsed = 0.0f;
     if (!GlobalData::sharedGlobalData()->getGiftOrGame()) {
-        m_Pictures.add(PastimeLayer::picturesFor(UserData::sharedUserData()->currentLevel));
-        schedule([this](float dt) { decodeShare(dt); }, kDecodeKey);
+        // Ready by the last tick, which builds the game screen.
+        m_Pictures.start(PastimeLayer::picturesFor(UserData::sharedUserData()->currentLevel),
+                         (kTicksShown - 1) * kTickSeconds);
+        schedule([this](float dt) {
+            if (m_Pictures.decodeShare(dt) == 0) unschedule(kDecodeKey);
+        }, kDecodeKey);
     }
     schedule([this](float dt) { loadTick(dt); }, kTickKey, kTickSeconds);
-}
-
-// Spread over the frames left before the last tick, so that no frame decodes many.
-void StressingLayer::decodeShare(float dt) {
-    m_Elapsed += dt;
-    const float left = (kTicksShown - 1) * kTickSeconds - m_Elapsed;
-    const float idleFrame = static_cast<float>(engine::Director::getInstance()->getAnimationInterval());
-    if (m_Pictures.decodeShare(dt, left, idleFrame) == 0) unschedule(kDecodeKey);
 }
 
 void StressingLayer::registerWithTouchDispatcher() {

@@ -41,10 +41,8 @@ public:
 
 private:
     void loadTick(float dt);
-    void decodeShare(float dt);
     void leave();
 
     // On the way to the game, the game screen's pictures, a share in each frame.
     engine::PictureQueue m_Pictures;
-    float m_Elapsed = 0.0f;
 };

@@ -317,7 +317,7 @@ std::vector<std::string> PastimeLayer::picturesFor(int level) {
 void PastimeLayer::preloadPictures(int level) {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     for (const std::string& path : picturesFor(level)) cache->preload(path);
-    for (const char* layout : kDialogsOverTheBoard) engine::ui::LayoutPictures::preload(layout);
+    for (const char* layout : kDialogsOverTheBoard) engine::ui::LayoutPictures::prerenderTexts(layout);
 }
 
 // ---- Frame, exit, input

@@ -51,23 +51,25 @@ int ArmatureDataManager::preloadPictures(const std::string& armatureName) const 
     return loaded;
 }
 
+namespace {
+
+void addPictures(const ArmatureData& data, std::vector<std::string>& pictures) {
+    for (const BoneData& bone : data.bones) {
+        if (!bone.picture.empty()) pictures.push_back(bone.picture);
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> ArmatureDataManager::picturesOf(const std::string& armatureName) const {
     std::vector<std::string> pictures;
-    if (const std::shared_ptr<const ArmatureData> data = getArmatureData(armatureName)) {
-        for (const BoneData& bone : data->bones) {
-            if (!bone.picture.empty()) pictures.push_back(bone.picture);
-        }
-    }
+    if (const std::shared_ptr<const ArmatureData> data = getArmatureData(armatureName)) addPictures(*data, pictures);
     return pictures;
 }
 
 std::vector<std::string> ArmatureDataManager::allPictures() const {
     std::vector<std::string> pictures;
-    for (const auto& [name, data] : m_armatures) {
-        for (const BoneData& bone : data->bones) {
-            if (!bone.picture.empty()) pictures.push_back(bone.picture);
-        }
-    }
+    for (const auto& [name, data] : m_armatures) addPictures(*data, pictures);
     return pictures;
 }
 

@@ -22,6 +22,19 @@ private:
     unsigned int m_referenceCount = 1;
 };
 
+// Releases and erases the entries of a map of retained objects that nobody but the map holds.
+template <typename Map>
+void releaseUnheld(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 // Keeps an object alive for a scope (used where a callback may remove its own node).
 template <typename T>
 class RefGuard {

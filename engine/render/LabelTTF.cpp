@@ -59,14 +59,7 @@ void keepRendered(const TextKey& key, Texture2D* texture) {
     auto& texts = renderedTexts();
     if (texts.size() >= LabelTTF::kMaxCachedTexts) {
         // Full: those only the cache holds go.
-        for (auto it = texts.begin(); it != texts.end();) {
-            if (it->second->getReferenceCount() == 1) {
-                it->second->release();
-                it = texts.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        releaseUnheld(texts);
         if (texts.size() >= LabelTTF::kMaxCachedTexts) return;
     }
     texture->retain();

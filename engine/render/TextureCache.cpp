@@ -42,16 +42,7 @@ void TextureCache::removeAllTextures() {
     for (auto& [path, texture] : textures) texture->release();
 }
 
-void TextureCache::removeUnusedTextures() {
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second->getReferenceCount() == 1) {
-            it->second->release();
-            it = m_textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
+void TextureCache::removeUnusedTextures() { releaseUnheld(m_textures); }
 
 void TextureCache::removeTextureForKey(const std::string& assetPath) {
     auto it = m_textures.find(assetPath);
