@@ -28,6 +28,7 @@ if(TARGET bubblejars_jni AND NOT BJ_SANITIZE)
 endif()
 
 if(TARGET game_tests)
-  add_test(NAME game_data_fuzz COMMAND game_tests --gtest_filter=DataFuzz*)
-  set_tests_properties(game_data_fuzz PROPERTIES LABELS fuzz ENVIRONMENT "BJ_RUN_FUZZ=1")
+  add_test(NAME game_data_fuzz COMMAND game_tests --gtest_filter=DataFuzz.*)
+  set_tests_properties(game_data_fuzz PROPERTIES LABELS fuzz
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 endif()

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -22,7 +21,7 @@
 #include "state/UserData.h"
 
 // Every reader over truncated, mutated, random and oversized files: silent fallbacks, no
-// crash. Run by the CTest entry game_data_fuzz (label "fuzz"), which sets BJ_RUN_FUZZ.
+// crash. Run as the one CTest entry game_data_fuzz (label "fuzz"), not case by case.
 namespace {
 
 constexpr int kCasesPerReader = 300;
@@ -89,7 +88,6 @@ private:
 class DataFuzz : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("BJ_RUN_FUZZ")) GTEST_SKIP() << "run by the ctest entry game_data_fuzz (label fuzz)";
         engine::UserDefault::setStorePath(assets.path() + "/store.db");
         engine::UserDefault::destroyInstance();
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
