@@ -4,6 +4,7 @@
 
 #include "board/BoardHost.h"
 #include "board/BoardUnits.h"
+#include "board/BodyTags.h"
 #include "board/ContactListener.h"
 #include "board/GB2ShapeCache.h"
 #include "board/MapLayer.h"
@@ -32,11 +33,11 @@ struct JarSpec {
 };
 
 constexpr JarSpec kJarSpecs[BottomLayer::kJarCount] = {
-    {"jar_gold", 50001, 50013, 5003, 1000, BottomLayer::kGold},
-    {"jar_purple", 50003, 50012, 5002, 500, BottomLayer::kLeftPurple},
-    {"jar_green", 50002, 50011, 5001, 200, BottomLayer::kLeftGreen},
-    {"jar_purple", 50004, 50014, 5002, 500, BottomLayer::kRightPurple},
-    {"jar_green", 50005, 50015, 5003, 200, BottomLayer::kRightGreen},
+    {"jar_gold", BodyTags::kGoldGather, BodyTags::kGoldRim, 5003, 1000, BottomLayer::kGold},
+    {"jar_purple", BodyTags::kLeftPurpleGather, BodyTags::kLeftPurpleRim, 5002, 500, BottomLayer::kLeftPurple},
+    {"jar_green", BodyTags::kLeftGreenGather, BodyTags::kLeftGreenRim, 5001, 200, BottomLayer::kLeftGreen},
+    {"jar_purple", BodyTags::kRightPurpleGather, BodyTags::kRightPurpleRim, 5002, 500, BottomLayer::kRightPurple},
+    {"jar_green", BodyTags::kRightGreenGather, BodyTags::kRightGreenRim, 5003, 200, BottomLayer::kRightGreen},
 };
 
 std::string picturePath(const std::string& name) { return "cylinder/" + name + ".png"; }

@@ -12,8 +12,8 @@ struct ContactListener::Pair {
     Contact contact;
     engine::Node* a = nullptr;
     engine::Node* b = nullptr;
-    int ta = engine::Node::kInvalidTag;
-    int tb = engine::Node::kInvalidTag;
+    BodyKind ka = BodyKind::None;
+    BodyKind kb = BodyKind::None;
     Papaw* pa = nullptr;
     Papaw* pb = nullptr;
 
@@ -21,8 +21,8 @@ struct ContactListener::Pair {
         contact = Contact{c->GetFixtureA(), c->GetFixtureB()};
         a = nodeOf(contact.fixtureA);
         b = nodeOf(contact.fixtureB);
-        if (a) ta = a->getTag();
-        if (b) tb = b->getTag();
+        if (a) ka = bodyKindOf(a->getTag());
+        if (b) kb = bodyKindOf(b->getTag());
         pa = bubbleOf(a);
         pb = bubbleOf(b);
     }
@@ -30,20 +30,18 @@ struct ContactListener::Pair {
     Pair swapped() const {
         Pair other = *this;
         std::swap(other.a, other.b);
-        std::swap(other.ta, other.tb);
+        std::swap(other.ka, other.kb);
         std::swap(other.pa, other.pb);
         // The recorded pair keeps Box2D's order whichever side a rule looks at first.
         return other;
     }
 
-    bool bothBubbles() const { return ta == kBubbleTag && tb == kBubbleTag && pa && pb; }
+    bool bothBubbles() const { return ka == BodyKind::Bubble && kb == BodyKind::Bubble && pa && pb; }
 };
 
 namespace {
 
 bool inFlight(const Papaw* bubble) { return bubble && bubble->getRowIndex() == -1; }
-
-bool tagIn(int tag, int first, int last) { return tag >= first && tag <= last; }
 
 }  // namespace
 
@@ -67,13 +65,13 @@ void ContactListener::storeHitCell(engine::Node* bubbleNode) {
     m_MapLayer->recordHitCell(m_MapLayer->GetRowColByPos(static_cast<int>(at.x), static_cast<int>(at.y)));
 }
 
-bool ContactListener::recordTagged(const Pair& pair, int firstTag, int lastTag, std::list<Contact>& list) {
-    if (tagIn(pair.ta, firstTag, lastTag)) {
-        if (pair.tb == kBubbleTag) list.push_back(pair.contact);
+bool ContactListener::recordTagged(const Pair& pair, BodyKind kind, std::list<Contact>& list) {
+    if (pair.ka == kind) {
+        if (pair.kb == BodyKind::Bubble) list.push_back(pair.contact);
         return true;
     }
-    if (tagIn(pair.tb, firstTag, lastTag)) {
-        if (pair.ta == kBubbleTag) list.push_back(pair.contact);
+    if (pair.kb == kind) {
+        if (pair.ka == BodyKind::Bubble) list.push_back(pair.contact);
         return true;
     }
     return false;
@@ -81,20 +79,20 @@ bool ContactListener::recordTagged(const Pair& pair, int firstTag, int lastTag, 
 
 void ContactListener::recordGather(const Pair& pair) {
     // Only the jar as fixture A: Box2D puts the polygon first against a round bubble.
-    if (!tagIn(pair.ta, kFirstGatherTag, kLastGatherTag)) return;
+    if (pair.ka != BodyKind::Gather) return;
     auto* bubble = dynamic_cast<Papaw*>(pair.b->getParent());
     if (bubble && bubble->getIsfall()) gatherList.push_back(pair.contact);
 }
 
 bool ContactListener::skipped(const Pair& pair) const {
-    if (pair.ta == kBubbleTag && pair.pa && pair.pa->getIsSkip()) return true;
-    return pair.tb == kBubbleTag && pair.pb && pair.pb->getIsSkip();
+    if (pair.ka == BodyKind::Bubble && pair.pa && pair.pa->getIsSkip()) return true;
+    return pair.kb == BodyKind::Bubble && pair.pb && pair.pb->getIsSkip();
 }
 
 bool ContactListener::fireball(const Pair& pair) {
     for (const Pair& side : {pair, pair.swapped()}) {
-        if (side.ta == kBubbleTag && inFlight(side.pa) && side.pa->getIsHuoQiu()) {
-            if (side.tb == kBubbleTag) huoQiuList.push_back(pair.contact);
+        if (side.ka == BodyKind::Bubble && inFlight(side.pa) && side.pa->getIsHuoQiu()) {
+            if (side.kb == BodyKind::Bubble) huoQiuList.push_back(pair.contact);
             return true;
         }
     }
@@ -151,7 +149,7 @@ bool ContactListener::specialTarget(const Pair& pair) {
 
 bool ContactListener::land(const Pair& pair) {
     for (const Pair& side : {pair, pair.swapped()}) {
-        if (side.ta != kBubbleTag || !inFlight(side.pa) || side.pa->getIsCollision()) continue;
+        if (side.ka != BodyKind::Bubble || !inFlight(side.pa) || side.pa->getIsCollision()) continue;
         side.pa->setIsShootBubble(false);
         side.pa->setIsCollision(true);
         side.a->setVisible(false);
@@ -165,9 +163,9 @@ bool ContactListener::land(const Pair& pair) {
 void ContactListener::BeginContact(b2Contact* contact) {
     const Pair pair(contact);
     if (!pair.a || !pair.b) return;
-    if (recordTagged(pair, kHairballTag, kHairballTag, maoQiuList)) return;
-    if (recordTagged(pair, kWallTag, kWallTag, wallList)) return;
-    if (recordTagged(pair, kFirstRimTag, kLastRimTag, bucketList)) return;
+    if (recordTagged(pair, BodyKind::Hairball, maoQiuList)) return;
+    if (recordTagged(pair, BodyKind::Wall, wallList)) return;
+    if (recordTagged(pair, BodyKind::Rim, bucketList)) return;
     recordGather(pair);
     if (skipped(pair)) return;
     if (fireball(pair) || bomb(pair) || rainbow(pair) || specialTarget(pair)) return;
@@ -202,6 +200,6 @@ void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
 void ContactListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) { hideFlying(Pair(contact)); }
 
 void ContactListener::hideFlying(const Pair& pair) {
-    if (pair.ta == kBubbleTag && inFlight(pair.pa)) pair.a->setVisible(false);
-    if (pair.tb == kBubbleTag && inFlight(pair.pb)) pair.b->setVisible(false);
+    if (pair.ka == BodyKind::Bubble && inFlight(pair.pa)) pair.a->setVisible(false);
+    if (pair.kb == BodyKind::Bubble && inFlight(pair.pb)) pair.b->setVisible(false);
 }

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BodyTags.h"
 #include "board/Contact.h"
 
 namespace engine {
@@ -18,16 +19,10 @@ class PastimeScene;
 // disables a contact or stops a body; it never creates or destroys anything.
 class ContactListener : public b2ContactListener {
 public:
-    static constexpr int kBubbleTag = 8888;
-    static constexpr int kHairballTag = 75682;
-    static constexpr int kWallTag = 65824;
-    static constexpr int kCeilingTag = 9999;
-    static constexpr int kFirstGatherTag = 50001;
-    static constexpr int kLastGatherTag = 50005;
-    static constexpr int kFirstRimTag = 50011;
-    static constexpr int kLastRimTag = 50015;
-
-    // Categories of the bubble kind table that the rules react to.
+    static constexpr int kBubbleTag = BodyTags::kBubble;
+    static constexpr int kHairballTag = BodyTags::kHairball;
+    static constexpr int kWallTag = BodyTags::kWall;
+    static constexpr int kCeilingTag = BodyTags::kCeiling;
 
     void SetMapLayer(MapLayer* board) { m_MapLayer = board; }
     void SetGameScene(PastimeScene* scene) { m_GameScene = scene; }
@@ -60,7 +55,7 @@ public:
 
 private:
     struct Pair;
-    bool recordTagged(const Pair& pair, int firstTag, int lastTag, std::list<Contact>& list);
+    bool recordTagged(const Pair& pair, BodyKind kind, std::list<Contact>& list);
     void recordGather(const Pair& pair);
     bool skipped(const Pair& pair) const;
     bool fireball(const Pair& pair);

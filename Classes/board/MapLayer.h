@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include "board/BoardUnits.h"
+#include "board/BodyTags.h"
 #include "board/BubbleGrid.h"
 #include "board/BubbleRows.h"
 #include "board/ContactListener.h"
@@ -45,9 +46,9 @@ public:
     static constexpr int kBubbleZ = 5000;
     static constexpr int kTileZ = 800;
     static constexpr int kMoveLayerZ = 2;
-    static constexpr int kCeilingTag = 9999;
-    static constexpr int kWallTag = 65824;
-    static constexpr int kPlaceActionTag = 999999;
+    static constexpr int kCeilingTag = BodyTags::kCeiling;
+    static constexpr int kWallTag = BodyTags::kWall;
+    static constexpr int kPlaceActionTag = BodyTags::kPlaceAction;
 
     // The board owns the world from here on, whether or not it builds.
     static MapLayer* create(int level, PastimeScene* scene, std::unique_ptr<b2World> world);

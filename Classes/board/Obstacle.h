@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BodyTags.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
@@ -21,8 +22,8 @@ class Papaw;
 class Obstacle : public engine::Node {
 public:
     static constexpr int kPlaceCount = 6;
-    static constexpr int kHolderTag = 75682;
-    static constexpr int kArmatureTag = 1;
+    static constexpr int kHolderTag = BodyTags::kHairball;
+    static constexpr int kArmatureTag = BodyTags::kOverlay;
     static constexpr int kArmatureZ = 2;
     static constexpr int kBlue = 1;
     static constexpr int kYellow = 2;

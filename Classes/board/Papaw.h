@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BodyTags.h"
 #include "board/RowCol.h"
 #include "data/GuankaData.h"
 #include "data/PapawData.h"
@@ -23,9 +24,9 @@ enum BUBBLE_COLOR : int { BUBBLE_COLOR_NONE = 0 };
 // type tells at once whether it is a bubble (ContactListener::bubbleOf).
 class Papaw final : public engine::Node {
 public:
-    static constexpr int kArmatureTag = 8888;
-    static constexpr int kOverlayTag = 1;
-    static constexpr int kRemovingTag = 75687;
+    static constexpr int kArmatureTag = BodyTags::kBubble;
+    static constexpr int kOverlayTag = BodyTags::kOverlay;
+    static constexpr int kRemovingTag = BodyTags::kRemovingBubble;
     static constexpr float kRemoveStep = 0.07f;
 
     static Papaw* create(const LEVELDATA& record, MapLayer* board);

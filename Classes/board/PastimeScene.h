@@ -7,6 +7,7 @@
 
 #include "board/BoardUnits.h"
 #include "engine/scene/Layer.h"
+#include "platform/ScreenTags.h"
 
 namespace engine {
 class Scene;
@@ -17,7 +18,7 @@ class Sprite;
 // the screen and drives the frame (the screen's update, then the sound queue).
 class PastimeScene : public engine::Layer {
 public:
-    static constexpr int kTag = 41;
+    static constexpr int kTag = ScreenTags::kGameScene;
     static constexpr const char* kBackgroundPicture = "other/bg_game.jpg";
     static constexpr float kPointsPerMetre = units::kPointsPerMetre;
     static constexpr float kGravityY = -15.0f;

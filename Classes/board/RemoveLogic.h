@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BodyTags.h"
 #include "board/Contact.h"
 #include "board/RemoveLogicHooks.h"
 #include "board/RowCol.h"
@@ -26,7 +27,7 @@ class Papaw;
 class RemoveLogic : public engine::Node, public RemoveLogicHooks {
 public:
     static constexpr int kMinGroup = 3;
-    static constexpr int kGlowTag = 76532;
+    static constexpr int kGlowTag = BodyTags::kEndGlow;
     static constexpr int kNewBubbleZ = 5000;
     static constexpr int kEffectZ = 5001;
     static constexpr int kEndEffectZ = 6000;

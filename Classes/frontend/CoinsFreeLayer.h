@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "platform/ScreenTags.h"
 
 namespace engine {
 class Menu;
@@ -16,9 +17,9 @@ public:
     static constexpr float kLifetime = 4.5f;
     static constexpr float kLoadDelay = 0.5f;
     static constexpr float kSoundDelay = 0.3f;
-    static constexpr int kMainSceneTag = 42;
-    static constexpr int kLevelMapTag = 40;
-    static constexpr int kFreeCoinsDialogTag = 35;
+    static constexpr int kMainSceneTag = ScreenTags::kMainScene;
+    static constexpr int kLevelMapTag = ScreenTags::kLevelMap;
+    static constexpr int kFreeCoinsDialogTag = ScreenTags::kTaskLayer;
     static constexpr int kCoinEffectZ = 1000;
     static constexpr const char* kCoinFile = "oldEffect/fx_coin/fx_coin.ExportJson";
 

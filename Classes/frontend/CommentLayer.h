@@ -2,6 +2,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "platform/ScreenTags.h"
 #include "play/DialogPiece.h"
 
 namespace engine::ui {
@@ -15,7 +16,7 @@ class PastimeLayer;
 // opens the result; after a lost level it is rewarded with a free revive.
 class CommentLayer : public engine::Layer {
 public:
-    static constexpr int kTag = 81111;
+    static constexpr int kTag = ScreenTags::kRatingDialog;
     static constexpr int kZOrder = 34;
     static constexpr int kRateTag = 55;
     static constexpr int kCloseTag = 56;

@@ -5,12 +5,13 @@
 
 #include "engine/menu/MenuItem.h"
 #include "engine/scene/Node.h"
+#include "platform/ScreenTags.h"
 
 // One row of the level map: the level's button (locked or not, its stars, number and best
 // score) in a MenuEx, centred on the row's lower edge.
 class LevelItemSprite : public engine::Node {
 public:
-    static constexpr int kButtonTagBase = 6000;
+    static constexpr int kButtonTagBase = ScreenTags::kLevelButtonBase;
     static constexpr int kMenuTouchPriority = 20;
 
     // `onPlay` is the button's selector; the sender is the button (tag 6000 + level).

@@ -3,6 +3,7 @@
 #include "engine/render/PictureQueue.h"
 #include "engine/scene/Layer.h"
 #include "frontend/UiDelegate.h"
+#include "platform/ScreenTags.h"
 
 namespace engine {
 class Scene;
@@ -14,12 +15,12 @@ class RolllLevelLayer;
 // load, then the welcome page or the level map, and the free-coins dialog above them.
 class MajorScene : public engine::Layer, public UiDelegate {
 public:
-    static constexpr int kTag = 42;
-    static constexpr int kLoadingBackgroundTag = 2233;
+    static constexpr int kTag = ScreenTags::kMainScene;
+    static constexpr int kLoadingBackgroundTag = ScreenTags::kLoadingBackground;
     static constexpr int kPageWelcome = 0;
     static constexpr int kPageLevelMap = 1;
     static constexpr int kFreeCoinsDialogZ = 35;
-    static constexpr int kGiftBoxTag = 5001;
+    static constexpr int kGiftBoxTag = ScreenTags::kGiftBox;
 
     // Codes the pages report through removeThisNode.
     static constexpr int kCodeWelcomePlay = 19991;

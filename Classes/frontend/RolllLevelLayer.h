@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/table/TableView.h"
 #include "engine/ui/Widget.h"
+#include "platform/ScreenTags.h"
 
 class MajorScene;
 class UiDelegate;
@@ -25,11 +26,11 @@ class Widget;
 // gift box for levels above 5.
 class RolllLevelLayer : public engine::Layer, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
-    static constexpr int kTag = 40;
+    static constexpr int kTag = ScreenTags::kLevelMap;
     static constexpr int kTopBarZ = 15;
     static constexpr int kCoinEffectZ = 1000;
     static constexpr int kGiftBoxZ = 500;
-    static constexpr int kGiftBoxTag = 5001;
+    static constexpr int kGiftBoxTag = ScreenTags::kGiftBox;
     static constexpr int kCoinsButtonTag = 199982;
     static constexpr int kBackButtonTag = 1981;
     static constexpr int kLastLevelWithoutGift = 5;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "platform/ScreenTags.h"
 #include "play/DialogPiece.h"
 
 namespace engine::ui {
@@ -16,7 +17,7 @@ class UiDelegate;
 // open while a video plays; the free-coins popup refreshes it after crediting a reward.
 class TaskLayer : public engine::Layer {
 public:
-    static constexpr int kTag = 35;
+    static constexpr int kTag = ScreenTags::kTaskLayer;
     static constexpr int kUiZ = 35;
     static constexpr int kTouchPriority = -1280;
     static constexpr int kFreeTag = 3001;

@@ -5,6 +5,7 @@
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "platform/ScreenTags.h"
 #include "play/DialogPiece.h"
 
 namespace engine {
@@ -19,9 +20,9 @@ class TouchGroup;
 // for the coming level; every later draw of the run has better odds.
 class givingLayer : public engine::Layer {
 public:
-    static constexpr int kTag = 5001;
+    static constexpr int kTag = ScreenTags::kGiftBox;
     static constexpr int kZOrder = 500;
-    static constexpr int kGiftTag = 888;
+    static constexpr int kGiftTag = ScreenTags::kGiftBoxGift;
     static constexpr int kCloseTag = 99;
     static constexpr int kPlayTag = 100;
     static constexpr int kGetAdTag = 101;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ScreenTags.h"
+
 class CallbackReceiver;
 
 // The two calls that the platform makes back into the game: a completed store purchase and a
@@ -12,8 +14,8 @@ class CallbackReceiver;
 // them: the installed CallbackReceiver records and credits.
 class PlatformCallbacks {
 public:
-    static constexpr int kGameSceneLayerTag = 41;
-    static constexpr int kGameScreenTag = 39;
+    static constexpr int kGameSceneLayerTag = ScreenTags::kGameScene;
+    static constexpr int kGameScreenTag = ScreenTags::kGameScreen;
     static constexpr int kPopupZOrder = 10000;
     // Purchases held while no receiver is installed; past this they are dropped with a log line.
     static constexpr size_t kMaxHeldPurchases = 64;

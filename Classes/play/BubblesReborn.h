@@ -2,6 +2,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "platform/ScreenTags.h"
 #include "play/DialogPiece.h"
 
 namespace engine::ui {
@@ -21,7 +22,7 @@ public:
     static constexpr int kCloseTag = 3007;
     static constexpr int kBuyTag = 3008;
     static constexpr int kCoinsTag = 3010;
-    static constexpr int kFreeCoinsTag = 1111;
+    static constexpr int kFreeCoinsTag = ScreenTags::kFreeCoinsOverRevive;
     static constexpr int kFreeCoinsZ = 23;
     static constexpr int kPrice = 10;
     static constexpr const char* kLayoutPath = "UI/Revive_UI.ExportJson";

@@ -11,6 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "platform/RewardReceiver.h"
+#include "platform/ScreenTags.h"
 
 namespace engine {
 class Armature;
@@ -52,16 +53,16 @@ struct COMBOARMWITHHIT {
 // sound.
 class PastimeLayer : public engine::Layer, public BoardHost, public RewardReceiver {
 public:
-    static constexpr int kTag = 39;
+    static constexpr int kTag = ScreenTags::kGameScreen;
     static constexpr int kUiZ = 11;
     static constexpr int kPropDialogZ = 20;
     static constexpr int kPauseDialogZ = 21;
     static constexpr int kFlyingZ = 33;
     static constexpr int kResultZ = 34;
-    static constexpr int kResultTag = 7777;
-    static constexpr int kReviveTag = 81111;
+    static constexpr int kResultTag = ScreenTags::kResultDialog;
+    static constexpr int kReviveTag = ScreenTags::kReviveDialog;
     static constexpr int kGuideZ = 100;
-    static constexpr int kGuideTag = 888999;
+    static constexpr int kGuideTag = ScreenTags::kTutorial;
     static constexpr int kComboPopZ = 50000;
     static constexpr int kPauseButtonTag = 2061;
     static constexpr int kBuySkillTags[3] = {2062, 2063, 2064};

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "platform/ScreenTags.h"
 #include "play/DialogPiece.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ struct SKILLITEMS;
 // dialog is open over it and reports "buy_xn_nnn_msg" to the game screen when it closes.
 class PropLayer : public engine::Layer {
 public:
-    static constexpr int kDimTag = 555;
+    static constexpr int kDimTag = ScreenTags::kPropsLayout;
     static constexpr int kUiZ = 20;
     static constexpr int kFreeCoinsZ = 10000;
     static constexpr int kCloseTag = 20011;
