@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ScreenTour.h"
-#include "app/LevelLaunch.h"
+#include "LevelLaunch.h"
 #include "board/GB2ShapeCache.h"
 #include "board/PastimeScene.h"
 #include "data/DownPapawData.h"
