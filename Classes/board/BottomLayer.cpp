@@ -69,15 +69,15 @@ b2Vec2 toMetres(const engine::Vec2& points) { return b2Vec2(points.x / kPointsPe
 
 constexpr int kRareRollPercent = 10;
 
-// The 31-bit draw over 2^31 as a float, so the product can round up to n; that index means 0.
+// The fraction can round up to 1, so the product can be n; that index means 0.
 int randomIndex(size_t n) {
-    const float u = static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0);
+    const float u = engine::Random48::shared().nextFraction();
     const int index = static_cast<int>(u * static_cast<float>(n));
     return index >= static_cast<int>(n) ? 0 : index;
 }
 
-// In single precision the largest draws round up to 2^31, so the roll gives 0 to 100.
-int percentRoll() { return static_cast<int>(static_cast<float>(engine::Random48::shared().next31()) * 0x1p-31f * 100.0f); }
+// The fraction can round up to 1, so the roll gives 0 to 100.
+int percentRoll() { return static_cast<int>(engine::Random48::shared().nextFraction() * 100.0f); }
 
 }  // namespace
 

@@ -30,8 +30,8 @@ constexpr const char* kRemoveLaterKey = "papaw_remove_later";
 // overflow to infinity and turn the massless launcher bodies into NaN.
 constexpr float kSpringMaxLength = 1.0e6f;
 
-// The game's one random stream (Random48, seeded at start-up) over 2^31: a fraction in [0, 1).
-float randomFraction() { return static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0); }
+// The game's one random stream (Random48, seeded at start-up) as a fraction.
+float randomFraction() { return engine::Random48::shared().nextFraction(); }
 
 std::string fillColour(const std::string& pattern, int colour) {
     std::string name = NumberPattern::format(pattern, {colour});
@@ -117,7 +117,7 @@ bool Papaw::initReadyBubble(MapLayer* board) {
     const std::vector<ObjChance> candidates = readyCandidates(board);
     // A level without a chance list loads nothing rather than reading past the list.
     if (candidates.empty()) return false;
-    const float r = static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0);
+    const float r = randomFraction();
     const ObjChance& chosen = candidates[pickCandidate(r, candidates.size())];
     return init(PapawData::SharedBubbleDate()->GetBubbleDateByKey(chosen.Key), board);
 }

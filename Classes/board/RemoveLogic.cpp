@@ -60,8 +60,6 @@ bool stillBusy(const Papaw* bubble, const b2Body* body) {
     return (bubble->getIsMoving() || bubble->getIsRemoving()) && !restingForGood(bubble, body);
 }
 
-float randomFraction48() { return static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0); }
-
 }  // namespace
 
 RemoveLogic* RemoveLogic::create(MapLayer* board) {
@@ -715,8 +713,8 @@ void RemoveLogic::throwOneBubble() {
     bubble->setIsReadyShow(true);
     b2Body* body = bubble->GetBody();
     if (body && body->GetType() == b2_dynamicBody) {
-        const float u1 = randomFraction48();
-        const float u2 = randomFraction48();
+        const float u1 = engine::Random48::shared().nextFraction();
+        const float u2 = engine::Random48::shared().nextFraction();
         const b2Vec2 centre = body->GetWorldCenter();
         body->ApplyLinearImpulse(b2Vec2(-30.0f * u1, 0.0f), centre, true);
         body->ApplyLinearImpulse(b2Vec2(30.0f * u2, 0.0f), centre, true);

@@ -2,8 +2,6 @@
 
 #include <stdlib.h>
 
-#include <cmath>
-
 #include "board/BoardUnits.h"
 #include "engine/base/Random48.h"
 #include "engine/actions/ActionInterval.h"
@@ -174,7 +172,7 @@ void givingLayer::palyGiftAnimation() {
 
 void givingLayer::CreateGift(engine::Ref*) {
     OpJni::showGiftAd();
-    const int r = static_cast<int>(static_cast<float>(engine::Random48::shared().next31()) * std::ldexp(1.0f, -31) * 99.0f);
+    const int r = static_cast<int>(engine::Random48::shared().nextFraction() * 99.0f);
     const int shots = shotsForDraw(r, click_time);
     GlobalData::sharedGlobalData()->setGiftBubbleNum(shots);
     if (engine::Sprite* picture = engine::Sprite::create(pictureForShots(shots))) {

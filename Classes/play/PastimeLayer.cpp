@@ -423,7 +423,7 @@ void PastimeLayer::saveData(int stars) {
 bool PastimeLayer::offersRatingFirst(long r, bool video, bool rated, int level) {
     if (rated || level <= 3) return false;
     if (!video) return true;
-    const int p = static_cast<int>(static_cast<double>(r) / 2147483648.0 * 100.0);
+    const int p = static_cast<int>(engine::Random48::fractionOf(r) * 100.0);
     return p >= 90;
 }
 

@@ -20,6 +20,12 @@ public:
         return static_cast<long>(state_ >> 17);
     }
 
+    // A 31-bit draw as a fraction of 2^31, exact in double precision: [0, 1).
+    static constexpr double fractionOf(long draw) { return static_cast<double>(draw) * 0x1p-31; }
+    // The next draw as that fraction rounded to single precision, the game's one random
+    // fraction; the largest draws (from 2^31 - 64) round up to 1.
+    float nextFraction() { return static_cast<float>(fractionOf(next31())); }
+
     uint64_t state() const { return state_; }
 
     // The game's one stream, seeded at start-up.
