@@ -110,17 +110,18 @@ std::string StateDump::toJson() {
     w.Uint64(engine::Director::getInstance()->getTotalFrames());
     w.Key("screen");
     if (const PastimeLayer* screen = runningScreen()) {
+        const LevelProgress now = screen->progress();
         w.StartObject();
         w.Key("score");
-        w.Int(screen->game_score);
+        w.Int(now.score);
         w.Key("shotsLeft");
-        w.Int(screen->ball_number);
+        w.Int(now.shotsLeft);
         w.Key("goal");
-        w.Int(screen->gain_goalnum);
+        w.Int(now.goalProgress);
         w.Key("goalTarget");
-        w.Int(screen->goal_num);
+        w.Int(now.goalTarget);
         w.Key("stars");
-        w.Int(screen->getStarNum());
+        w.Int(now.stars);
         w.EndObject();
     } else {
         w.Null();
@@ -138,8 +139,9 @@ std::string StateDump::toJson() {
 StateDump::Outcome StateDump::outcome() {
     const PastimeLayer* screen = runningScreen();
     if (!screen) return Outcome::NoLevel;
-    if (screen->gain_goalnum >= screen->goal_num) return Outcome::Won;
-    return screen->ball_number <= 0 ? Outcome::Lost : Outcome::Playing;
+    const LevelProgress now = screen->progress();
+    if (now.goalProgress >= now.goalTarget) return Outcome::Won;
+    return now.shotsLeft <= 0 ? Outcome::Lost : Outcome::Playing;
 }
 
 bool StateDump::endDialogShown() {
@@ -167,10 +169,11 @@ std::string StateDump::progressLine() {
     if (!board) {
         std::snprintf(line, sizeof line, "frame %llu: no game scene", frame);
     } else if (const PastimeLayer* screen = runningScreen()) {
+        const LevelProgress now = screen->progress();
         std::snprintf(line, sizeof line,
                       "frame %llu: level %d, score %d, %d shots left, goal %d/%d, %d stars, %zu bubbles, opening scroll %s",
-                      frame, board->m_Level, screen->game_score, screen->ball_number, screen->gain_goalnum,
-                      screen->goal_num, screen->getStarNum(), board->m_BubbleList.size(),
+                      frame, board->m_Level, now.score, now.shotsLeft, now.goalProgress, now.goalTarget, now.stars,
+                      board->m_BubbleList.size(),
                       board->isOpeningDone() ? "done" : "running");
     } else {
         std::snprintf(line, sizeof line, "frame %llu: level %d, %zu bubbles, opening scroll %s, offset %.1f", frame,

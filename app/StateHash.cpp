@@ -40,8 +40,8 @@ uint64_t boardHash(StateHash& counts) {
     }
     hash.add(board->m_ShotsFired);
     if (const PastimeLayer* screen = StateDump::runningScreen()) {
-        hash.add(screen->game_score);
-        counts.score = screen->game_score;
+        hash.add(screen->progress().score);
+        counts.score = screen->progress().score;
     }
     return hash.value();
 }

@@ -61,7 +61,7 @@ void BM_Level60SoftwareDraw(benchmark::State& state) {
             director->setRenderer(nullptr);
             into.push_back(static_cast<double>(FrameProbe::micros(FrameProbe::Draw)));
         };
-        const int cap = levelcheck::frameCapFor(playthrough.screen()->ball_number);
+        const int cap = levelcheck::frameCapFor(playthrough.screen()->progress().shotsLeft);
         while (!playthrough.finished() && playthrough.frame() < cap) {
             const bool opened = playthrough.board() && playthrough.board()->isOpeningDone();
             if (!opened) drawn(opening);

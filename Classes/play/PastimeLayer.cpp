@@ -955,6 +955,21 @@ int PastimeLayer::starsFor(int score, int t1, int t2, int t3) {
 
 int PastimeLayer::getStarNum() const { return starsFor(game_score, star1_score, star2_score, star3_score); }
 
+LevelProgress PastimeLayer::progress() const {
+    LevelProgress now;
+    now.shotsLeft = ball_number;
+    now.score = game_score;
+    now.starScores[0] = star1_score;
+    now.starScores[1] = star2_score;
+    now.starScores[2] = star3_score;
+    now.stars = getStarNum();
+    now.goalType = level_type;
+    now.goalTarget = goal_num;
+    now.goalProgress = gain_goalnum;
+    now.goalArmature = goal_arm_name;
+    return now;
+}
+
 int PastimeLayer::progressPercent(int score, int t1, int t2, int t3) {
     const double s = score;
     if (s < 0) return 0;

@@ -12,6 +12,7 @@
 #include "engine/ui/Widget.h"
 #include "platform/RewardReceiver.h"
 #include "platform/ScreenTags.h"
+#include "play/LevelProgress.h"
 
 namespace engine {
 class Armature;
@@ -209,6 +210,13 @@ public:
     static constexpr const char* kArmedRingPicture = "FX_Bubble/pics/fx_pop_ring.png";
     static constexpr float kEncourageHeight = 0.74f;  // of the visible height: over the combo number
 
+    // What the state dump, the state hash, the built-in player and the level checker read.
+    LevelProgress progress() const;
+
+private:
+    // Tests reach the fields below through this one door (tests/game/play/PastimeLayerProbe.h).
+    friend class PastimeLayerProbe;
+
     // Links
     PastimeScene* m_Scene = nullptr;
     b2World* m_World = nullptr;
@@ -279,7 +287,6 @@ public:
     std::vector<COMBOFONTWITHHIT> combo_fonts;
     std::vector<COMBOARMWITHHIT> combo_arms;
 
-private:
     // Set by the pause button, cleared through pauseDialogClosed.
     engine::Layer* m_PauseDialog = nullptr;
     bool init() override { return false; }

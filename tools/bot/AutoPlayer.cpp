@@ -415,9 +415,11 @@ AutoPlayer::Aim AutoPlayer::chooseAim(const MapLayer* board, const Vec2& from, c
 AutoPlayer::Goal AutoPlayer::goalOf(const MapLayer* board) {
     Goal goal;
     const auto* screen = board ? dynamic_cast<const PastimeLayer*>(board->getHost()) : nullptr;
-    if (!screen || screen->level_type < Goal::Tiles || screen->level_type > Goal::Gems) return goal;
-    goal.type = screen->level_type;
-    goal.armature = screen->goal_arm_name;
+    if (!screen) return goal;
+    const LevelProgress now = screen->progress();
+    if (now.goalType < Goal::Tiles || now.goalType > Goal::Gems) return goal;
+    goal.type = now.goalType;
+    goal.armature = now.goalArmature;
     return goal;
 }
 

@@ -108,10 +108,11 @@ PlayRun LevelPlaythrough::result() const {
     run.won = finished() && verdict().won;
     run.capped = !finished() || verdict().reason.rfind("no end", 0) == 0;
     if (!m_Screen) return run;
-    run.score = finished() ? verdict().score : m_Screen->game_score;
+    const LevelProgress now = m_Screen->progress();
+    run.score = finished() ? verdict().score : now.score;
     run.shotsUsed = board()->m_ShotsFired;
-    run.goalGained = std::min(m_Screen->gain_goalnum, m_Screen->goal_num);
-    run.goalTarget = m_Screen->goal_num;
+    run.goalGained = std::min(now.goalProgress, now.goalTarget);
+    run.goalTarget = now.goalTarget;
     run.frames = m_Frame;
     return run;
 }
@@ -122,7 +123,7 @@ int frameCapFor(int shots) { return 60 * (40 + 3 * std::max(shots, 1)); }
 std::optional<PlayRun> playSeed(int level, long seed) {
     LevelPlaythrough play;
     if (!play.start(level, seed)) return std::nullopt;
-    return play.playToEnd(frameCapFor(play.screen()->ball_number));
+    return play.playToEnd(frameCapFor(play.screen()->progress().shotsLeft));
 }
 
 PlaySummary playLevel(int level, int seeds) {

@@ -49,7 +49,7 @@ protected:
             hash.add(body->GetLinearVelocity().x);
             hash.add(body->GetLinearVelocity().y);
         }
-        hash.add(play.screen()->game_score);
+        hash.add(play.screen()->progress().score);
         *shots = board->m_ShotsFired;
         return hash.value();
     }

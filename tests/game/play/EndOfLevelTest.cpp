@@ -4,6 +4,7 @@
 #include "engine/scene/Layer.h"
 #include "game/play/EndTestSandbox.h"
 #include "state/UserData.h"
+#include "game/play/PastimeLayerProbe.h"
 
 namespace {
 
@@ -21,32 +22,32 @@ protected:
     }
     UserData* user() { return UserData::sharedUserData(); }
     // Not even the dropped field reaches the first star.
-    void outOfStarReach() { screen->star1_score = screen->star2_score = screen->star3_score = 1000000000; }
+    void outOfStarReach() { probe(screen).star1_score = probe(screen).star2_score = probe(screen).star3_score = 1000000000; }
 };
 
 TEST_F(EndOfLevelTest, AWonLevelThrowsItsShotsSavesOnceAndShowsItsStars) {
     play(1);
-    const int shots = screen->ball_number;
-    const int before = screen->game_score;
+    const int shots = probe(screen).ball_number;
+    const int before = probe(screen).game_score;
     meetGoal();
     ASSERT_NE(result(), nullptr);
     EXPECT_TRUE(result()->isWon());
-    EXPECT_EQ(screen->ball_number, 0);
+    EXPECT_EQ(probe(screen).ball_number, 0);
     EXPECT_EQ(effectCalls("bonus"), static_cast<size_t>(shots));
-    EXPECT_GT(screen->game_score, before) << "the thrown shots score in the jars";
+    EXPECT_GT(probe(screen).game_score, before) << "the thrown shots score in the jars";
     const int stars = screen->getStarNum();
     EXPECT_EQ(stars, 2);
     EXPECT_EQ(user()->GetLevelStarNum(1), 2);
-    EXPECT_EQ(user()->GetLevelScore(1), screen->game_score);
+    EXPECT_EQ(user()->GetLevelScore(1), probe(screen).game_score);
     EXPECT_EQ(user()->GetUnlockLevel(), 2);
     const char* const images[3] = {"win_1star", "win_2star", "win_3star"};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(widget(result()->getUi(), images[i])->isVisible(), i < stars) << images[i];
 
     // A second decision changes nothing: no second dialog, no second save.
-    screen->game_score += 1000;
+    probe(screen).game_score += 1000;
     screen->gameOver();
     EXPECT_EQ(resultDialogs(), 1);
-    EXPECT_EQ(user()->GetLevelScore(1), screen->game_score - 1000);
+    EXPECT_EQ(user()->GetLevelScore(1), probe(screen).game_score - 1000);
 }
 
 TEST_F(EndOfLevelTest, AReplayWithALowerScoreKeepsTheBestAndUnlocksNothingMore) {
@@ -77,14 +78,14 @@ TEST_F(EndOfLevelTest, GoalMetWithoutAStarIsALossWithNoReviveAndNothingSaved) {
 // by a pop: the counter the player sees decides, and the win is kept.
 TEST_F(EndOfLevelTest, ATileGoalMetByFallsIsAWinThatIsSaved) {
     play(3);
-    ASSERT_EQ(screen->goal_num, 2);
-    screen->addGainGoalNumber(screen->goal_num);
+    ASSERT_EQ(probe(screen).goal_num, 2);
+    screen->addGainGoalNumber(probe(screen).goal_num);
     for (int i = 0; i < 60 * 30 && !result() && !screen->getChildByTag(PastimeLayer::kReviveTag); ++i) tick();
     ASSERT_NE(result(), nullptr) << "no revive offer for a met goal";
     EXPECT_TRUE(result()->isWon());
     EXPECT_GE(user()->GetLevelStarNum(3), 1);
     EXPECT_EQ(user()->GetUnlockLevel(), 1) << "level 3 is not the unlocked level; nothing more opens";
-    EXPECT_EQ(user()->GetLevelScore(3), screen->game_score);
+    EXPECT_EQ(user()->GetLevelScore(3), probe(screen).game_score);
 }
 
 TEST_F(EndOfLevelTest, AboveTheRatingLevelTheRatingDialogComesFirst) {
@@ -109,17 +110,17 @@ TEST_F(EndOfLevelTest, ARatingReviveAfterTheFieldDroppedOpensTheResult) {
     ASSERT_NE(screen->getChildByTag(PastimeLayer::kReviveTag), nullptr);
     screen->GameResurrection(nullptr);
     EXPECT_EQ(screen->getChildByTag(PastimeLayer::kReviveTag), nullptr);
-    EXPECT_EQ(screen->ball_number, 0);
+    EXPECT_EQ(probe(screen).ball_number, 0);
     ASSERT_NE(result(), nullptr);
     EXPECT_FALSE(result()->isWon());
 }
 
 TEST_F(EndOfLevelTest, GoalItemsStillFlyingFinishTheLevelBeforeTheDecision) {
     play(1);
-    screen->_gain_goalnum = screen->goal_num;  // counted off the board, not yet arrived
+    probe(screen)._gain_goalnum = probe(screen).goal_num;  // counted off the board, not yet arrived
     screen->gameOver();
-    EXPECT_TRUE(screen->use_complate);
-    EXPECT_TRUE(screen->m_EndingLock);
+    EXPECT_TRUE(probe(screen).use_complate);
+    EXPECT_TRUE(probe(screen).m_EndingLock);
     EXPECT_TRUE(screen->getBoard()->getRemoveLogic()->getEndStarted());
     EXPECT_EQ(result(), nullptr);
     for (int i = 0; i < 60 * 30 && !result(); ++i) tick();
@@ -137,7 +138,7 @@ TEST_F(EndOfLevelTest, ABubbleRestingOutsideTheJarsDoesNotHoldTheEndBack) {
     bubble->fallBubble();
     bubble->GetBody()->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     bubble->GetBody()->SetAwake(false);
-    screen->ball_number = 0;
+    probe(screen).ball_number = 0;
     screen->getBoard()->getRemoveLogic()->checkGameOver();
     seconds(1.2f);
     EXPECT_NE(revive(), nullptr);

@@ -9,6 +9,7 @@
 #include "game/play/PlaySandbox.h"
 #include "play/BubblesReborn.h"
 #include "play/FinallyGame.h"
+#include "game/play/PastimeLayerProbe.h"
 
 // The game screen on the end-of-level fixtures (three rows, a goal of two red bubbles, 5
 // shots, two stars from a score of 2), with stand-ins for the front-end screens that the
@@ -67,16 +68,16 @@ protected:
 
     // The last shot went without meeting the goal.
     void runOutOfShots() {
-        screen->ball_number = 0;
+        probe(screen).ball_number = 0;
         screen->gameOver();
     }
 
     // The goal counter reaches the goal: the level-complete sequence and the bonus throw run,
     // then the decision opens what follows.
     void meetGoal() {
-        screen->_gain_goalnum = screen->goal_num;
-        screen->sign_gain_goal = screen->goal_num;
-        screen->addGainGoalNumber(screen->goal_num - screen->gain_goalnum);
+        probe(screen)._gain_goalnum = probe(screen).goal_num;
+        probe(screen).sign_gain_goal = probe(screen).goal_num;
+        screen->addGainGoalNumber(probe(screen).goal_num - probe(screen).gain_goalnum);
         for (int i = 0; i < 60 * 30 && !result() && !screen->getChildByTag(PastimeLayer::kReviveTag); ++i) tick();
     }
 

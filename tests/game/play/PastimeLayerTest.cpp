@@ -13,6 +13,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/play/PlaySandbox.h"
+#include "game/play/PastimeLayerProbe.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ TEST_F(PastimeLayerTest, ShotsStartWithTheGiftAndCountDownOnTheLabel) {
     GlobalData::sharedGlobalData()->setGiftBubbleNum(3);
     startLevel(1);
     EXPECT_EQ(screen->getLaveBubbleNum(), 23);
-    EXPECT_EQ(screen->m_ShotsLabel->getString(), "23");
+    EXPECT_EQ(probe(screen).m_ShotsLabel->getString(), "23");
     const size_t shootsBefore = effectCalls("shoot");
     screen->reduceBubble(1);
     EXPECT_EQ(screen->getLaveBubbleNum(), 22);
-    EXPECT_EQ(screen->m_ShotsLabel->getString(), "22");
+    EXPECT_EQ(probe(screen).m_ShotsLabel->getString(), "22");
     EXPECT_EQ(effectCalls("shoot"), shootsBefore + 1);
     tick(6);
     screen->reduceBubble(0);
@@ -93,11 +94,11 @@ TEST_F(PastimeLayerTest, ShotsLabelTakesTheLookOfTheFirstEntryAboveTheShotsLeft)
         float scale;
     } cases[] = {{10, {255, 255, 255}, 1.0f}, {5, {255, 176, 48}, 1.15f}, {3, {255, 80, 60}, 1.3f}};
     for (const auto& c : cases) {
-        screen->ball_number = c.shotsAfter + 1;
+        probe(screen).ball_number = c.shotsAfter + 1;
         screen->reduceBubble(1);
-        EXPECT_EQ(screen->m_ShotsLabel->getString(), std::to_string(c.shotsAfter));
-        EXPECT_EQ(screen->m_ShotsLabel->getColor(), c.colour) << c.shotsAfter;
-        EXPECT_FLOAT_EQ(screen->m_ShotsLabel->getScaleX(), c.scale) << c.shotsAfter;
+        EXPECT_EQ(probe(screen).m_ShotsLabel->getString(), std::to_string(c.shotsAfter));
+        EXPECT_EQ(probe(screen).m_ShotsLabel->getColor(), c.colour) << c.shotsAfter;
+        EXPECT_FLOAT_EQ(probe(screen).m_ShotsLabel->getScaleX(), c.scale) << c.shotsAfter;
     }
 }
 
@@ -138,14 +139,14 @@ TEST_F(PastimeLayerTest, CombosMultiplyRemovedBubblesButNotJarPoints) {
     } cases[] = {{0, 5, 5}, {1, 5, 5}, {3, 5, 15}, {4, 20, 80}, {0, 5, 5}};
     for (const auto& c : cases) {
         screen->gameComb(c.combo);
-        const int before = screen->game_score;
+        const int before = probe(screen).game_score;
         screen->addScore(c.points, engine::Vec2(200, 700), nullptr);
-        EXPECT_EQ(screen->game_score - before, c.gained) << "combo " << c.combo;
+        EXPECT_EQ(probe(screen).game_score - before, c.gained) << "combo " << c.combo;
     }
     screen->gameComb(3);
-    const int before = screen->game_score;
+    const int before = probe(screen).game_score;
     screen->addBigScore(500, engine::Vec2(360, 200));
-    EXPECT_EQ(screen->game_score - before, 500);
+    EXPECT_EQ(probe(screen).game_score - before, 500);
 }
 
 TEST_F(PastimeLayerTest, FiveComboSoundPlaysOnlyAtFive) {
@@ -160,8 +161,8 @@ TEST_F(PastimeLayerTest, FiveComboSoundPlaysOnlyAtFive) {
 TEST_F(PastimeLayerTest, ComboEffectsFollowTheCount) {
     startLevel(1);
     // pop at 3 (current), glow1 up to 5, glow2 from there on.
-    ASSERT_EQ(screen->combo_arms.size(), 3u);
-    ASSERT_EQ(screen->combo_fonts.size(), 3u);
+    ASSERT_EQ(probe(screen).combo_arms.size(), 3u);
+    ASSERT_EQ(probe(screen).combo_fonts.size(), 3u);
     const struct {
         int combo;
         bool glow1, glow2;
@@ -173,72 +174,72 @@ TEST_F(PastimeLayerTest, ComboEffectsFollowTheCount) {
                  {0, false, false, nullptr, -1}};
     for (const auto& c : cases) {
         screen->gameComb(c.combo);
-        EXPECT_EQ(screen->combo_arms[1].active, c.glow1) << c.combo;
-        EXPECT_EQ(screen->combo_arms[2].active, c.glow2) << c.combo;
+        EXPECT_EQ(probe(screen).combo_arms[1].active, c.glow1) << c.combo;
+        EXPECT_EQ(probe(screen).combo_arms[2].active, c.glow2) << c.combo;
         if (c.display < 0) continue;
-        const COMBOFONTWITHHIT& shown = screen->combo_fonts[c.display];
+        const COMBOFONTWITHHIT& shown = probe(screen).combo_fonts[c.display];
         EXPECT_EQ(shown.armature->getAnimation()->getCurrentMovementID(), c.numberMovement);
         EXPECT_EQ(shown.label->getString(), std::to_string(c.combo));
     }
-    EXPECT_EQ(screen->combo_arms[1].armature->getAnimation()->getCurrentMovementID(), "fx_comboFX_glow1_add");
+    EXPECT_EQ(probe(screen).combo_arms[1].armature->getAnimation()->getCurrentMovementID(), "fx_comboFX_glow1_add");
 }
 
 TEST_F(PastimeLayerTest, StarsLightAtTheirThresholdsOnceEach) {
     startLevel(1);  // thresholds 100, 200, 300
-    screen->game_score = 99;
+    probe(screen).game_score = 99;
     tick();
-    EXPECT_FALSE(screen->star_shown[0]);
-    EXPECT_EQ(screen->m_ProgressBar->getPercent(), 32);
-    screen->game_score = 250;  // past stars 1 and 2 at once
+    EXPECT_FALSE(probe(screen).star_shown[0]);
+    EXPECT_EQ(probe(screen).m_ProgressBar->getPercent(), 32);
+    probe(screen).game_score = 250;  // past stars 1 and 2 at once
     screen->setStarShow();
-    EXPECT_FALSE(screen->star_shown[0]);
-    EXPECT_TRUE(screen->star_shown[1]);
+    EXPECT_FALSE(probe(screen).star_shown[0]);
+    EXPECT_TRUE(probe(screen).star_shown[1]);
     screen->setStarShow();
-    EXPECT_TRUE(screen->star_shown[0]);
-    EXPECT_FALSE(screen->star_shown[2]);
-    EXPECT_EQ(screen->star_flying, 2);
+    EXPECT_TRUE(probe(screen).star_shown[0]);
+    EXPECT_FALSE(probe(screen).star_shown[2]);
+    EXPECT_EQ(probe(screen).star_flying, 2);
     EXPECT_TRUE(screen->haveArmPlay());
     EXPECT_EQ(screen->getStarNum(), 2);
-    for (int i = 0; i < 600 && screen->star_flying > 0; ++i) tick();
-    EXPECT_EQ(screen->star_flying, 0);
-    EXPECT_EQ(screen->star_arm[0]->getAnimation()->getCurrentMovementID(), "fx_goalStar_get");
-    EXPECT_EQ(screen->star_arm[0]->getPosition(), engine::Vec2(0, 0)) << "the star ends on its mark";
+    for (int i = 0; i < 600 && probe(screen).star_flying > 0; ++i) tick();
+    EXPECT_EQ(probe(screen).star_flying, 0);
+    EXPECT_EQ(probe(screen).star_arm[0]->getAnimation()->getCurrentMovementID(), "fx_goalStar_get");
+    EXPECT_EQ(probe(screen).star_arm[0]->getPosition(), engine::Vec2(0, 0)) << "the star ends on its mark";
     const size_t begins = effectCalls("starbegin");
-    screen->game_score = 0;
+    probe(screen).game_score = 0;
     tick(2);
-    screen->game_score = 260;
+    probe(screen).game_score = 260;
     tick(2);
     EXPECT_EQ(effectCalls("starbegin"), begins) << "a star animates once per attempt";
 }
 
 TEST_F(PastimeLayerTest, TileGoalCountsUncoveredTilesOnTheGrid) {
     startLevel(1);  // tiles at (1,1) and (2,4) under bubbles, (3,5) open, one record off the grid
-    ASSERT_EQ(screen->level_type, 0);
-    EXPECT_EQ(screen->goal_arm_name, "fx_star");
+    ASSERT_EQ(probe(screen).level_type, 0);
+    EXPECT_EQ(screen->progress().goalArmature, "fx_star");
     screen->checkGameCollect(0.0f);
-    EXPECT_EQ(screen->gain_goalnum, 1);
+    EXPECT_EQ(probe(screen).gain_goalnum, 1);
     screen->sureRemoveBubble(board()->m_BubbleGrid[1][1]);
     screen->sureRemoveBubble(board()->m_BubbleGrid[0][0]);
-    EXPECT_EQ(screen->sign_gain_goal, 1);
+    EXPECT_EQ(probe(screen).sign_gain_goal, 1);
     screen->showRemoveBubble(board()->m_BubbleGrid[1][1]);
-    EXPECT_EQ(screen->_gain_goalnum, 1);
+    EXPECT_EQ(probe(screen)._gain_goalnum, 1);
     ASSERT_EQ(goalItems().size(), 1u);
     EXPECT_EQ(goalItems()[0]->getPosition(), board()->m_DownGrid[1][1]->getPosition());
     takeAway(1, 1);
     screen->checkGameCollect(0.0f);
-    EXPECT_EQ(screen->gain_goalnum, 2);
+    EXPECT_EQ(probe(screen).gain_goalnum, 2);
     screen->popStarNumber();  // a new bubble covered a tile
-    EXPECT_EQ(screen->sign_gain_goal, 0);
-    EXPECT_EQ(screen->_gain_goalnum, 0);
-    EXPECT_EQ(screen->gain_goalnum, 1);
+    EXPECT_EQ(probe(screen).sign_gain_goal, 0);
+    EXPECT_EQ(probe(screen)._gain_goalnum, 0);
+    EXPECT_EQ(probe(screen).gain_goalnum, 1);
     tick();
-    EXPECT_EQ(screen->m_GoalLabel->getStringValue(), "1:3");
+    EXPECT_EQ(probe(screen).m_GoalLabel->getStringValue(), "1:3");
 }
 
 TEST_F(PastimeLayerTest, KindGoalCountsArrivedItemsOnce) {
     startLevel(2);  // two cats, goal 2
-    ASSERT_EQ(screen->level_type, 1);
-    EXPECT_EQ(screen->goal_arm_name, "fx_cat");
+    ASSERT_EQ(probe(screen).level_type, 1);
+    EXPECT_EQ(screen->progress().goalArmature, "fx_cat");
     CountingRules* rules = countCompletions();
     for (int column : {2, 3}) {
         Papaw* cat = board()->m_BubbleGrid[2][column];
@@ -247,15 +248,15 @@ TEST_F(PastimeLayerTest, KindGoalCountsArrivedItemsOnce) {
     }
     screen->sureRemoveBubble(board()->m_BubbleGrid[0][0]);
     screen->showRemoveBubble(board()->m_BubbleGrid[0][0]);
-    EXPECT_EQ(screen->sign_gain_goal, 2);
+    EXPECT_EQ(probe(screen).sign_gain_goal, 2);
     EXPECT_TRUE(screen->isGameWin());
-    EXPECT_EQ(screen->_gain_goalnum, 2);
+    EXPECT_EQ(probe(screen)._gain_goalnum, 2);
     EXPECT_EQ(goalItems().size(), 2u);
-    EXPECT_EQ(screen->gain_goalnum, 0) << "counted on arrival";
-    for (int i = 0; i < 600 && screen->gain_goalnum < 2; ++i) tick();
-    EXPECT_EQ(screen->gain_goalnum, 2);
-    EXPECT_TRUE(screen->game_win);
-    EXPECT_TRUE(screen->m_EndingLock);
+    EXPECT_EQ(probe(screen).gain_goalnum, 0) << "counted on arrival";
+    for (int i = 0; i < 600 && probe(screen).gain_goalnum < 2; ++i) tick();
+    EXPECT_EQ(probe(screen).gain_goalnum, 2);
+    EXPECT_TRUE(probe(screen).game_win);
+    EXPECT_TRUE(probe(screen).m_EndingLock);
     screen->addGainGoalNumber(0);
     EXPECT_EQ(rules->completions, 1) << "reaching the goal again starts nothing";
     tick(120);
@@ -264,7 +265,7 @@ TEST_F(PastimeLayerTest, KindGoalCountsArrivedItemsOnce) {
 
 TEST_F(PastimeLayerTest, GemGoalCountsGemsAndFliesToTheGoalPicture) {
     startLevel(3);  // one gem, goal 1
-    ASSERT_EQ(screen->level_type, 2);
+    ASSERT_EQ(probe(screen).level_type, 2);
     Papaw* gem = board()->m_BubbleGrid[2][4];
     ASSERT_NE(gem, nullptr);
     screen->sureRemoveBubble(board()->m_BubbleGrid[0][0]);
@@ -277,9 +278,9 @@ TEST_F(PastimeLayerTest, GemGoalCountsGemsAndFliesToTheGoalPicture) {
     ASSERT_EQ(goalItems().size(), 1u);
     engine::Armature* item = goalItems()[0];
     item->retain();
-    for (int i = 0; i < 600 && screen->gain_goalnum < 1; ++i) tick();
-    EXPECT_EQ(screen->gain_goalnum, 1);
-    const engine::Vec2 picture = screen->m_GoalPic->getWorldPosition();
+    for (int i = 0; i < 600 && probe(screen).gain_goalnum < 1; ++i) tick();
+    EXPECT_EQ(probe(screen).gain_goalnum, 1);
+    const engine::Vec2 picture = probe(screen).m_GoalPic->getWorldPosition();
     EXPECT_NEAR(item->getPosition().x, picture.x, 0.5f);
     EXPECT_NEAR(item->getPosition().y, picture.y, 0.5f);
     item->release();
@@ -288,43 +289,43 @@ TEST_F(PastimeLayerTest, GemGoalCountsGemsAndFliesToTheGoalPicture) {
 TEST_F(PastimeLayerTest, ArmingAnotherBoosterGivesTheFirstBack) {
     GlobalData* global = GlobalData::sharedGlobalData();
     startLevel(1);
-    global->SetXXSkillNum(screen->skill_id[0], 2);
-    global->SetXXSkillNum(screen->skill_id[1], 1);
-    global->SetXXSkillNum(screen->skill_id[2], -4);
+    global->SetXXSkillNum(probe(screen).skill_id[0], 2);
+    global->SetXXSkillNum(probe(screen).skill_id[1], 1);
+    global->SetXXSkillNum(probe(screen).skill_id[2], -4);
     tick();
-    EXPECT_EQ(screen->skill_count[2], 0) << "a negative count reads as 0";
-    EXPECT_TRUE(screen->m_SkillButtons[2]->isVisible());
-    EXPECT_FALSE(screen->m_SkillButtons[0]->isVisible());
+    EXPECT_EQ(probe(screen).skill_count[2], 0) << "a negative count reads as 0";
+    EXPECT_TRUE(probe(screen).m_SkillButtons[2]->isVisible());
+    EXPECT_FALSE(probe(screen).m_SkillButtons[0]->isVisible());
     screen->changeUseSkillFlag(true, false, false);
     screen->changeUseSkillFlag(false, true, false);
-    EXPECT_EQ(global->GetXXSkillNum(screen->skill_id[0]), 2);
-    EXPECT_EQ(global->GetXXSkillNum(screen->skill_id[1]), 0);
+    EXPECT_EQ(global->GetXXSkillNum(probe(screen).skill_id[0]), 2);
+    EXPECT_EQ(global->GetXXSkillNum(probe(screen).skill_id[1]), 0);
     screen->reduceBubble(1);
-    EXPECT_FALSE(screen->skill_armed[1]);
-    EXPECT_EQ(global->GetXXSkillNum(screen->skill_id[1]), 0) << "a shot keeps the booster spent";
+    EXPECT_FALSE(probe(screen).skill_armed[1]);
+    EXPECT_EQ(global->GetXXSkillNum(probe(screen).skill_id[1]), 0) << "a shot keeps the booster spent";
 }
 
 TEST_F(PastimeLayerTest, BoosterPictureRefusesOnceTheGoalIsMetOrTheShotsAreGone) {
     GlobalData* global = GlobalData::sharedGlobalData();
     startLevel(1);
     ASSERT_NE(board()->m_ReadyBubble, nullptr);
-    global->SetXXSkillNum(screen->skill_id[0], 3);
+    global->SetXXSkillNum(probe(screen).skill_id[0], 3);
     tick();
-    engine::ui::Widget* bomb = screen->m_SkillPics[0];
+    engine::ui::Widget* bomb = probe(screen).m_SkillPics[0];
     auto tap = [&] {
         screen->mainUseSkillCallback(bomb, engine::ui::TouchEventType::BEGAN);
         screen->mainUseSkillCallback(bomb, engine::ui::TouchEventType::ENDED);
     };
-    screen->ball_number = 0;
+    probe(screen).ball_number = 0;
     tap();
-    screen->ball_number = 10;
-    screen->gain_goalnum = screen->goal_num;
+    probe(screen).ball_number = 10;
+    probe(screen).gain_goalnum = probe(screen).goal_num;
     tap();
-    EXPECT_FALSE(screen->skill_armed[0]);
-    screen->gain_goalnum = 0;
+    EXPECT_FALSE(probe(screen).skill_armed[0]);
+    probe(screen).gain_goalnum = 0;
     tap();
-    EXPECT_TRUE(screen->skill_armed[0]);
-    EXPECT_EQ(global->GetXXSkillNum(screen->skill_id[0]), 2);
+    EXPECT_TRUE(probe(screen).skill_armed[0]);
+    EXPECT_EQ(global->GetXXSkillNum(probe(screen).skill_id[0]), 2);
     EXPECT_TRUE(board()->m_ReadyBubble->getIsZhaDan());
 }
 
@@ -334,7 +335,7 @@ TEST_F(PastimeLayerTest, ArmingABoosterGivesTheAimLineTheBoosterDot) {
     GlobalData* global = GlobalData::sharedGlobalData();
     startLevel(1);
     ASSERT_NE(board()->m_ReadyBubble, nullptr);
-    for (int i = 0; i < 3; ++i) global->SetXXSkillNum(screen->skill_id[i], 2);
+    for (int i = 0; i < 3; ++i) global->SetXXSkillNum(probe(screen).skill_id[i], 2);
     tick();
     engine::Texture2D* boosterDot =
         engine::TextureCache::getInstance()->addImage("point/fx_hong.png");
@@ -343,9 +344,9 @@ TEST_F(PastimeLayerTest, ArmingABoosterGivesTheAimLineTheBoosterDot) {
         << "a plain bubble is loaded";
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        screen->mainUseSkillCallback(screen->m_SkillPics[i], engine::ui::TouchEventType::BEGAN);
-        screen->mainUseSkillCallback(screen->m_SkillPics[i], engine::ui::TouchEventType::ENDED);
-        ASSERT_TRUE(screen->skill_armed[i]);
+        screen->mainUseSkillCallback(probe(screen).m_SkillPics[i], engine::ui::TouchEventType::BEGAN);
+        screen->mainUseSkillCallback(probe(screen).m_SkillPics[i], engine::ui::TouchEventType::ENDED);
+        ASSERT_TRUE(probe(screen).skill_armed[i]);
         ASSERT_EQ(board()->m_AimLine->dots().size(), static_cast<size_t>(spotContainer::kDotCount));
         for (engine::Sprite* dot : board()->m_AimLine->dots()) {
             EXPECT_EQ(dot->getTexture(), boosterDot);
@@ -358,9 +359,9 @@ TEST_F(PastimeLayerTest, ObserversAreRegisteredOnceAndLeaveWithTheScreen) {
     startLevel(1);
     engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
     for (const char* name : PastimeLayer::kNotifications) EXPECT_TRUE(centre->hasObserver(screen, name)) << name;
-    screen->m_PropDialog = engine::Layer::create();
+    probe(screen).m_PropDialog = engine::Layer::create();
     centre->postNotification("buy_xn_nnn_msg");
-    EXPECT_EQ(screen->m_PropDialog, nullptr);
+    EXPECT_EQ(probe(screen).m_PropDialog, nullptr);
     const void* gone = screen;
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     tick(2);

@@ -10,6 +10,7 @@
 #include "play/GuidUi.h"
 #include "play/LullGame.h"
 #include "play/PropLayer.h"
+#include "game/play/PastimeLayerProbe.h"
 
 namespace {
 
@@ -59,18 +60,18 @@ TEST_F(DialogWiringTest, ANewGameSceneStartsWithItsTutorialUnfinished) {
 TEST_F(DialogWiringTest, PropsDialogBooksABundleAndTheScreenShowsTheNewCount) {
     startLevel(1);
     closeTutorial();
-    GlobalData::sharedGlobalData()->SetXXSkillNum(screen->skill_id[1], 0);
+    GlobalData::sharedGlobalData()->SetXXSkillNum(probe(screen).skill_id[1], 0);
     GlobalData::sharedGlobalData()->SetUserGold(1000);
-    screen->addBuyUi(screen->skill_id[1]);
-    auto* dialog = dynamic_cast<PropLayer*>(screen->m_PropDialog);
+    screen->addBuyUi(probe(screen).skill_id[1]);
+    auto* dialog = dynamic_cast<PropLayer*>(probe(screen).m_PropDialog);
     ASSERT_NE(dialog, nullptr);
     tick(30);
     tap(dialog->getRoot()->getParent() ? static_cast<engine::ui::TouchGroup*>(dialog->getRoot()->getParent())
                                              ->getWidgetByName("btn_buy_3")
                                        : nullptr);
     tick(60);
-    EXPECT_EQ(screen->m_PropDialog, nullptr);
-    EXPECT_EQ(screen->skill_count[1], 3);
+    EXPECT_EQ(probe(screen).m_PropDialog, nullptr);
+    EXPECT_EQ(probe(screen).skill_count[1], 3);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "frontend/PlatformRewards.h"
 #include "platform/PlatformCallbacks.h"
 #include "play/PastimeLayer.h"
+#include "game/play/PastimeLayerProbe.h"
 
 // The game's own assets with the play fixtures as "Level/", every animation file registered
 // as the main scene does, and the real game scene with its game screen under the director.
@@ -70,8 +71,8 @@ protected:
         ASSERT_NE(game, nullptr);
         screen = dynamic_cast<PastimeLayer*>(game->getGameScreen());
         ASSERT_NE(screen, nullptr);
-        for (int i = 0; i < 3000 && !screen->all_inited; ++i) tick();
-        ASSERT_TRUE(screen->all_inited);
+        for (int i = 0; i < 3000 && !probe(screen).all_inited; ++i) tick();
+        ASSERT_TRUE(probe(screen).all_inited);
     }
 
     void tick(int n = 1) {

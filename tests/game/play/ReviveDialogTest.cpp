@@ -5,6 +5,7 @@
 #include "frontend/CommentLayer.h"
 #include "game/play/EndTestSandbox.h"
 #include "platform/PlatformCallbacks.h"
+#include "game/play/PastimeLayerProbe.h"
 
 namespace {
 
@@ -33,12 +34,12 @@ TEST_F(ReviveDialogTest, BuyingChargesTenCoinsForThreeShotsAndTheOfferComesOnceP
     BubblesReborn* dialog = offer(10);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(stored("GAME_RESURRECTION"), 1);
-    EXPECT_FALSE(screen->used_gameover);
+    EXPECT_FALSE(probe(screen).used_gameover);
     EXPECT_EQ(result(), nullptr);
     press(dialog, "reborn_btn_buy");
     EXPECT_EQ(revive(), nullptr);
     EXPECT_EQ(coins(), 0);
-    EXPECT_EQ(screen->ball_number, 3);
+    EXPECT_EQ(probe(screen).ball_number, 3);
     EXPECT_NE(screen->getBoard()->m_ReadyBubble, nullptr) << "the launcher is loaded again";
     EXPECT_EQ(effectCalls("buy"), 1u);
 
@@ -56,7 +57,7 @@ TEST_F(ReviveDialogTest, TheBuyButtonWantsAtLeastTenCoins) {
         EXPECT_EQ(dialog->getBuyButton()->isEnabled(), gold >= 10) << gold;
         EXPECT_EQ(dialog->getCoinsLabel()->getStringValue(), std::to_string(gold));
         press(dialog, "reborn_btn_buy");
-        EXPECT_EQ(screen->ball_number, gold >= 10 ? 3 : 0) << gold;
+        EXPECT_EQ(probe(screen).ball_number, gold >= 10 ? 3 : 0) << gold;
         EXPECT_EQ(coins(), gold >= 10 ? 0 : gold) << gold;
     }
 }
@@ -88,10 +89,10 @@ TEST_F(ReviveDialogTest, AVideoRevivesOneSecondAfterTheRewardArrives) {
     EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
     seconds(0.85f);
     EXPECT_EQ(revive(), dialog) << "still waiting for the revive";
-    EXPECT_EQ(screen->ball_number, 0);
+    EXPECT_EQ(probe(screen).ball_number, 0);
     seconds(0.2f);
     EXPECT_EQ(revive(), nullptr);
-    EXPECT_EQ(screen->ball_number, 3);
+    EXPECT_EQ(probe(screen).ball_number, 3);
     EXPECT_EQ(coins(), 0) << "the reward revives instead of paying coins";
 }
 
@@ -147,7 +148,7 @@ TEST_F(ReviveDialogTest, RatingAfterALossRevivesForFreeAndClosingItEndsTheAttemp
         seconds(1.3f);
         EXPECT_EQ(screen->getChildByTag(PastimeLayer::kReviveTag), nullptr) << button;
         const bool rated = std::string(button) == "btn_rate";
-        EXPECT_EQ(screen->ball_number, rated ? 3 : 0) << button;
+        EXPECT_EQ(probe(screen).ball_number, rated ? 3 : 0) << button;
         EXPECT_EQ(coins(), 30) << button;
         EXPECT_EQ(result() != nullptr, !rated) << button;
     }
