@@ -65,13 +65,13 @@ void writeKind(Writer& w, const Papaw* bubble) {
 void writeLauncher(Writer& w, const MapLayer* board) {
     w.StartObject();
     w.Key("ready");
-    writeKind(w, board->m_ReadyBubble);
+    writeKind(w, board->getReadyBubble());
     w.Key("next");
-    writeKind(w, board->m_NextBubble);
+    writeKind(w, board->getNextBubble());
     w.Key("busy");
-    w.Bool(board->m_Busy);
+    w.Bool(board->isBusy());
     w.Key("shotsFired");
-    w.Int(board->m_ShotsFired);
+    w.Int(board->getShotsFired());
     w.Key("shotInFlight");
     w.Bool(board->getShotInFlight() != nullptr);
     w.EndObject();
@@ -80,22 +80,22 @@ void writeLauncher(Writer& w, const MapLayer* board) {
 void writeBoard(Writer& w, const MapLayer* board) {
     w.StartObject();
     w.Key("level");
-    w.Int(board->m_Level);
+    w.Int(board->getLevel());
     w.Key("openingDone");
     w.Bool(board->isOpeningDone());
     w.Key("boardOffset");
     w.Double(board->getBoardOffset());
     w.Key("lowestRow");
     int lowest = -1;
-    for (const Papaw* b : board->m_BubbleList) lowest = std::max(lowest, b->getRowIndex());
+    for (const Papaw* b : board->bubbles().list()) lowest = std::max(lowest, b->getRowIndex());
     w.Int(lowest);
     w.Key("bodies");
-    w.Int(board->m_World ? board->m_World->GetBodyCount() : 0);
+    w.Int(board->getWorld() ? board->getWorld()->GetBodyCount() : 0);
     w.Key("launcher");
     writeLauncher(w, board);
     w.Key("bubbles");
     w.StartArray();
-    for (const Papaw* b : board->m_BubbleList) writeBubble(w, b);
+    for (const Papaw* b : board->bubbles().list()) writeBubble(w, b);
     w.EndArray();
     w.EndObject();
 }
@@ -172,12 +172,12 @@ std::string StateDump::progressLine() {
         const LevelProgress now = screen->progress();
         std::snprintf(line, sizeof line,
                       "frame %llu: level %d, score %d, %d shots left, goal %d/%d, %d stars, %zu bubbles, opening scroll %s",
-                      frame, board->m_Level, now.score, now.shotsLeft, now.goalProgress, now.goalTarget, now.stars,
-                      board->m_BubbleList.size(),
+                      frame, board->getLevel(), now.score, now.shotsLeft, now.goalProgress, now.goalTarget, now.stars,
+                      board->bubbles().list().size(),
                       board->isOpeningDone() ? "done" : "running");
     } else {
         std::snprintf(line, sizeof line, "frame %llu: level %d, %zu bubbles, opening scroll %s, offset %.1f", frame,
-                      board->m_Level, board->m_BubbleList.size(), board->isOpeningDone() ? "done" : "running",
+                      board->getLevel(), board->bubbles().list().size(), board->isOpeningDone() ? "done" : "running",
                       board->getBoardOffset());
     }
     return line;

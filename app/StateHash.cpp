@@ -22,23 +22,23 @@ uint64_t boardHash(StateHash& counts) {
     Fnv1a hash;
     const MapLayer* board = StateDump::runningBoard();
     if (!board) return hash.value();
-    counts.bubbles = static_cast<int>(board->m_BubbleList.size());
-    counts.shots = board->m_ShotsFired;
-    for (const Papaw* bubble : board->m_BubbleList) {
+    counts.bubbles = static_cast<int>(board->bubbles().list().size());
+    counts.shots = board->getShotsFired();
+    for (const Papaw* bubble : board->bubbles().list()) {
         hash.add(bubble->getRowIndex());
         hash.add(bubble->getColumnIndex());
         hash.add(bubble->m_KindData.key);
     }
-    if (board->m_World) {
-        counts.bodies = board->m_World->GetBodyCount();
-        for (const b2Body* body = board->m_World->GetBodyList(); body; body = body->GetNext()) {
+    if (board->getWorld()) {
+        counts.bodies = board->getWorld()->GetBodyCount();
+        for (const b2Body* body = board->getWorld()->GetBodyList(); body; body = body->GetNext()) {
             hash.add(body->GetPosition().x);
             hash.add(body->GetPosition().y);
             hash.add(body->GetLinearVelocity().x);
             hash.add(body->GetLinearVelocity().y);
         }
     }
-    hash.add(board->m_ShotsFired);
+    hash.add(board->getShotsFired());
     if (const PastimeLayer* screen = StateDump::runningScreen()) {
         hash.add(screen->progress().score);
         counts.score = screen->progress().score;

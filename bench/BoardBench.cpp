@@ -71,19 +71,19 @@ void BM_Level60AimSearch(benchmark::State& state) {
         state.SkipWithError("level 60 could not be started");
         return;
     }
-    while (!play.finished() && !(play.board() && play.board()->isOpeningDone() && play.board()->m_ReadyBubble))
+    while (!play.finished() && !(play.board() && play.board()->isOpeningDone() && play.board()->getReadyBubble()))
         play.step();
     MapLayer* board = play.board();
-    if (!board || !board->m_ReadyBubble || !board->m_ReadyBubble->GetBody()) {
+    if (!board || !board->getReadyBubble() || !board->getReadyBubble()->GetBody()) {
         state.SkipWithError("no launcher bubble");
         return;
     }
     // Where the player aims from: the launcher bubble's body.
-    const b2Vec2 body = board->m_ReadyBubble->GetBody()->GetPosition();
+    const b2Vec2 body = board->getReadyBubble()->GetBody()->GetPosition();
     const engine::Vec2 from(body.x * MapLayer::kPointsPerMetre, body.y * MapLayer::kPointsPerMetre);
     const AutoPlayer::Goal goal = AutoPlayer::goalOf(board);
     for (auto _ : state) {
-        AutoPlayer::Aim aim = AutoPlayer::chooseAim(board, from, board->m_ReadyBubble->m_KindData, goal);
+        AutoPlayer::Aim aim = AutoPlayer::chooseAim(board, from, board->getReadyBubble()->m_KindData, goal);
         benchmark::DoNotOptimize(aim);
     }
 }

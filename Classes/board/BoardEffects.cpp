@@ -47,13 +47,13 @@ const char* BoardEffects::shardColourOf(const std::string& armature) {
 }
 
 void BoardEffects::burstShards(MapLayer* board, engine::Armature* picture) {
-    if (!board || !picture || !picture->getParent() || !board->m_BubbleLayer) return;
+    if (!board || !picture || !picture->getParent() || !board->getBubbleLayer()) return;
     const std::string name = picture->getArmatureName();
     const char* colour = shardColourOf(name);
     if (!colour) return;
     engine::Armature* shards = engine::Armature::create(kShardsPrefix + std::string(colour));
     if (!shards) return;
-    engine::Node* layer = board->m_BubbleLayer;
+    engine::Node* layer = board->getBubbleLayer();
     shards->setPosition(layer->convertToNodeSpace(picture->getParent()->convertToWorldSpace(picture->getPosition())));
     if (name.compare(0, 4, "gem_") == 0) shards->setScale(kGemShardsScale);
     layer->addChild(shards, kShardsZ);
@@ -69,7 +69,7 @@ void BoardEffects::lightningRow(MapLayer* board, int row) {
     const engine::Vec2 last = board->getPosByRowAndCol(row, MapLayer::cellsInRow(row) - 1);
     // Cells are placed in the bubble layer, which scrolls with the board.
     const engine::Vec2 inLayer((first.x + last.x) * 0.5f, first.y - board->getBoardOffset());
-    engine::Node* layer = board->m_BubbleLayer;
+    engine::Node* layer = board->getBubbleLayer();
     bolt->setPosition(layer ? board->convertToNodeSpace(layer->convertToWorldSpace(inLayer)) : inLayer);
     board->addChild(bolt, kRowBoltZ);
     bolt->getAnimation()->play(kRowBoltMovement);

@@ -103,7 +103,7 @@ BottomLayer* BottomLayer::create(MapLayer* board) {
 bool BottomLayer::Init(MapLayer* board) {
     if (!board || !engine::Node::init()) return false;
     m_Board = board;
-    m_World = board->m_World;
+    m_World = board->getWorld();
     engine::Sprite* green = engine::Sprite::create(picturePath("jar_green"));
     m_JarY = (green ? green->getContentSize().height : 0.0f) * 0.5f + kJarRowLift;
     layOutJars();
@@ -263,7 +263,7 @@ void BottomLayer::deleteMaoQiu() {
 // Pending hairball contacts hold the hairball fixtures, so they go before any hairball body
 // does; every entry is a bubble-hairball pair, whichever hairball it touched.
 void BottomLayer::removeMaoQiuCheck(Obstacle*) {
-    ContactListener* listener = m_Board ? m_Board->m_ContactListener : nullptr;
+    ContactListener* listener = m_Board ? m_Board->getContactListener() : nullptr;
     if (!listener || listener->maoQiuList.empty()) return;
     const Contact& first = listener->maoQiuList.front();
     engine::Node* a = ContactListener::nodeOf(first.fixtureA);

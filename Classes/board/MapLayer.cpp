@@ -54,7 +54,6 @@ MapLayer* MapLayer::create(int level, PastimeScene* scene, std::unique_ptr<b2Wor
 
 bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
     m_OwnedWorld = std::move(world);
-    m_World = m_OwnedWorld.get();
     if (!Layer::init()) return false;
     m_Scene = scene;
     m_Level = level;
@@ -98,11 +97,9 @@ std::vector<std::string> MapLayer::pictures() {
 }
 
 MapLayer::~MapLayer() {
-    if (m_World) m_World->SetContactListener(nullptr);
+    if (m_OwnedWorld) m_OwnedWorld->SetContactListener(nullptr);
     m_OwnedContactListener.reset();
-    m_ContactListener = nullptr;
     m_OwnedWorld.reset();
-    m_World = nullptr;
 }
 
 float MapLayer::wideScreenShift() const { return Director::getInstance()->getScreenShape().offsetX(); }
@@ -201,9 +198,9 @@ Vec2 MapLayer::getReadyPos(int which) const {
 }
 
 bool MapLayer::IsMoving() const {
-    if (!m_World) return false;
+    if (!m_OwnedWorld) return false;
     bool moving = false;
-    for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
+    for (b2Body* body = m_OwnedWorld->GetBodyList(); body; body = body->GetNext()) {
         if (Papaw* bubble = ContactListener::bubbleOf(nodeOfBody(body))) moving = moving || bubble->getIsMoving();
     }
     return moving;
@@ -234,7 +231,7 @@ Papaw* MapLayer::placeLevelBubble(const LEVELDATA& record) {
     }
     Papaw* bubble = Papaw::create(record, this);
     if (!bubble) return nullptr;
-    bubble->initBody(m_World, m_AnchorBody, RowCol(record.x, record.y), true, 0);
+    bubble->initBody(m_OwnedWorld.get(), m_AnchorBody, RowCol(record.x, record.y), true, 0);
     m_BubbleLayer->addChild(bubble, kBubbleZ);
     hangBubble(bubble, RowCol(record.x, record.y));
     return bubble;
@@ -279,19 +276,18 @@ PapawDown* MapLayer::placeLevelTile(const DOWNDATA& record) {
 }
 
 void MapLayer::initBox2d() {
-    if (!m_World) return;
+    if (!m_OwnedWorld) return;
     m_OwnedContactListener = std::make_unique<ContactListener>();
-    m_ContactListener = m_OwnedContactListener.get();
-    m_ContactListener->SetGameScene(m_Scene);
-    m_ContactListener->SetMapLayer(this);
-    m_World->SetContactListener(m_ContactListener);
+    m_OwnedContactListener->SetGameScene(m_Scene);
+    m_OwnedContactListener->SetMapLayer(this);
+    m_OwnedWorld->SetContactListener(m_OwnedContactListener.get());
     createAnchorBody();
     createCeiling();
-    m_World->SetAllowSleeping(true);
+    m_OwnedWorld->SetAllowSleeping(true);
 
     b2WeldJointDef weld;
     weld.Initialize(m_CeilingBody, m_AnchorBody, m_CeilingBody->GetWorldCenter());
-    m_World->CreateJoint(&weld);
+    m_OwnedWorld->CreateJoint(&weld);
 }
 
 void MapLayer::createAnchorBody() {
@@ -301,7 +297,7 @@ void MapLayer::createAnchorBody() {
     // Moving it by SetTransform does not wake what hangs on it, so it never sleeps.
     def.allowSleep = false;
     def.position.Set(v.width * 0.5f * kMetresPerPoint, v.height * 0.5f * kMetresPerPoint);
-    m_AnchorBody = m_World->CreateBody(&def);
+    m_AnchorBody = m_OwnedWorld->CreateBody(&def);
     b2PolygonShape box;
     box.SetAsBox(v.width * 0.5f * kMetresPerPoint, v.height * 0.5f * kMetresPerPoint);
     b2FixtureDef fixture;
@@ -329,7 +325,7 @@ void MapLayer::createCeiling() {
     def.allowSleep = false;
     def.position.Set(playWidth() * 0.5f * kMetresPerPoint, windowHeight * kMetresPerPoint + 0.5f);
     def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Node*>(ceiling));
-    m_CeilingBody = m_World->CreateBody(&def);
+    m_CeilingBody = m_OwnedWorld->CreateBody(&def);
     b2PolygonShape box;
     box.SetAsBox((v.width - 10.0f) * 0.5f * kMetresPerPoint, 0.5f);
     b2FixtureDef fixture;
@@ -345,13 +341,13 @@ void MapLayer::createCeiling() {
 }
 
 void MapLayer::setBroundBox() {
-    if (!m_World) return;
+    if (!m_OwnedWorld) return;
     const engine::Size win = Director::getInstance()->getWinSize();
     const float wi = static_cast<float>(static_cast<int>(win.width)) * kMetresPerPoint;
     const float top = 10.0f * static_cast<float>(static_cast<int>(win.height)) * kMetresPerPoint;
     const float right = playWidth() * kMetresPerPoint;
     b2BodyDef def;
-    m_BoundaryBody = m_World->CreateBody(&def);
+    m_BoundaryBody = m_OwnedWorld->CreateBody(&def);
     b2EdgeShape bottom;
     bottom.SetTwoSided(b2Vec2(0, 0), b2Vec2(wi, 0));
     m_BoundaryBody->CreateFixture(&bottom, 0.0f);
@@ -378,12 +374,12 @@ void MapLayer::initDownLayer() {
 }
 
 void MapLayer::update(float dt) {
-    if (!m_World) return;
+    if (!m_OwnedWorld) return;
     {
         engine::FrameProbeTimer timer(engine::FrameProbe::Step);
-        m_World->Step(dt, 12, 1);
+        m_OwnedWorld->Step(dt, 12, 1);
     }
-    engine::FrameProbe::setBodies(m_World->GetBodyCount());
+    engine::FrameProbe::setBodies(m_OwnedWorld->GetBodyCount());
     syncNodesWithBodies();
     if (m_MoveLayer) m_MoveLayer->update(dt);
     if (m_RemoveLogic) m_RemoveLogic->update(dt);
@@ -399,7 +395,7 @@ void MapLayer::syncNodesWithBodies() {
     bool anyMoving = false;
     Papaw* fireball = nullptr;
     Papaw* shot = nullptr;
-    for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
+    for (b2Body* body = m_OwnedWorld->GetBodyList(); body; body = body->GetNext()) {
         Node* node = nodeOfBody(body);
         if (!node) continue;
         body->SetSleepingAllowed(true);
@@ -441,7 +437,7 @@ void MapLayer::syncNodesWithBodies() {
 void MapLayer::removeFireballAtTop(Papaw* fireball) {
     takeOffGrid(fireball);
     fireball->removeHuoQiu();
-    if (m_ContactListener) m_ContactListener->huoQiuList.clear();
+    if (m_OwnedContactListener) m_OwnedContactListener->huoQiuList.clear();
 }
 
 namespace {
@@ -466,15 +462,15 @@ engine::Action* tagged(engine::Action* action) {
 }  // namespace
 
 void MapLayer::createLauncherAnchor() {
-    if (!m_World) return;
+    if (!m_OwnedWorld) return;
     b2BodyDef def;
-    m_LauncherAnchor = m_World->CreateBody(&def);
+    m_LauncherAnchor = m_OwnedWorld->CreateBody(&def);
 }
 
 Papaw* MapLayer::makeLauncherBubble(int readyPos) {
     Papaw* bubble = Papaw::createReadyBubble(this);
     if (!bubble) return nullptr;
-    bubble->initBody(m_World, m_LauncherAnchor, RowCol(-1, -1), false, readyPos);
+    bubble->initBody(m_OwnedWorld.get(), m_LauncherAnchor, RowCol(-1, -1), false, readyPos);
     addChild(bubble, kLauncherZ);
     return bubble;
 }
@@ -775,8 +771,8 @@ void MapLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
 }
 
 Papaw* MapLayer::getShotInFlight() const {
-    if (!m_World) return nullptr;
-    for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {
+    if (!m_OwnedWorld) return nullptr;
+    for (b2Body* body = m_OwnedWorld->GetBodyList(); body; body = body->GetNext()) {
         Papaw* bubble = ContactListener::bubbleOf(nodeOfBody(body));
         if (bubble && !bubble->isOnGrid() && bubble->getIsShootBubble()) return bubble;
     }

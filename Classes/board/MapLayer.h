@@ -146,7 +146,38 @@ public:
     bool isEndSequence() const { return m_EndSequence; }
     void setEndSequence(bool on) { m_EndSequence = on; }
 
+    // The board's parts and objects, for the rules, the scrolling, the jars, the tools and
+    // the tests; only the board changes them.
+    const std::vector<RowCol>& tileCells() const { return m_TileCells; }
+    engine::Layer* getBubbleLayer() const { return m_BubbleLayer; }
+    engine::Sprite* getLauncher() const { return m_Launcher; }
+    engine::Sprite* getAimSight() const { return m_AimSight; }
+    spotContainer* getAimLine() const { return m_AimLine; }
+    int getLevel() const { return m_Level; }
+    MoveLayer* getMoveLayer() const { return m_MoveLayer; }
+    BottomLayer* getBottomLayer() const { return m_BottomLayer; }
+
+    // The world is the board's alone; the others ask for it here.
+    b2World* getWorld() const { return m_OwnedWorld.get(); }
+    ContactListener* getContactListener() const { return m_OwnedContactListener.get(); }
+    b2Body* getAnchorBody() const { return m_AnchorBody; }
+    b2Body* getCeilingBody() const { return m_CeilingBody; }
+
+    // The launcher's two bubbles (null while a slot is empty) and its state.
+    Papaw* getReadyBubble() const { return m_ReadyBubble.get(); }
+    Papaw* getNextBubble() const { return m_NextBubble.get(); }
+    bool isLoading() const { return m_Loading; }
+    bool isExchanging() const { return m_Exchanging; }
+    // Set while the launcher reloads or swaps: no aiming and no shot.
+    bool isBusy() const { return m_Busy; }
+    bool isAnyMoving() const { return m_AnyMoving; }
+    // Shots that left the launcher since the board was built (state dump, tools).
+    int getShotsFired() const { return m_ShotsFired; }
+
 private:
+    // Tests reach the fields below through this one door (tests/game/board/MapLayerProbe.h).
+    friend class MapLayerProbe;
+
     BubbleGrid m_Bubbles;
     BubbleRows m_Rows;
     float m_BoardOffset = 0.0f;
@@ -155,8 +186,7 @@ private:
     bool m_OpeningDone = false;
     bool m_EndSequence = false;
 
-public:
-    // Read-only views of m_Bubbles, by the names the rest of the game knows.
+    // Read-only views of m_Bubbles, by the names the board's own code knows.
     const BubbleGrid::Cells& m_BubbleGrid = m_Bubbles.cells();
     const std::list<Papaw*>& m_BubbleList = m_Bubbles.list();
     PapawDown* m_DownGrid[kRows][kColumns] = {};
@@ -168,8 +198,6 @@ public:
     int m_Level = 0;
 
     // Physics
-    b2World* m_World = nullptr;
-    ContactListener* m_ContactListener = nullptr;
     std::unique_ptr<b2World> m_OwnedWorld;
     std::unique_ptr<ContactListener> m_OwnedContactListener;
     b2Body* m_AnchorBody = nullptr;
@@ -187,7 +215,6 @@ public:
     bool m_Busy = false;
     bool m_AnyMoving = false;
     spotContainer* m_AimLine = nullptr;
-    // Shots that left the launcher since the board was built (state dump, tools).
     int m_ShotsFired = 0;
 
     // Links
@@ -198,7 +225,6 @@ public:
     // Null until the rules engine exists; every call into it checks first.
     RemoveLogicHooks* m_RemoveLogic = nullptr;
 
-private:
     bool init() override { return false; }
     void loadShapes();
     void createLauncher();

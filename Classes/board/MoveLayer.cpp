@@ -43,8 +43,8 @@ MoveLayer* MoveLayer::create(MapLayer* board) {
 bool MoveLayer::Init(MapLayer* board) {
     if (!Node::init() || !board) return false;
     m_Board = board;
-    m_World = board->m_World;
-    m_AnchorBody = board->m_AnchorBody;
+    m_World = board->getWorld();
+    m_AnchorBody = board->getAnchorBody();
     m_Speed = kSpeed;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     m_UpLimit = upLimitFor(visible.width, visible.height);
@@ -76,7 +76,7 @@ void MoveLayer::update(float) {
     updateBoardOffset();
     m_Utility->forgetLowestY();
     m_LowestRow = m_Utility->m_LowestRow;
-    if (m_Board->m_AnyMoving && m_Board->m_Busy) return;
+    if (m_Board->isAnyMoving() && m_Board->isBusy()) return;
     upBackground();
     placeTiles();
     m_Utility->up_update(0.0f);
@@ -84,8 +84,8 @@ void MoveLayer::update(float) {
 }
 
 void MoveLayer::placeTiles() {
-    for (const RowCol& cell : m_Board->m_TileCells) {
-        if (PapawDown* tile = m_Board->m_DownGrid[cell.row][cell.column]) {
+    for (const RowCol& cell : m_Board->tileCells()) {
+        if (PapawDown* tile = m_Board->tileAt(cell.row, cell.column)) {
             tile->setPosition(m_Board->getPosByRowAndCol(cell.row, cell.column));
         }
     }

@@ -22,7 +22,7 @@ template <typename Fn>
 void forEachGridBubble(MapLayer* board, Fn fn) {
     for (int row = 0; row < MapLayer::kRows; ++row) {
         for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-            if (Papaw* bubble = board->m_BubbleGrid[row][column]) fn(bubble, row, column);
+            if (Papaw* bubble = board->bubbles().cells()[row][column]) fn(bubble, row, column);
         }
     }
 }
@@ -42,8 +42,8 @@ bool MoveLayerUtility::Init(MapLayer* board, MoveLayer* moveLayer) {
     if (!Node::init() || !board || !moveLayer) return false;
     m_Board = board;
     m_MoveLayer = moveLayer;
-    m_World = board->m_World;
-    m_AnchorBody = board->m_AnchorBody;
+    m_World = board->getWorld();
+    m_AnchorBody = board->getAnchorBody();
     return true;
 }
 
@@ -54,7 +54,7 @@ float MoveLayerUtility::lowestFrom(int firstRow, int endRow, int* lowestRow) con
     const float offset = m_Board->getBoardOffset();
     for (int row = firstRow; row < endRow; ++row) {
         for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-            Papaw* bubble = m_Board->m_BubbleGrid[row][column];
+            Papaw* bubble = m_Board->bubbles().cells()[row][column];
             if (!bubble || !bubble->m_Armature) continue;
             const float height = bubble->m_Armature->getPositionY() + offset;
             if (height >= best) continue;
@@ -64,7 +64,7 @@ float MoveLayerUtility::lowestFrom(int firstRow, int endRow, int* lowestRow) con
             around.clear();
             GetAround(row, column, around);
             for (const RowCol& cell : around) {
-                if (!m_Board->m_BubbleGrid[cell.row][cell.column]) continue;
+                if (!m_Board->bubbles().cells()[cell.row][cell.column]) continue;
                 const float cellHeight = m_Board->getPosByRowAndCol(cell.row, cell.column).y;
                 if (cellHeight < best) {
                     best = cellHeight;
@@ -85,7 +85,7 @@ void MoveLayerUtility::readMovedRows() {
         engine::MoveMark* mark = rows.pictureMark(row);
         RowPictures facts;
         for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-            Papaw* bubble = m_Board->m_BubbleGrid[row][column];
+            Papaw* bubble = m_Board->bubbles().cells()[row][column];
             if (!bubble || !bubble->m_Armature) continue;
             // From now on moving this picture marks the row again.
             bubble->m_Armature->setMoveMark(mark);
@@ -132,7 +132,7 @@ float MoveLayerUtility::getLowestY() {
             float bound = std::min(kEmptyField, picturesAbove[row]);
             if (above >= 0) bound = std::min(bound, m_Board->getPosByRowAndCol(above + 1, 0).y);
             for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-                Papaw* bubble = m_Board->m_BubbleGrid[row][column];
+                Papaw* bubble = m_Board->bubbles().cells()[row][column];
                 if (!bubble || !bubble->m_Armature) continue;
                 if (bubble->m_Armature->getPositionY() + offset < bound) start = row;
                 break;
@@ -183,7 +183,7 @@ void MoveLayerUtility::stopMove() {
 }
 
 void MoveLayerUtility::placeBubbleLayer() {
-    if (m_Board->m_BubbleLayer) m_Board->m_BubbleLayer->setPosition(0, m_Board->getBoardOffset());
+    if (m_Board->getBubbleLayer()) m_Board->getBubbleLayer()->setPosition(0, m_Board->getBoardOffset());
 }
 
 void MoveLayerUtility::stepAnchor(float dy) {
@@ -249,7 +249,7 @@ bool MoveLayerUtility::showRow(int row, bool asleep) {
     bool shown = false;
     bool settled = true;
     for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-        Papaw* bubble = m_Board->m_BubbleGrid[row][column];
+        Papaw* bubble = m_Board->bubbles().cells()[row][column];
         if (!bubble) continue;
         // Read before writing: most bubbles keep their state, and their lines stay clean.
         if (bubble->getIsSleep() != asleep) bubble->setIsSleep(asleep);

@@ -55,7 +55,7 @@ Obstacle* Obstacle::create(int place, MapLayer* board) { return engine::createWi
 bool Obstacle::init(int place, MapLayer* board) {
     if (!Node::init()) return false;
     m_Board = board;
-    m_World = board ? board->m_World : nullptr;
+    m_World = board ? board->getWorld() : nullptr;
     const Vec2 point = placePoint(place);
     m_Holder = engine::Sprite::create();
     // The frame's body sync keeps it there; placed now so the first frame draws it in place.

@@ -57,12 +57,12 @@ public:
     // collision on.
     static std::unique_ptr<b2World> createWorld();
 
-    // The world the scene or its screen owns; null once a screen failed to build.
+private:
+    // The world the scene or its screen's board owns; null once a screen failed to build.
     b2World* m_World = nullptr;
     engine::Layer* m_GameScreen = nullptr;
     engine::Sprite* m_EffectHolder = nullptr;
 
-private:
     void addBackground();
     void addSideStrips();
     void addGameScreen();

@@ -75,8 +75,8 @@ RemoveLogic* RemoveLogic::create(MapLayer* board) {
 bool RemoveLogic::Init(MapLayer* board) {
     if (!Node::init() || !board) return false;
     m_MapLayer = board;
-    m_World = board->m_World;
-    m_ContactListener = board->m_ContactListener;
+    m_World = board->getWorld();
+    m_ContactListener = board->getContactListener();
     m_ComboCount = 0;
     return true;
 }
@@ -221,8 +221,8 @@ void RemoveLogic::playBoosterOutAtCell(const BUBBLE_DATA& kind, RowCol cell, boo
     }
     Papaw* booster = Papaw::create(kind, m_MapLayer);
     if (!booster) return;
-    booster->initBody(m_World, m_MapLayer->m_AnchorBody, cell, true, 2);
-    m_MapLayer->m_BubbleLayer->addChild(booster, kNewBubbleZ);
+    booster->initBody(m_World, m_MapLayer->getAnchorBody(), cell, true, 2);
+    m_MapLayer->getBubbleLayer()->addChild(booster, kNewBubbleZ);
     if (booster->m_Armature) {
         booster->m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(cell.row, cell.column) -
                                          Vec2(0, m_MapLayer->getBoardOffset()));
@@ -246,8 +246,8 @@ Papaw* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& kind, RowCol cell) {
     if (!IsValidPos(cell.row, cell.column) || m_MapLayer->bubbleAt(cell.row, cell.column)) return nullptr;
     Papaw* bubble = Papaw::create(kind, m_MapLayer);
     if (!bubble) return nullptr;
-    bubble->initBody(m_World, m_MapLayer->m_AnchorBody, cell, true, 2);
-    m_MapLayer->m_BubbleLayer->addChild(bubble, kNewBubbleZ);
+    bubble->initBody(m_World, m_MapLayer->getAnchorBody(), cell, true, 2);
+    m_MapLayer->getBubbleLayer()->addChild(bubble, kNewBubbleZ);
     m_MapLayer->hangBubble(bubble, cell);
     if (bubble->m_Armature) {
         bubble->m_Armature->setPosition(m_MapLayer->getPosByRowAndCol(cell.row, cell.column) -
@@ -283,10 +283,10 @@ void RemoveLogic::execClearBubble(Papaw* bubble) {
         playMissEffect();
         m_ComboCount = 0;
         if (host) host->musicShotNotRemove();
-        if (m_MapLayer->m_BottomLayer) m_MapLayer->m_BottomLayer->deleteMaoQiu();
+        if (m_MapLayer->getBottomLayer()) m_MapLayer->getBottomLayer()->deleteMaoQiu();
     } else {
         ++m_ComboCount;
-        if (m_MapLayer->m_BottomLayer) m_MapLayer->m_BottomLayer->addMaoQiu();
+        if (m_MapLayer->getBottomLayer()) m_MapLayer->getBottomLayer()->addMaoQiu();
     }
     if (host) host->gameComb(m_ComboCount);
     clearBubble(group);
@@ -295,7 +295,7 @@ void RemoveLogic::execClearBubble(Papaw* bubble) {
 void RemoveLogic::playMissEffect() {
     const RowCol cell = hitCell();
     const Vec2 at = m_MapLayer->getPosByRowAndCol(cell.row, cell.column) - Vec2(0, m_MapLayer->getBoardOffset());
-    playEffectOnce("lightball", "lightball", at, m_MapLayer->m_BubbleLayer, kEffectZ);
+    playEffectOnce("lightball", "lightball", at, m_MapLayer->getBubbleLayer(), kEffectZ);
 }
 
 void RemoveLogic::playEffectOnce(const char* name, const char* movement, const Vec2& at, engine::Node* parent,
@@ -369,7 +369,7 @@ bool RemoveLogic::checkLightningBall(Papaw* bubble) {
     const int row = bubble->getRowIndex();
     if (!IsValidPos(row, 0)) return false;
     for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-        Papaw* target = m_MapLayer->m_BubbleGrid[row][column];
+        Papaw* target = m_MapLayer->bubbles().cells()[row][column];
         if (target && target->GetBody()) removeBubble(target);
     }
     return true;
@@ -549,11 +549,11 @@ void RemoveLogic::disposeCaiQiuBall() {
         const ShotPair pair = boosterAndTarget(entry);
         if (!pair.shot || !pair.shot->getIsCaiQiu()) continue;
         const std::string key = pair.target->m_KindData.key;
-        const int lowestRow = m_MapLayer->m_MoveLayer ? m_MapLayer->m_MoveLayer->m_LowestRow : 0;
+        const int lowestRow = m_MapLayer->getMoveLayer() ? m_MapLayer->getMoveLayer()->m_LowestRow : 0;
         const int firstRow = std::max(0, lowestRow - kRainbowRowsAbove);
         for (int row = firstRow; row < MapLayer::kRows; ++row) {
             for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-                Papaw* bubble = m_MapLayer->m_BubbleGrid[row][column];
+                Papaw* bubble = m_MapLayer->bubbles().cells()[row][column];
                 if (bubble && bubble->m_KindData.key == key && categoryOf(bubble) != kGem) removeBubble(bubble);
             }
         }
@@ -575,7 +575,7 @@ void RemoveLogic::disposeGatherBall() {
         if (!sensor || !bubble) continue;
         m_MapLayer->takeOffGrid(bubble);
         bubble->removeBubbleLater();
-        if (m_MapLayer->m_BottomLayer) m_MapLayer->m_BottomLayer->playTubeBall(sensor->getTag());
+        if (m_MapLayer->getBottomLayer()) m_MapLayer->getBottomLayer()->playTubeBall(sensor->getTag());
     }
 }
 
@@ -608,8 +608,8 @@ void RemoveLogic::disposeMusic() {
 
 // Both launcher bubbles go; each leaves its slot as its removal starts.
 void RemoveLogic::clerReadyBubble() {
-    const engine::RefPtr<Papaw> loaded = m_MapLayer->m_ReadyBubble;
-    const engine::RefPtr<Papaw> waiting = m_MapLayer->m_NextBubble;
+    const engine::RefPtr<Papaw> loaded = m_MapLayer->getReadyBubble();
+    const engine::RefPtr<Papaw> waiting = m_MapLayer->getNextBubble();
     if (loaded) loaded->removeBubble();
     if (waiting) waiting->removeBubble();
 }
@@ -619,7 +619,7 @@ bool RemoveLogic::boardBusy() const {
         Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
         if (bubble && stillBusy(bubble, body)) return true;
     }
-    for (engine::Node* child : m_MapLayer->m_BubbleLayer->getChildren()) {
+    for (engine::Node* child : m_MapLayer->getBubbleLayer()->getChildren()) {
         if (child->getTag() == Papaw::kRemovingTag) return true;
     }
     return false;
@@ -704,7 +704,7 @@ void RemoveLogic::throwOneBubble() {
     host->reduceBubble(1);
     Papaw* bubble = Papaw::createReadyBubble(m_MapLayer);
     if (!bubble) return;
-    bubble->initBody(m_World, m_MapLayer->m_AnchorBody, RowCol(-1, -1), true, 1);
+    bubble->initBody(m_World, m_MapLayer->getAnchorBody(), RowCol(-1, -1), true, 1);
     if (bubble->m_Armature) bubble->m_Armature->setPosition(m_MapLayer->getReadyPos(1));
     m_MapLayer->addChild(bubble, kNewBubbleZ);
     bubble->removeJoint();

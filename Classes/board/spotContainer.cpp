@@ -127,7 +127,7 @@ void spotContainer::upLine() {
 
     const float theta = aimAngle();
     const float top = topLimit();
-    const bool fireball = m_MapLayer->m_ReadyBubble && m_MapLayer->m_ReadyBubble->getIsHuoQiu();
+    const bool fireball = m_MapLayer->getReadyBubble() && m_MapLayer->getReadyBubble()->getIsHuoQiu();
     for (int i = 0; i < kDotCount; ++i) {
         const float step = kDotStep * static_cast<float>(i);
         const float y = BallPoint.y + step * std::sin(theta);

@@ -114,8 +114,8 @@ bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World>
     // The level's start is reported by its screen, so the board stays clear of the platform.
     umeng::MobClickCpp::startLevel(std::to_string(level).c_str());
     OpJni::onEvent("into_level", "level_id", level);
-    // The board owns the world from here, so a screen that fails below deletes it once.
-    m_World = world.get();
+    // The board owns the world from here, so a screen that fails below deletes it once; the
+    // screen asks the board for it.
     m_Scene = scene;
     if (!Layer::init()) return false;
     preloadPictures(level);
@@ -638,7 +638,7 @@ void PastimeLayer::add5Bubble() {
 // ---- Boosters and buttons
 
 bool PastimeLayer::boardAcceptsBooster() const {
-    return m_Board->m_ReadyBubble && m_Board->isOpeningDone() && !m_Board->m_Exchanging && ball_number > 0 &&
+    return m_Board->getReadyBubble() && m_Board->isOpeningDone() && !m_Board->isExchanging() && ball_number > 0 &&
            gain_goalnum < goal_num;
 }
 
@@ -663,12 +663,12 @@ void PastimeLayer::useSkill(int index) {
     }
     playEffect("selectprop");
     changeUseSkillFlag(index == 0, index == 1, index == 2);
-    Papaw* ready = m_Board->m_ReadyBubble;
+    Papaw* ready = m_Board->getReadyBubble();
     if (index == 0) ready->changeToZhaDan();
     if (index == 1) ready->changeToHuoQiu();
     if (index == 2) ready->changeToCaiQiu();
     // The loaded bubble is now a booster: its aim dots must stop showing the old colour.
-    if (m_Board->m_AimLine) m_Board->m_AimLine->changeColor(ready);
+    if (m_Board->getAimLine()) m_Board->getAimLine()->changeColor(ready);
 }
 
 void PastimeLayer::changeUseSkillFlag(bool first, bool second, bool third) {
@@ -1039,7 +1039,7 @@ void PastimeLayer::sureRemoveBubble(Papaw* bubble) {
     if (level_type == kGoalKind && bubble->m_KindData.armature == goal_arm_name) ++sign_gain_goal;
     if (level_type == kGoalGems && bubble->m_KindData.category == kGemCategory && bubble->m_LevelRecord.I == 0)
         ++sign_gain_goal;
-    if (level_type == kGoalTiles && m_Board->m_DownGrid[row][column]) ++sign_gain_goal;
+    if (level_type == kGoalTiles && m_Board->tileAt(row, column)) ++sign_gain_goal;
     if (sign_gain_goal == goal_num) is_win = true;
 }
 
@@ -1061,8 +1061,8 @@ bool PastimeLayer::goalItemStart(Papaw* bubble, Vec2& start) {
         playEffect("catsave");
         return true;
     }
-    if (level_type == kGoalTiles && m_Board->m_DownGrid[row][column]) {
-        start = m_Board->m_DownGrid[row][column]->getPosition();
+    if (level_type == kGoalTiles && m_Board->tileAt(row, column)) {
+        start = m_Board->tileAt(row, column)->getPosition();
         return true;
     }
     return false;
@@ -1140,7 +1140,7 @@ int PastimeLayer::uncoveredTiles() const {
     int count = 0;
     for (const DOWNDATA& tile : GuankaData::getInstance()->tiles) {
         // A record off the grid names no cell the board could have covered or shown.
-        if (IsValidPos(tile.x, tile.y) && !m_Board->m_BubbleGrid[tile.x][tile.y]) ++count;
+        if (IsValidPos(tile.x, tile.y) && !m_Board->bubbles().cells()[tile.x][tile.y]) ++count;
     }
     return count;
 }

@@ -219,7 +219,6 @@ private:
 
     // Links
     PastimeScene* m_Scene = nullptr;
-    b2World* m_World = nullptr;
     MapLayer* m_Board = nullptr;
     engine::Layer* m_PropDialog = nullptr;
 

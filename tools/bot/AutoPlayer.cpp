@@ -60,7 +60,7 @@ float distanceToSegment(const Vec2& p, const Vec2& a, const Vec2& b, float* alon
 }
 
 const Papaw* bubbleIn(const MapLayer* board, int row, int column) {
-    return IsValidPos(row, column) ? board->m_BubbleGrid[row][column] : nullptr;
+    return IsValidPos(row, column) ? board->bubbles().cells()[row][column] : nullptr;
 }
 
 // Buffers of one search, kept between searches so that weighing a landing allocates nothing.
@@ -141,7 +141,7 @@ struct Landing {
 bool isGoalItem(const MapLayer* board, const Papaw* bubble, int row, int column, const AutoPlayer::Goal& goal) {
     switch (goal.type) {
         case AutoPlayer::Goal::Tiles:
-            return board->m_DownGrid[row][column] != nullptr;
+            return board->tileAt(row, column) != nullptr;
         case AutoPlayer::Goal::Kind:
             return bubble && bubble->m_KindData.armature == goal.armature;
         case AutoPlayer::Goal::Gems:
@@ -194,7 +194,7 @@ void prepareSearch(const MapLayer* board, const Vec2& from, float screenTop, Sea
     // contact distance (with a point of slack for rounding) beyond that band cannot meet it.
     const float margin = kContactDistance + 2.0f;
     buffers.obstacles.clear();
-    for (const Papaw* bubble : board->m_BubbleList) {
+    for (const Papaw* bubble : board->bubbles().list()) {
         if (!bubble->isOnGrid() || bubble->m_KindData.category == kAir) continue;
         const Vec2 centre = board->getPosByRowAndCol(bubble->getRowIndex(), bubble->getColumnIndex());
         if (centre.y < from.y - margin || centre.y > screenTop + margin) continue;
@@ -204,7 +204,7 @@ void prepareSearch(const MapLayer* board, const Vec2& from, float screenTop, Sea
     buffers.allHang = true;
     for (int r = 0; r < MapLayer::kRows && buffers.allHang; ++r) {
         for (int c = 0; c < MapLayer::cellsInRow(r); ++c) {
-            if (board->m_BubbleGrid[r][c] && !buffers.hangs[cellIndex(r, c)]) {
+            if (board->bubbles().cells()[r][c] && !buffers.hangs[cellIndex(r, c)]) {
                 buffers.allHang = false;
                 break;
             }
@@ -253,7 +253,7 @@ Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE
     }
     // Nothing goes and everything hangs already: the shot stays and nothing falls.
     if (removedCount == 0 && buffers.allHang) {
-        if (goal.type == AutoPlayer::Goal::Tiles && board->m_DownGrid[row][column]) --landing.goalItems;
+        if (goal.type == AutoPlayer::Goal::Tiles && board->tileAt(row, column)) --landing.goalItems;
         landing.goalsJoined = goalItemsJoined(board, row, column, shot, goal);
         return landing;
     }
@@ -262,11 +262,11 @@ Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE
         return IsValidPos(r, c) && !removed[cellIndex(r, c)] && (bubbleIn(board, r, c) || (r == row && c == column));
     });
     const std::vector<char>& hangs = buffers.hangs;
-    for (const Papaw* bubble : board->m_BubbleList) {
+    for (const Papaw* bubble : board->bubbles().list()) {
         if (!bubble->isOnGrid()) continue;
         const int r = bubble->getRowIndex();
         const int c = bubble->getColumnIndex();
-        if (!IsValidPos(r, c) || board->m_BubbleGrid[r][c] != bubble) continue;
+        if (!IsValidPos(r, c) || board->bubbles().cells()[r][c] != bubble) continue;
         const bool gone = removed[cellIndex(r, c)] != 0;
         const bool falls = !gone && !hangs[cellIndex(r, c)];
         if (!gone && !falls) {
@@ -292,7 +292,7 @@ Landing simulateLanding(const MapLayer* board, int row, int column, const BUBBLE
     }
     // Landing on an uncovered tile and staying there covers it again.
     const bool shotStays = !removed[cellIndex(row, column)] && hangs[cellIndex(row, column)];
-    if (goal.type == AutoPlayer::Goal::Tiles && shotStays && board->m_DownGrid[row][column]) --landing.goalItems;
+    if (goal.type == AutoPlayer::Goal::Tiles && shotStays && board->tileAt(row, column)) --landing.goalItems;
     if (shotStays) landing.goalsJoined = goalItemsJoined(board, row, column, shot, goal);
     return landing;
 }
@@ -424,8 +424,8 @@ AutoPlayer::Goal AutoPlayer::goalOf(const MapLayer* board) {
 }
 
 bool AutoPlayer::readyToShoot(const MapLayer* board) {
-    if (!board || !board->isPlayReady() || board->m_Busy || board->m_AnyMoving || board->isEndSequence()) return false;
-    const Papaw* ready = board->m_ReadyBubble;
+    if (!board || !board->isPlayReady() || board->isBusy() || board->isAnyMoving() || board->isEndSequence()) return false;
+    const Papaw* ready = board->getReadyBubble();
     return ready && ready->GetBody() && !ready->getIsMoving();
 }
 
@@ -445,14 +445,14 @@ bool AutoPlayer::tapThroughTutorial(MapLayer* board) {
 }
 
 bool AutoPlayer::swapIfNextIsBetter(MapLayer* board, const Vec2& from, const Aim& readyAim, const Goal& goal) {
-    const Papaw* next = board->m_NextBubble;
-    if (m_swappedThisShot || !next || !board->m_Launcher || isBooster(board->m_ReadyBubble) || isBooster(next))
+    const Papaw* next = board->getNextBubble();
+    if (m_swappedThisShot || !next || !board->getLauncher() || isBooster(board->getReadyBubble()) || isBooster(next))
         return false;
     const Aim nextAim = chooseAim(board, from, next->m_KindData, goal, &m_misses);
     if (nextAim.row < 0 || nextAim.value < readyAim.value + kSwapGain) return false;
     m_swappedThisShot = true;
     ++m_swaps;
-    tapAt(0, board->convertToWorldSpace(board->m_Launcher->getPosition()));
+    tapAt(0, board->convertToWorldSpace(board->getLauncher()->getPosition()));
     return true;
 }
 
@@ -460,7 +460,7 @@ bool AutoPlayer::swapIfNextIsBetter(MapLayer* board, const Vec2& from, const Aim
 // something the aim did not foresee (a black hole, a body wider than its cell, a scroll).
 void AutoPlayer::noteMiss(const MapLayer* board) {
     if (m_lastAim.row < 0) return;
-    const int bubbles = static_cast<int>(board->m_BubbleList.size());
+    const int bubbles = static_cast<int>(board->bubbles().list().size());
     const bool missed = m_lastAim.cleared > 0 ? bubbles >= m_bubblesBeforeShot
                                               : !bubbleIn(board, m_lastAim.row, m_lastAim.column);
     if (missed) m_misses.insert(cellIndex(m_lastAim.row, m_lastAim.column) * 3 + m_lastAim.path);
@@ -475,7 +475,7 @@ bool AutoPlayer::update(MapLayer* board) {
     }
     if (++m_quietFrames < kSettleFrames) return false;
     m_quietFrames = 0;
-    const Papaw* ready = board->m_ReadyBubble;
+    const Papaw* ready = board->getReadyBubble();
     const Vec2 from = bodyPoint(ready);
     const Goal goal = goalOf(board);
     noteMiss(board);
@@ -485,7 +485,7 @@ bool AutoPlayer::update(MapLayer* board) {
     if (aim.row < 0) aim.touch = from + Vec2(0.0f, 300.0f);
     tapAt(0, board->convertToWorldSpace(aim.touch));
     m_lastAim = aim;
-    m_bubblesBeforeShot = static_cast<int>(board->m_BubbleList.size());
+    m_bubblesBeforeShot = static_cast<int>(board->bubbles().list().size());
     m_swappedThisShot = false;
     ++m_shots;
     return true;

@@ -110,7 +110,7 @@ PlayRun LevelPlaythrough::result() const {
     if (!m_Screen) return run;
     const LevelProgress now = m_Screen->progress();
     run.score = finished() ? verdict().score : now.score;
-    run.shotsUsed = board()->m_ShotsFired;
+    run.shotsUsed = board()->getShotsFired();
     run.goalGained = std::min(now.goalProgress, now.goalTarget);
     run.goalTarget = now.goalTarget;
     run.frames = m_Frame;

@@ -115,7 +115,7 @@ TEST_F(AimLineTest, AFireballLineStopsAtTheWallOthersShowTheMirroredDot) {
     for (bool fireball : {false, true}) {
         SCOPED_TRACE(fireball ? "fireball" : "plain");
         readyBoard(kShootLevel);
-        board->m_ReadyBubble->setIsHuoQiu(fireball);
+        board->getReadyBubble()->setIsHuoQiu(fireball);
         const Vec2 from = ready1();
         aimAt(from + Vec2(std::cos(rad), std::sin(rad)) * 300.0f);
         ASSERT_TRUE(aimLine()->getDrawing());
@@ -139,7 +139,7 @@ TEST_F(AimLineTest, AMirroredDotWhosePointIsTakenEndsHidden) {
     aimAt(ready1() + Vec2(std::cos(rad), std::sin(rad)) * 300.0f);
     ASSERT_TRUE(shown(8));
     Papaw* blocker = nullptr;
-    for (Papaw* bubble : board->m_BubbleList) {
+    for (Papaw* bubble : board->bubbles().list()) {
         if (bubble->m_Jointed && bubble->category() != BubbleCategory::Air) blocker = bubble;
     }
     ASSERT_NE(blocker, nullptr);
@@ -177,7 +177,7 @@ TEST_F(AimLineTest, TheLineFollowsTheFingerOnlyHighEnoughAndHidesOnRelease) {
 
 TEST_F(AimLineTest, DotsTakeTheLoadedKindsPictureAndBoostersTheRedOne) {
     readyBoard(kShootLevel);
-    Papaw* ready = board->m_ReadyBubble;
+    Papaw* ready = board->getReadyBubble();
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     const struct {
         const char* name;
@@ -211,7 +211,7 @@ TEST_F(AimLineTest, ABubbleAtTheLauncherHidesTheWholeLine) {
     readyBoard(kShootLevel);
     aimAt(Vec2(365, 1000));
     ASSERT_GT(visibleDots(), 0);
-    Papaw* bubble = board->m_BubbleGrid[2][0];
+    Papaw* bubble = board->bubbles().cells()[2][0];
     bubble->m_Armature->setPosition(ready1() - Vec2(0, board->getBoardOffset()));
     aimLine()->upLine();
     EXPECT_EQ(visibleDots(), 0);

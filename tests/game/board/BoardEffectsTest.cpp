@@ -40,12 +40,12 @@ TEST_F(BoardEffectsTest, ALightningBoltLiesAlongItsRowAtAnyScrollAndRemovesItsel
     makeBoard(1);
     for (float offset : {0.0f, 150.0f, -60.0f}) {
         board->setBoardOffset(offset);
-        board->m_BubbleLayer->setPosition(0.0f, offset);
+        board->getBubbleLayer()->setPosition(0.0f, offset);
         BoardEffects::lightningRow(board, 2);
         engine::Armature* bolt = rowBolt();
         ASSERT_NE(bolt, nullptr) << offset;
         const engine::Vec2 cell = board->getPosByRowAndCol(2, 0) - engine::Vec2(0.0f, offset);
-        const engine::Vec2 drawn = board->convertToNodeSpace(board->m_BubbleLayer->convertToWorldSpace(cell));
+        const engine::Vec2 drawn = board->convertToNodeSpace(board->getBubbleLayer()->convertToWorldSpace(cell));
         const float middle = (board->getPosByRowAndCol(2, 0).x + board->getPosByRowAndCol(2, MapLayer::cellsInRow(2) - 1).x) * 0.5f;
         EXPECT_NEAR(bolt->getPositionY(), drawn.y, 0.01f) << offset;
         EXPECT_NEAR(bolt->getPositionX(), middle, 0.01f) << offset;
@@ -75,27 +75,27 @@ TEST_F(BoardEffectsTest, ABurstLeavesShardsInItsColourWhereItsPictureIsAndTheyGo
     ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("FX_Bubble/fx_pop/fx_pop.ExportJson"));
     makeBoard(1);
     board->setRemoveLogic(nullptr);
-    Papaw* red = board->m_BubbleGrid[2][1];
+    Papaw* red = board->bubbles().cells()[2][1];
     engine::RefGuard<Papaw> keep(red);
     board->takeOffGrid(red);
     red->removeBubble();
     engine::Armature* shards = nullptr;
     for (int f = 0; f < 10 && !shards; ++f) {
         frame();
-        shards = childNamed(board->m_BubbleLayer, "fx_pop_red");
+        shards = childNamed(board->getBubbleLayer(), "fx_pop_red");
     }
     ASSERT_NE(shards, nullptr);
     const engine::Vec2 at = red->m_Armature->getParent()->convertToWorldSpace(red->m_Armature->getPosition());
-    EXPECT_NEAR(board->m_BubbleLayer->convertToWorldSpace(shards->getPosition()).distance(at), 0.0f, 0.01f);
+    EXPECT_NEAR(board->getBubbleLayer()->convertToWorldSpace(shards->getPosition()).distance(at), 0.0f, 0.01f);
     frames(40);
-    EXPECT_EQ(childNamed(board->m_BubbleLayer, "fx_pop_red"), nullptr) << "gone after 0.36 s";
+    EXPECT_EQ(childNamed(board->getBubbleLayer(), "fx_pop_red"), nullptr) << "gone after 0.36 s";
 }
 
 TEST_F(BoardEffectsTest, AFallingBubbleTurnsWithItsBodyWhileItsPictureStaysUpright) {
     ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
         "FX_Bubble/bubble_red/bubble_red.ExportJson"));
     makeBoard(1);
-    Papaw* red = board->m_BubbleGrid[2][1];
+    Papaw* red = board->bubbles().cells()[2][1];
     ASSERT_EQ(red->m_KindData.key, "red");
     red->fallBubble();
     red->GetBody()->SetAngularVelocity(6.0f);
@@ -109,7 +109,7 @@ TEST_F(BoardEffectsTest, AFallingBubbleTurnsWithItsBodyWhileItsPictureStaysUprig
 
 TEST_F(BoardEffectsTest, TheSightTurnsTowardTheFingerAndSettlesBackWhenItLifts) {
     readyBoard(kShootLevel);
-    ASSERT_NE(board->m_AimSight, nullptr);
+    ASSERT_NE(board->getAimSight(), nullptr);
     const engine::Vec2 from = ready1();
     const struct {
         engine::Vec2 to;
@@ -120,12 +120,12 @@ TEST_F(BoardEffectsTest, TheSightTurnsTowardTheFingerAndSettlesBackWhenItLifts) 
         began(c.to);
         moved(c.to);
         frames(20);
-        EXPECT_NEAR(board->m_AimSight->getRotation(), c.degrees, 0.5f) << c.to.x << "," << c.to.y;
-        board->m_AimLine->setDrawing(false);
+        EXPECT_NEAR(board->getAimSight()->getRotation(), c.degrees, 0.5f) << c.to.x << "," << c.to.y;
+        board->getAimLine()->setDrawing(false);
         frames(90);
-        EXPECT_NEAR(board->m_AimSight->getRotation(), 0.0f, 0.5f) << "upright again";
+        EXPECT_NEAR(board->getAimSight()->getRotation(), 0.0f, 0.5f) << "upright again";
     }
-    EXPECT_TRUE(board->m_AimSight->isVisible());
+    EXPECT_TRUE(board->getAimSight()->isVisible());
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ protected:
         std::vector<Papaw*> out;
         for (int r = 0; r < MapLayer::kRows; ++r)
             for (int c = 0; c < MapLayer::cellsInRow(r); ++c)
-                if (board->m_BubbleGrid[r][c]) out.push_back(board->m_BubbleGrid[r][c]);
+                if (board->bubbles().cells()[r][c]) out.push_back(board->bubbles().cells()[r][c]);
         return out;
     }
 
@@ -140,14 +140,14 @@ protected:
 
     // Takes a bubble off the grid at once, as the rules do.
     void takeAway(int row, int column) {
-        Papaw* bubble = board->m_BubbleGrid[row][column];
+        Papaw* bubble = board->bubbles().cells()[row][column];
         if (!bubble) return;
         board->takeOffGrid(bubble);
         bubble->removeBubble2();
     }
 
-    MoveLayer* scrolling() const { return board->m_MoveLayer; }
-    MoveLayerUtility* utility() const { return board->m_MoveLayer->m_Utility; }
+    MoveLayer* scrolling() const { return board->getMoveLayer(); }
+    MoveLayerUtility* utility() const { return board->getMoveLayer()->m_Utility; }
 
     MapLayer* board = nullptr;
     RecordingHost host;

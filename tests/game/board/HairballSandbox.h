@@ -21,7 +21,7 @@ public:
     };
 
     void update(float) override {
-        std::list<Contact>& pending = board->m_ContactListener->maoQiuList;
+        std::list<Contact>& pending = board->getContactListener()->maoQiuList;
         if (!pending.empty()) drainFirst(pending.front());
         pending.clear();
     }
@@ -64,7 +64,7 @@ protected:
         engine::Random48::shared().seed(1);
         std::srand(1);
         startLevel(4);
-        jars = board->m_BottomLayer;
+        jars = board->getBottomLayer();
         ASSERT_NE(jars, nullptr);
         rules.board = board;
         board->setRemoveLogic(&rules);
@@ -113,7 +113,7 @@ protected:
     // Bodies in the world whose node is a hairball's holder.
     int hairballBodies() const {
         int n = 0;
-        for (b2Body* body = board->m_World->GetBodyList(); body; body = body->GetNext()) {
+        for (b2Body* body = board->getWorld()->GetBodyList(); body; body = body->GetNext()) {
             auto* node = reinterpret_cast<engine::Node*>(body->GetUserData().pointer);
             n += node && node->getTag() == Obstacle::kHolderTag;
         }

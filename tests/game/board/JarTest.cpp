@@ -9,7 +9,7 @@ protected:
     void SetUp() override {
         PhysicsSceneSandbox::SetUp();
         startLevel(4);
-        jars = board->m_BottomLayer;
+        jars = board->getBottomLayer();
         ASSERT_NE(jars, nullptr);
     }
 

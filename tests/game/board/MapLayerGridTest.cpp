@@ -84,7 +84,7 @@ TEST_F(MapLayerGridTest, NearestFreeCellTiesGoToTheLaterCellAndNeverToATakenOne)
     // On top of a taken cell whose side neighbours are taken too: the two free cells below
     // tie, and the later one wins.
     const engine::Vec2 taken = board->getPosByRowAndCol(2, 1);
-    ASSERT_NE(board->m_BubbleGrid[2][1], nullptr);
+    ASSERT_NE(board->bubbles().cells()[2][1], nullptr);
     EXPECT_EQ(board->GetRowColByPos(static_cast<int>(taken.x), static_cast<int>(taken.y)).toRowCol(), RowCol(3, 1));
     // The shift of the board counts like the window's.
     board->setBoardOffset(56.0f * 4);
@@ -112,26 +112,26 @@ TEST_F(MapLayerGridTest, BoardRowIsTheFirstWhollyEmptyRow) {
 TEST_F(MapLayerGridTest, LevelPlacementFillsTablesListAndLayers) {
     makeBoard(1);
     const auto& records = GuankaData::getInstance()->bubbles;
-    ASSERT_EQ(board->m_BubbleList.size(), records.size());
-    auto entry = board->m_BubbleList.begin();
+    ASSERT_EQ(board->bubbles().list().size(), records.size());
+    auto entry = board->bubbles().list().begin();
     for (const LEVELDATA& record : records) {
-        Papaw* bubble = board->m_BubbleGrid[record.x][record.y];
+        Papaw* bubble = board->bubbles().cells()[record.x][record.y];
         ASSERT_NE(bubble, nullptr);
         EXPECT_EQ(*entry++, bubble);
         EXPECT_EQ(bubble->m_KindData.key, record.key);
         EXPECT_EQ(RowCol(bubble->getRowIndex(), bubble->getColumnIndex()), RowCol(record.x, record.y));
-        EXPECT_EQ(bubble->getParent(), board->m_BubbleLayer);
+        EXPECT_EQ(bubble->getParent(), board->getBubbleLayer());
         EXPECT_EQ(bubble->getLocalZOrder(), 5000);
         ASSERT_NE(bubble->GetBody(), nullptr) << "a short field keeps its bodies";
         EXPECT_EQ(bubble->m_Armature->getTag(), 8888);
     }
-    EXPECT_EQ(board->m_BubbleGrid[2][3], nullptr);
-    EXPECT_EQ(board->m_BubbleGrid[0][2]->getIsFunction(), true);
-    ASSERT_NE(board->m_BubbleGrid[0][2]->m_Overlay, nullptr);
-    EXPECT_EQ(board->m_BubbleGrid[0][2]->m_Overlay->getParent(), board->m_BubbleGrid[0][2]->m_Armature);
-    EXPECT_EQ(board->m_BubbleGrid[2][0]->m_Armature->getArmatureName(), "gem_3");
+    EXPECT_EQ(board->bubbles().cells()[2][3], nullptr);
+    EXPECT_EQ(board->bubbles().cells()[0][2]->getIsFunction(), true);
+    ASSERT_NE(board->bubbles().cells()[0][2]->m_Overlay, nullptr);
+    EXPECT_EQ(board->bubbles().cells()[0][2]->m_Overlay->getParent(), board->bubbles().cells()[0][2]->m_Armature);
+    EXPECT_EQ(board->bubbles().cells()[2][0]->m_Armature->getArmatureName(), "gem_3");
 
-    PapawDown* tile = board->m_DownGrid[1][1];
+    PapawDown* tile = board->tileAt(1, 1);
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->getParent(), board);
     EXPECT_EQ(tile->getLocalZOrder(), 800);
@@ -148,10 +148,10 @@ TEST_F(MapLayerGridTest, RecordsOutsideTheGridOrOnATakenCellAreSkippedWithOneLin
     engine::setLogQuiet(false);
     // Five bad bubbles and three bad tiles; the shape files may log on their own.
     EXPECT_GE(logged, 8u);
-    ASSERT_EQ(board->m_BubbleList.size(), 2u);
-    EXPECT_EQ(board->m_BubbleGrid[0][0]->m_KindData.key, "red") << "the first record of a cell wins";
-    EXPECT_EQ(board->m_BubbleGrid[1][0]->m_KindData.key, "blue");
-    EXPECT_NE(board->m_DownGrid[0][0], nullptr);
+    ASSERT_EQ(board->bubbles().list().size(), 2u);
+    EXPECT_EQ(board->bubbles().cells()[0][0]->m_KindData.key, "red") << "the first record of a cell wins";
+    EXPECT_EQ(board->bubbles().cells()[1][0]->m_KindData.key, "blue");
+    EXPECT_NE(board->tileAt(0, 0), nullptr);
     int tiles = 0;
     for (engine::Node* child : board->getChildren()) tiles += dynamic_cast<PapawDown*>(child) != nullptr;
     EXPECT_EQ(tiles, 1);
@@ -169,15 +169,15 @@ TEST_F(MapLayerGridTest, AimLineFreeTestSkipsAirAndUnhungBubblesAndCoversAroundG
     EXPECT_FALSE(board->GetRowColIsNullByPos(static_cast<int>(belowGem.x), static_cast<int>(belowGem.y)))
         << "a gem covers its neighbour cells";
     EXPECT_TRUE(board->GetRowColIsNullByPos(static_cast<int>(farAway.x), static_cast<int>(farAway.y)));
-    board->m_BubbleGrid[2][1]->m_Jointed = false;
-    board->m_BubbleGrid[2][0]->m_KindData.category = BubbleCategory::Air;
+    board->bubbles().cells()[2][1]->m_Jointed = false;
+    board->bubbles().cells()[2][0]->m_KindData.category = BubbleCategory::Air;
     EXPECT_TRUE(board->GetRowColIsNullByPos(static_cast<int>(belowGem.x), static_cast<int>(belowGem.y)));
 }
 
 TEST_F(MapLayerGridTest, ReadySpotsAreRelativeToTheLauncher) {
     makeBoard(4);
-    const engine::Vec2 l = board->m_Launcher->getPosition();
-    const float w = board->m_Launcher->getContentSize().width;
+    const engine::Vec2 l = board->getLauncher()->getPosition();
+    const float w = board->getLauncher()->getContentSize().width;
     EXPECT_EQ(l, engine::Vec2(360, 410));
     EXPECT_EQ(board->getReadyPos(1), l + engine::Vec2(5, 70));
     EXPECT_EQ(board->getReadyPos(2), engine::Vec2(l.x + 0.25f * w + 7, l.y - 37));
@@ -189,7 +189,7 @@ TEST_F(MapLayerGridTest, ReadySpotsAreRelativeToTheLauncher) {
 TEST_F(MapLayerGridTest, IsMovingAsksEveryBubbleBody) {
     makeBoard(1);
     EXPECT_FALSE(board->IsMoving());
-    board->m_BubbleGrid[1][4]->setIsMoving(true);
+    board->bubbles().cells()[1][4]->setIsMoving(true);
     EXPECT_TRUE(board->IsMoving());
 }
 

@@ -18,7 +18,7 @@ protected:
         record.C = colour;
         record.F = overlay;
         Papaw* bubble = Papaw::create(record, board);
-        bubble->initBody(board->m_World, board->m_AnchorBody, RowCol(-1, -1), false, 1);
+        bubble->initBody(board->getWorld(), board->getAnchorBody(), RowCol(-1, -1), false, 1);
         board->addChild(bubble, 4999);
         return bubble;
     }
@@ -35,7 +35,7 @@ TEST_F(PapawTest, BoardAndLauncherBodiesDifferAsTheKindTableSays) {
     struct Case {
         Papaw* bubble;
         float radius, density, restitution, gravity;
-    } cases[] = {{board->m_BubbleGrid[0][0], 1.0f, 1.2f, 0.0f, 1.0f}, {launcherBubble("red"), 0.5625f, 0.0f, 1.0f, 0.0f}};
+    } cases[] = {{board->bubbles().cells()[0][0], 1.0f, 1.2f, 0.0f, 1.0f}, {launcherBubble("red"), 0.5625f, 0.0f, 1.0f, 0.0f}};
     for (const Case& c : cases) {
         b2Body* body = c.bubble->GetBody();
         ASSERT_NE(body, nullptr);
@@ -53,7 +53,7 @@ TEST_F(PapawTest, BoardAndLauncherBodiesDifferAsTheKindTableSays) {
         ASSERT_EQ(jointCount(body), 4);
         for (b2JointEdge* e = body->GetJointList(); e; e = e->next) {
             auto* spring = static_cast<b2DistanceJoint*>(e->joint);
-            EXPECT_EQ(spring->GetBodyA(), board->m_AnchorBody);
+            EXPECT_EQ(spring->GetBodyA(), board->getAnchorBody());
             EXPECT_NEAR(spring->GetLength(), 0.1f * std::sqrt(2.0f), 1e-4f);
             EXPECT_LE(spring->GetMinLength(), b2_linearSlop) << "a spring, not a rod";
             EXPECT_GE(spring->GetMaxLength(), 1.0e6f);
@@ -86,14 +86,14 @@ TEST_F(PapawTest, GemsTakeTheirColourPictureAndTheGemShape) {
     hidden.I = 2;
     hidden.C = 4;
     Papaw* none = Papaw::create(hidden, board);
-    none->initBody(board->m_World, board->m_AnchorBody, RowCol(-1, -1), true, 1);
+    none->initBody(board->getWorld(), board->getAnchorBody(), RowCol(-1, -1), true, 1);
     EXPECT_EQ(none->m_Armature, nullptr);
     EXPECT_EQ(none->GetBody(), nullptr);
 }
 
 TEST_F(PapawTest, BlackHoleTakesTwoHitsAndGoesOnTheThird) {
     makeBoard(1);
-    Papaw* hole = board->m_BubbleGrid[1][3];
+    Papaw* hole = board->bubbles().cells()[1][3];
     ASSERT_EQ(hole->category(), BubbleCategory::BlackHole);
     const char* expected[][2] = {{"heidong_Hit", "heidong_Static01"}, {"heidong_Hit01", "heidong_Static02"}};
     for (auto& step : expected) {
@@ -111,8 +111,8 @@ TEST_F(PapawTest, DelayedRemovalsStartByTheirIndexAndRunOnce) {
     makeBoard(1);
     // The bubbles alone: without the rules nothing around the top row falls.
     board->setRemoveLogic(nullptr);
-    Papaw* group[] = {board->m_BubbleGrid[0][3], board->m_BubbleGrid[0][4], board->m_BubbleGrid[0][5],
-                      board->m_BubbleGrid[0][6]};
+    Papaw* group[] = {board->bubbles().cells()[0][3], board->bubbles().cells()[0][4], board->bubbles().cells()[0][5],
+                      board->bubbles().cells()[0][6]};
     int started[4] = {-1, -1, -1, -1};
     std::list<engine::RefGuard<Papaw>> keep;
     for (int i = 0; i < 4; ++i) {
@@ -139,7 +139,7 @@ TEST_F(PapawTest, DelayedRemovalsStartByTheirIndexAndRunOnce) {
 
 TEST_F(PapawTest, RemovalAnimationShowsTheRemovalThenLeavesTheScene) {
     makeBoard(1);
-    Papaw* red = board->m_BubbleGrid[2][1];
+    Papaw* red = board->bubbles().cells()[2][1];
     engine::RefGuard<Papaw> keep(red);
     board->takeOffGrid(red);
     red->removeBubble();
@@ -155,17 +155,17 @@ TEST_F(PapawTest, RemovalAnimationShowsTheRemovalThenLeavesTheScene) {
 
 TEST_F(PapawTest, RemovingABubbleOverATileHitsTheTile) {
     makeBoard(1);
-    Papaw* above = board->m_BubbleGrid[1][1];
+    Papaw* above = board->bubbles().cells()[1][1];
     board->takeOffGrid(above);
     above->removeBubble();
-    EXPECT_EQ(movementOf(board->m_DownGrid[1][1]->m_Armature), "fx_star_Hit");
+    EXPECT_EQ(movementOf(board->tileAt(1, 1)->m_Armature), "fx_star_Hit");
     frames(10);
-    EXPECT_EQ(movementOf(board->m_DownGrid[1][1]->m_Armature), "fx_star_Static");
+    EXPECT_EQ(movementOf(board->tileAt(1, 1)->m_Armature), "fx_star_Static");
 }
 
 TEST_F(PapawTest, AFallingBubbleLetsGoAndPassesHangingOnes) {
     makeBoard(1);
-    Papaw* cloudy = board->m_BubbleGrid[0][2];
+    Papaw* cloudy = board->bubbles().cells()[0][2];
     cloudy->fallBubble();
     b2Body* body = cloudy->GetBody();
     ASSERT_NE(body, nullptr);
@@ -194,7 +194,7 @@ TEST_F(PapawTest, AFallDrawsItsFourNumbersFromTheGamesOneRandomStream) {
     long draws[5];
     for (long& d : draws) d = engine::Random48::shared().next31();
     engine::Random48::shared().seed(99);
-    Papaw* bubble = board->m_BubbleGrid[0][2];
+    Papaw* bubble = board->bubbles().cells()[0][2];
     bubble->fallBubble();
     EXPECT_FLOAT_EQ(bubble->GetBody()->GetAngularVelocity(),
                     5.0f * static_cast<float>(static_cast<double>(draws[3]) / 2147483648.0));
@@ -254,7 +254,7 @@ TEST_F(PapawTest, BubblesWithoutAPictureIgnoreAnimationCalls) {
     record.I = 1;
     Papaw* bare = Papaw::create(record, board);
     engine::RefGuard<Papaw> keep(bare);  // outlives its removal, so the test can look at it
-    bare->initBody(board->m_World, board->m_AnchorBody, RowCol(-1, -1), false, 1);
+    bare->initBody(board->getWorld(), board->getAnchorBody(), RowCol(-1, -1), false, 1);
     board->addChild(bare);
     bare->playRound();
     bare->playArmature("Add");

@@ -74,7 +74,7 @@ TEST_F(PhysicsContactTest, AShotAtTheCeilingLandsInTheTopRow) {
 
     ASSERT_TRUE(tickUntil([&] { return !listener()->contactList.empty(); }));
     ASSERT_EQ(listener()->contactList.size(), 1u);
-    EXPECT_TRUE(pairs(listener()->contactList.front(), shot->GetBody(), board->m_CeilingBody));
+    EXPECT_TRUE(pairs(listener()->contactList.front(), shot->GetBody(), board->getCeilingBody()));
     EXPECT_TRUE(shot->getIsCollision());
     EXPECT_FALSE(shot->getIsShootBubble());
     EXPECT_FALSE(shot->getIsReadyShow());
@@ -110,7 +110,7 @@ TEST_F(PhysicsContactTest, FallingBubblesPassThroughEachOther) {
 }
 
 TEST_F(PhysicsContactTest, AFallingBubbleEntersTheGoldJar) {
-    const BottomLayer::Jar* gold = board->m_BottomLayer->jarByGatherTag(50001);
+    const BottomLayer::Jar* gold = board->getBottomLayer()->jarByGatherTag(50001);
     ASSERT_NE(gold, nullptr);
     const b2Vec2 mouth = metres(gold->gatherCentre) + b2Vec2(0.0f, 6.0f);
     Papaw* bubble = drop("red", 10, 5, mouth, b2Vec2(0.0f, 0.0f));
@@ -131,7 +131,7 @@ TEST_F(PhysicsContactTest, AFallingBubbleEntersTheGoldJar) {
 }
 
 TEST_F(PhysicsContactTest, ABubbleOnARimBouncesOffIt) {
-    const BottomLayer::Jar* gold = board->m_BottomLayer->jarByGatherTag(50001);
+    const BottomLayer::Jar* gold = board->getBottomLayer()->jarByGatherTag(50001);
     // The gold jar's left wall, where it meets the purple jar's right wall.
     const float wallX = gold->rimCentre.x - 80.0f;
     Papaw* bubble = drop("red", 10, 5, b2Vec2(wallX / 32.0f, 14.0f), b2Vec2(0.0f, 0.0f));
@@ -150,7 +150,7 @@ TEST_F(PhysicsContactTest, ABubbleOnARimBouncesOffIt) {
 TEST_F(PhysicsContactTest, NothingComesToRestOnARim) {
     // Dropped against a side wall or onto the lips where two jars meet, a bubble slides off
     // the sloping lip into a jar instead of lying there for good (the level would never end).
-    const float rimTop = board->m_BottomLayer->jarByGatherTag(50001)->rimCentre.y + 71.0f;
+    const float rimTop = board->getBottomLayer()->jarByGatherTag(50001)->rimCentre.y + 71.0f;
     for (float x : {32.0f, 120.0f, 270.0f, 450.0f, 600.0f, 688.0f}) {
         SCOPED_TRACE(x);
         Papaw* bubble = drop("red", 10, 5, b2Vec2(x / 32.0f, (rimTop + 60.0f) / 32.0f), b2Vec2(0.0f, 0.0f));

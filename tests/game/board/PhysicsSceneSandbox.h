@@ -83,7 +83,7 @@ protected:
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kDt);
     }
 
-    ContactListener* listener() const { return board->m_ContactListener; }
+    ContactListener* listener() const { return board->getContactListener(); }
 
     // A bubble hung in a cell, as the level would place it.
     Papaw* hang(const char* key, int row, int column) {
@@ -99,8 +99,8 @@ protected:
         LEVELDATA record;
         record.key = key;
         Papaw* shot = Papaw::create(record, board);
-        shot->initBody(board->m_World, board->m_AnchorBody, RowCol(-1, -1), false, 1);
-        board->m_BubbleLayer->addChild(shot, MapLayer::kBubbleZ);
+        shot->initBody(board->getWorld(), board->getAnchorBody(), RowCol(-1, -1), false, 1);
+        board->getBubbleLayer()->addChild(shot, MapLayer::kBubbleZ);
         shot->removeJoint();
         shot->GetBody()->SetTransform(from, 0.0f);
         shot->GetBody()->SetLinearVelocity(velocity);

@@ -13,7 +13,7 @@ TEST_F(PhysicsSceneTest, TheSceneMakesTheWorldAndHoldsTheScreen) {
     startLevel(4);
     b2World* world = gameScene->getWorld();
     ASSERT_NE(world, nullptr);
-    EXPECT_EQ(board->m_World, world);
+    EXPECT_EQ(board->getWorld(), world);
     EXPECT_EQ(world->GetGravity(), b2Vec2(0.0f, -15.0f));
     EXPECT_TRUE(world->GetContinuousPhysics());
     EXPECT_TRUE(world->GetAllowSleeping());

@@ -39,7 +39,7 @@ TEST_F(RulesEndTest, TheLevelCompleteSequenceDropsTheFieldOnce) {
     rules()->completiong();
     EXPECT_TRUE(rules()->getEndStarted());
     EXPECT_TRUE(board->isEndSequence());
-    EXPECT_FLOAT_EQ(board->m_World->GetGravity().y, -25.0f);
+    EXPECT_FLOAT_EQ(board->getWorld()->GetGravity().y, -25.0f);
     EXPECT_TRUE(occupied().empty());
     EXPECT_EQ(count("complete"), 1);
     EXPECT_EQ(count("fire_end"), 1);

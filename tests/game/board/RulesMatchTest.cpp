@@ -17,7 +17,7 @@ protected:
     // The shot reaches (1, 1) and lands in (2, 1), as the listener records it.
     Papaw* landInTwoOne(const char* key) {
         Papaw* shot = shotBelow(key, 2, 1);
-        record(listener()->contactList, shot, board->m_BubbleGrid[1][1], RowCol(2, 1));
+        record(listener()->contactList, shot, board->bubbles().cells()[1][1], RowCol(2, 1));
         rules()->update(kDt);
         return bubbleMadeFor(2, 1);
     }
@@ -69,9 +69,9 @@ TEST_F(RulesMatchTest, AShotClearsTheGroupItCompletesAndWhatHungFromIt) {
         }
         // The landed bubble is the first cell of the group; the cells are empty at once.
         EXPECT_TRUE(landed->getIsWaitRemove());
-        for (const auto& [r, col] : c.cleared) EXPECT_EQ(board->m_BubbleGrid[r][col], nullptr) << r << "," << col;
+        for (const auto& [r, col] : c.cleared) EXPECT_EQ(board->bubbles().cells()[r][col], nullptr) << r << "," << col;
         for (const auto& [r, col] : c.dropped) {
-            EXPECT_EQ(board->m_BubbleGrid[r][col], nullptr);
+            EXPECT_EQ(board->bubbles().cells()[r][col], nullptr);
         }
         std::set<std::pair<int, int>> expected(before.begin(), before.end());
         for (const Cells* gone : {&c.cleared, &c.dropped, &c.inPlace})
@@ -83,11 +83,11 @@ TEST_F(RulesMatchTest, AShotClearsTheGroupItCompletesAndWhatHungFromIt) {
 }
 
 TEST_F(RulesMatchTest, GroupMembersAreNumberedInFloodOrderAndFallenOnesDropOrGoInPlace) {
-    Papaw* corner = board->m_BubbleGrid[0][0];
-    Papaw* pairLeft = board->m_BubbleGrid[1][0];
-    Papaw* pairRight = board->m_BubbleGrid[1][1];
-    Papaw* green = board->m_BubbleGrid[2][0];
-    Papaw* rock = board->m_BubbleGrid[3][0];
+    Papaw* corner = board->bubbles().cells()[0][0];
+    Papaw* pairLeft = board->bubbles().cells()[1][0];
+    Papaw* pairRight = board->bubbles().cells()[1][1];
+    Papaw* green = board->bubbles().cells()[2][0];
+    Papaw* rock = board->bubbles().cells()[3][0];
     engine::RefGuard<Papaw> k1(corner), k2(pairLeft), k3(pairRight), k4(green), k5(rock);
 
     Papaw* landed = landInTwoOne("red");
@@ -106,9 +106,9 @@ TEST_F(RulesMatchTest, GroupMembersAreNumberedInFloodOrderAndFallenOnesDropOrGoI
 }
 
 TEST_F(RulesMatchTest, RemovalsStartSevenHundredthsOfASecondApart) {
-    Papaw* corner = board->m_BubbleGrid[0][0];
-    Papaw* pairLeft = board->m_BubbleGrid[1][0];
-    Papaw* pairRight = board->m_BubbleGrid[1][1];
+    Papaw* corner = board->bubbles().cells()[0][0];
+    Papaw* pairLeft = board->bubbles().cells()[1][0];
+    Papaw* pairRight = board->bubbles().cells()[1][1];
     engine::RefGuard<Papaw> k1(corner), k2(pairLeft), k3(pairRight);
     Papaw* landed = landInTwoOne("red");
     ASSERT_NE(landed, nullptr);
@@ -127,17 +127,17 @@ TEST_F(RulesMatchTest, RemovalsStartSevenHundredthsOfASecondApart) {
 
 TEST_F(RulesMatchTest, AShotFiredAtThePairLandsClearsAndDropsInPlay) {
     const engine::Vec2 cell = board->getPosByRowAndCol(2, 1);
-    Papaw* green = board->m_BubbleGrid[2][0];
+    Papaw* green = board->bubbles().cells()[2][0];
     engine::RefGuard<Papaw> keep(green);
     takeAway(3, 0);  // the rock would stand in the shot's way
     shoot("red", b2Vec2(cell.x / 32.0f, cell.y / 32.0f - 8.0f), b2Vec2(0.0f, 50.0f));
 
-    const bool cleared = tickUntil([&] { return !board->m_BubbleGrid[1][1]; }, 60);
+    const bool cleared = tickUntil([&] { return !board->bubbles().cells()[1][1]; }, 60);
     ASSERT_TRUE(cleared) << board->getHitCell().row << "," << board->getHitCell().column << " boardOffset "
                          << board->getBoardOffset() << " bubbles " << occupied().size();
-    EXPECT_EQ(board->m_BubbleGrid[1][0], nullptr);
-    EXPECT_EQ(board->m_BubbleGrid[0][0], nullptr);
-    EXPECT_EQ(board->m_BubbleGrid[2][1], nullptr);
+    EXPECT_EQ(board->bubbles().cells()[1][0], nullptr);
+    EXPECT_EQ(board->bubbles().cells()[0][0], nullptr);
+    EXPECT_EQ(board->bubbles().cells()[2][1], nullptr);
     EXPECT_EQ(host.combos, std::vector<int>{1});
     // Everything else still hangs: the blue top row and the yellow row.
     EXPECT_EQ(occupied().size(), 10u + 8u);
@@ -160,8 +160,8 @@ TEST_F(RulesMatchTest, ATopRowEmptiedLetsEveryBubbleFall) {
 // bubble hung there after it.
 TEST_F(RulesMatchTest, ABubbleOnItsWayOutHoldsNothingAndSpeaksOnlyForItsOwnCell) {
     const std::list<RowCol> cutOff = {{1, 0}, {1, 1}, {2, 0}, {3, 0}};
-    Papaw* left = board->m_BubbleGrid[1][0];
-    Papaw* right = board->m_BubbleGrid[1][1];
+    Papaw* left = board->bubbles().cells()[1][0];
+    Papaw* right = board->bubbles().cells()[1][1];
     engine::RefGuard<Papaw> keep(right);
     EXPECT_TRUE(rules()->checkFallBubble().empty());
     left->setIsWaitRemove(true);
@@ -190,14 +190,14 @@ TEST_F(RulesMatchTest, OnlyTheFirstOfTwoShotsInOneFrameLands) {
     Papaw* first = shotBelow("green", 2, 1);
     Papaw* second = shotBelow("purple", 2, 5);
     engine::RefGuard<Papaw> keep(second);
-    record(listener()->contactList, first, board->m_BubbleGrid[1][1], RowCol(2, 1));
-    record(listener()->contactList, second, board->m_BubbleGrid[1][5], RowCol(2, 5));
+    record(listener()->contactList, first, board->bubbles().cells()[1][1], RowCol(2, 1));
+    record(listener()->contactList, second, board->bubbles().cells()[1][5], RowCol(2, 5));
     board->recordHitCell(RowColF(2.0f, 1.0f));
     rules()->update(kDt);
 
-    ASSERT_NE(board->m_BubbleGrid[2][1], nullptr);
-    EXPECT_EQ(board->m_BubbleGrid[2][1]->m_KindData.key, "green");
-    EXPECT_EQ(board->m_BubbleGrid[2][5], nullptr);
+    ASSERT_NE(board->bubbles().cells()[2][1], nullptr);
+    EXPECT_EQ(board->bubbles().cells()[2][1]->m_KindData.key, "green");
+    EXPECT_EQ(board->bubbles().cells()[2][5], nullptr);
     EXPECT_TRUE(listener()->contactList.empty());
     EXPECT_NE(second->GetBody(), nullptr) << "the second shot flies on";
     EXPECT_EQ(second->getRowIndex(), -1);
@@ -210,23 +210,23 @@ TEST_F(RulesMatchTest, ALandedBubbleSpringsIntoItsCellAndFiresLightningNextToIt)
     engine::RefGuard<Papaw> keep(lightning);
     std::list<engine::RefGuard<Papaw>> row;
     for (int c = 0; c < 10; ++c)
-        if (board->m_BubbleGrid[1][c]) row.emplace_back(board->m_BubbleGrid[1][c]);
+        if (board->bubbles().cells()[1][c]) row.emplace_back(board->bubbles().cells()[1][c]);
 
     Papaw* shot = shotBelow("purple", 2, 3);
-    record(listener()->contactList, shot, board->m_BubbleGrid[1][2], RowCol(2, 3));
+    record(listener()->contactList, shot, board->bubbles().cells()[1][2], RowCol(2, 3));
     rules()->update(kDt);
     Papaw* landed = bubbleMadeFor(2, 3);
     ASSERT_NE(landed, nullptr);
     // The lightning next to it cleared its whole row; the purple bubble then had no hold.
-    for (int c = 0; c < 10; ++c) EXPECT_EQ(board->m_BubbleGrid[1][c], nullptr) << c;
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(board->bubbles().cells()[1][c], nullptr) << c;
     EXPECT_TRUE(lightning->getIsWaitRemove());
     EXPECT_TRUE(landed->getIsfall());
     expectTablesInStep();
 }
 
 TEST_F(RulesMatchTest, ContactSoundsPlayOncePerFrame) {
-    Papaw* a = board->m_BubbleGrid[1][3];
-    Papaw* b = board->m_BubbleGrid[1][4];
+    Papaw* a = board->bubbles().cells()[1][3];
+    Papaw* b = board->bubbles().cells()[1][4];
     for (int i = 0; i < 3; ++i) listener()->wallList.push_back(contactOf(a, b));
     for (int i = 0; i < 2; ++i) listener()->bucketList.push_back(contactOf(a, b));
     rules()->update(kDt);

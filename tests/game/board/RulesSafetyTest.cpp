@@ -17,7 +17,7 @@ TEST_F(RulesSafetyTest, ALandingCellOffTheGridOrTakenPlacesNothing) {
         Papaw* held = board->bubbleAt(1, 1);
         const size_t before = occupied().size();
         Papaw* shot = shotBelow("red", 2, 1);
-        record(listener()->contactList, shot, board->m_BubbleGrid[1][0], cell);
+        record(listener()->contactList, shot, board->bubbles().cells()[1][0], cell);
         rules()->update(kDt);
         EXPECT_EQ(board->bubbleAt(1, 1), held);
         EXPECT_EQ(occupied().size(), before);
@@ -27,13 +27,13 @@ TEST_F(RulesSafetyTest, ALandingCellOffTheGridOrTakenPlacesNothing) {
 }
 
 TEST_F(RulesSafetyTest, RemovingABubbleAgainKeepsTheOneThatLandedInItsCell) {
-    Papaw* old = board->m_BubbleGrid[1][5];
+    Papaw* old = board->bubbles().cells()[1][5];
     engine::RefGuard<Papaw> keep(old);
     rules()->removeBubble(old);
     Papaw* fresh = rules()->fixationNewBubble(old->m_KindData, RowCol(1, 5));
     ASSERT_NE(fresh, nullptr);
     rules()->removeBubble(old);
-    EXPECT_EQ(board->m_BubbleGrid[1][5], fresh);
+    EXPECT_EQ(board->bubbles().cells()[1][5], fresh);
     expectTablesInStep();
 }
 

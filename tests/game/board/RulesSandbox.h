@@ -92,7 +92,7 @@ protected:
     // The board bubble made for `cell`, whether or not the cell still holds it.
     Papaw* bubbleMadeFor(int row, int column) const {
         Papaw* found = nullptr;
-        for (engine::Node* child : board->m_BubbleLayer->getChildren()) {
+        for (engine::Node* child : board->getBubbleLayer()->getChildren()) {
             auto* bubble = dynamic_cast<Papaw*>(child);
             if (bubble && bubble->getRowIndex() == row && bubble->getColumnIndex() == column) found = bubble;
         }
@@ -103,7 +103,7 @@ protected:
         std::set<std::pair<int, int>> cells;
         for (int r = 0; r < MapLayer::kRows; ++r)
             for (int c = 0; c < MapLayer::cellsInRow(r); ++c)
-                if (board->m_BubbleGrid[r][c]) cells.emplace(r, c);
+                if (board->bubbles().cells()[r][c]) cells.emplace(r, c);
         return cells;
     }
 
@@ -112,19 +112,19 @@ protected:
         std::set<Papaw*> inGrid;
         for (int r = 0; r < MapLayer::kRows; ++r)
             for (int c = 0; c < MapLayer::cellsInRow(r); ++c)
-                if (Papaw* p = board->m_BubbleGrid[r][c]) {
+                if (Papaw* p = board->bubbles().cells()[r][c]) {
                     inGrid.insert(p);
                     EXPECT_EQ(p->getRowIndex(), r);
                     EXPECT_EQ(p->getColumnIndex(), c);
                 }
-        const std::set<Papaw*> inList(board->m_BubbleList.begin(), board->m_BubbleList.end());
+        const std::set<Papaw*> inList(board->bubbles().list().begin(), board->bubbles().list().end());
         EXPECT_EQ(inGrid, inList);
-        EXPECT_EQ(inList.size(), board->m_BubbleList.size()) << "a bubble listed twice";
+        EXPECT_EQ(inList.size(), board->bubbles().list().size()) << "a bubble listed twice";
     }
 
     int bubbleLayerChildrenNamed(const std::string& armature) const {
         int n = 0;
-        for (engine::Node* child : board->m_BubbleLayer->getChildren()) {
+        for (engine::Node* child : board->getBubbleLayer()->getChildren()) {
             auto* effect = dynamic_cast<engine::Armature*>(child);
             n += effect && effect->getArmatureName() == armature;
         }

@@ -6,6 +6,7 @@
 #include "board/PapawDown.h"
 #include "engine/armature/Armature.h"
 #include "game/board/BoardSandbox.h"
+#include "game/board/MapLayerProbe.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     }
     // Puts a bubble's picture `dy` points above its cell.
     void placePicture(int row, int column, float dy) {
-        Papaw* bubble = board->m_BubbleGrid[row][column];
+        Papaw* bubble = board->bubbles().cells()[row][column];
         ASSERT_TRUE(bubble && bubble->m_Armature);
         const engine::Vec2 cell = board->getPosByRowAndCol(row, column);
         bubble->m_Armature->setPosition(cell.x, cell.y - board->getBoardOffset() + dy);
@@ -133,17 +134,17 @@ TEST_F(ScrollingTest, NoScrollingDecisionWhileARemovalIsPending) {
         makeBoard(3);
         ASSERT_GE(openingFrames(400), 0);
         frames(40);
-        Papaw* pending = board->m_BubbleGrid[21][0];
+        Papaw* pending = board->bubbles().cells()[21][0];
         if (lightning) {
             pending->setIsShanDianRemoving(true);
         } else {
             pending->setIsWaitRemove(true);
         }
         takeRowsFrom(22);
-        const float anchorY = board->m_AnchorBody->GetPosition().y;
+        const float anchorY = board->getAnchorBody()->GetPosition().y;
         frames(20);
         EXPECT_FALSE(scrolling()->m_GoingDown) << lightning;
-        EXPECT_FLOAT_EQ(board->m_AnchorBody->GetPosition().y, anchorY);
+        EXPECT_FLOAT_EQ(board->getAnchorBody()->GetPosition().y, anchorY);
         pending->setIsShanDianRemoving(false);
         pending->setIsWaitRemove(false);
         frames(2);
@@ -156,11 +157,11 @@ TEST_F(ScrollingTest, NoScrollingWhileABubbleMovesAndTheLauncherIsBusy) {
     ASSERT_GE(openingFrames(400), 0);
     frames(40);
     takeRowsFrom(22);
-    board->m_BubbleGrid[21][0]->setIsMoving(true);
-    board->m_Busy = true;
+    board->bubbles().cells()[21][0]->setIsMoving(true);
+    MapLayerProbe(board).m_Busy = true;
     frames(10);
     EXPECT_FALSE(scrolling()->m_GoingDown);
-    board->m_Busy = false;
+    MapLayerProbe(board).m_Busy = false;
     frames(2);
     EXPECT_TRUE(scrolling()->m_GoingDown);
 }
@@ -196,14 +197,14 @@ TEST_F(ScrollingTest, LowestBubbleIsTheWholeGridsWhateverMoves) {
         {"a hidden picture high up dropped below the field", 3, [&] { placePicture(5, 0, -2000.0f); }},
         {"a hidden picture replaced, then dropped", 3,
          [&] {
-             board->m_BubbleGrid[5][1]->changeToHuoQiu();
+             board->bubbles().cells()[5][1]->changeToHuoQiu();
              placePicture(5, 1, -2000.0f);
          }},
         {"a hidden picture lost its place", 3, [&] { placePicture(4, 2, nan); }},
         {"the last row's pictures raised above the row before it", 3,
          [&] {
              for (int c = 0; c < MapLayer::cellsInRow(29); ++c)
-                 if (board->m_BubbleGrid[29][c]) placePicture(29, c, 120.0f);
+                 if (board->bubbles().cells()[29][c]) placePicture(29, c, 120.0f);
          }},
         {"the first picture of the last row a point above its cell", 3, [&] { placePicture(29, 0, 1.0f); }},
         {"a bubble hung far below the field", 3, [&] { hangNew(40, 3); }},
@@ -236,10 +237,10 @@ TEST_F(ScrollingTest, BubblesChangedFromOutsideReturnToTheirSideOfTheLine) {
     ASSERT_GE(openingFrames(400), 0);
     frames(2);
     ASSERT_EQ(utility()->m_LowestRow, 29);
-    Papaw* high = board->m_BubbleGrid[5][0];
-    Papaw* low = board->m_BubbleGrid[25][0];
-    Papaw* woken = board->m_BubbleGrid[3][2];
-    Papaw* slept = board->m_BubbleGrid[26][1];
+    Papaw* high = board->bubbles().cells()[5][0];
+    Papaw* low = board->bubbles().cells()[25][0];
+    Papaw* woken = board->bubbles().cells()[3][2];
+    Papaw* slept = board->bubbles().cells()[26][1];
     high->showBody();
     low->concealBody();
     woken->setIsSleep(false);
@@ -258,9 +259,9 @@ TEST_F(ScrollingTest, BubblesChangedFromOutsideReturnToTheirSideOfTheLine) {
 TEST_F(ScrollingTest, TilesFollowTheBoardOffset) {
     makeBoard(1);
     frames(40);
-    board->m_AnchorBody->SetTransform(board->m_AnchorBody->GetPosition() + b2Vec2(0, 1.0f), 0);
+    board->getAnchorBody()->SetTransform(board->getAnchorBody()->GetPosition() + b2Vec2(0, 1.0f), 0);
     frame();
-    EXPECT_EQ(board->m_DownGrid[1][1]->getPosition(), board->getPosByRowAndCol(1, 1));
+    EXPECT_EQ(board->tileAt(1, 1)->getPosition(), board->getPosByRowAndCol(1, 1));
 }
 
 }  // namespace

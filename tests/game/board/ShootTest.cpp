@@ -86,9 +86,9 @@ TEST_F(ShootTest, LauncherBubblesAreDrawnFromTheCandidatesAndHangAtTheirSpots) {
     for (long seed = 1; seed <= 12; ++seed) {
         engine::Random48::shared().seed(seed);
         readyBoard(kWrittenLevel);
-        ASSERT_NE(board->m_ReadyBubble, nullptr);
-        ASSERT_NE(board->m_NextBubble, nullptr);
-        for (Papaw* bubble : {board->m_ReadyBubble, board->m_NextBubble}) {
+        ASSERT_NE(board->getReadyBubble(), nullptr);
+        ASSERT_NE(board->getNextBubble(), nullptr);
+        for (Papaw* bubble : {board->getReadyBubble(), board->getNextBubble()}) {
             EXPECT_NE(bubble->m_KindData.key, "yellow");
             seen.insert(bubble->m_KindData.key);
             EXPECT_FALSE(bubble->isOnGrid());
@@ -96,10 +96,10 @@ TEST_F(ShootTest, LauncherBubblesAreDrawnFromTheCandidatesAndHangAtTheirSpots) {
             EXPECT_EQ(bubble->getLocalZOrder(), MapLayer::kLauncherZ);
             EXPECT_EQ(jointsOf(bubble), 4);
         }
-        EXPECT_NEAR(bodyPoint(board->m_ReadyBubble).distance(ready1()), 0.0f, 0.01f);
-        EXPECT_NEAR(bodyPoint(board->m_NextBubble).distance(ready2()), 0.0f, 0.01f);
-        EXPECT_FLOAT_EQ(board->m_ReadyBubble->m_Armature->getScale(), 1.0f);
-        EXPECT_FLOAT_EQ(board->m_NextBubble->m_Armature->getScale(), 0.8f);
+        EXPECT_NEAR(bodyPoint(board->getReadyBubble()).distance(ready1()), 0.0f, 0.01f);
+        EXPECT_NEAR(bodyPoint(board->getNextBubble()).distance(ready2()), 0.0f, 0.01f);
+        EXPECT_FLOAT_EQ(board->getReadyBubble()->m_Armature->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(board->getNextBubble()->m_Armature->getScale(), 0.8f);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"red", "blue"}));
 }
@@ -109,8 +109,8 @@ TEST_F(ShootTest, AReleaseShootsTheReadyBubbleAtFiftyMetresASecondTowardsTheTouc
     for (const Vec2& target : targets) {
         SCOPED_TRACE(testing::Message() << "aim at " << target.x << ", " << target.y);
         readyBoard(kShootLevel);
-        Papaw* shot = board->m_ReadyBubble;
-        Papaw* next = board->m_NextBubble;
+        Papaw* shot = board->getReadyBubble();
+        Papaw* next = board->getNextBubble();
         const Vec2 from = bodyPoint(shot);
         EXPECT_TRUE(began(target));
         ended(target);
@@ -124,9 +124,9 @@ TEST_F(ShootTest, AReleaseShootsTheReadyBubbleAtFiftyMetresASecondTowardsTheTouc
         EXPECT_TRUE(shot->getIsMoving());
         EXPECT_EQ(jointsOf(shot), 0);
         EXPECT_EQ(shots.reductions, std::vector<int>{1});
-        EXPECT_EQ(board->m_ReadyBubble, next) << "the reload starts at once";
-        EXPECT_TRUE(board->m_Busy);
-        EXPECT_TRUE(board->m_Loading);
+        EXPECT_EQ(board->getReadyBubble(), next) << "the reload starts at once";
+        EXPECT_TRUE(board->isBusy());
+        EXPECT_TRUE(board->isLoading());
         EXPECT_EQ(board->getShotInFlight(), shot);
         shots.reductions.clear();
     }
@@ -148,14 +148,14 @@ TEST_F(ShootTest, TouchesOutsideTheAimOrFromOtherFingersDoNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         readyBoard(kShootLevel);
-        Papaw* ready = board->m_ReadyBubble;
+        Papaw* ready = board->getReadyBubble();
         EXPECT_EQ(began(c.at, c.id), c.id == 0);
         EXPECT_EQ(aimLine()->getDrawing(), c.lineShown);
         ended(c.at, c.id);
-        EXPECT_EQ(board->m_ReadyBubble, ready);
+        EXPECT_EQ(board->getReadyBubble(), ready);
         EXPECT_FALSE(ready->getIsShootBubble());
         EXPECT_TRUE(shots.reductions.empty());
-        EXPECT_FALSE(board->m_Busy);
+        EXPECT_FALSE(board->isBusy());
     }
 }
 
@@ -180,23 +180,23 @@ TEST_F(ShootTest, NoShotBeforePlayIsReadyWhileBusyOrOnceTheLevelIsWon) {
 TEST_F(ShootTest, TheReloadSettlesInHalfASecondWithANewNextBubble) {
     readyBoard(kShootLevel);
     tap(Vec2(365, 900));
-    Papaw* loaded = board->m_ReadyBubble;
+    Papaw* loaded = board->getReadyBubble();
     int settleFrames = 0;
-    while (board->m_Busy && settleFrames < 120) {
+    while (board->isBusy() && settleFrames < 120) {
         frame();
         ++settleFrames;
     }
     // 0.2 s move, 0.3 s scale, then settled in the next frame.
     EXPECT_GE(settleFrames, 29);
     EXPECT_LE(settleFrames, 33);
-    EXPECT_FALSE(board->m_Loading);
-    ASSERT_NE(board->m_ReadyBubble, nullptr);
-    EXPECT_EQ(board->m_ReadyBubble, loaded);
+    EXPECT_FALSE(board->isLoading());
+    ASSERT_NE(board->getReadyBubble(), nullptr);
+    EXPECT_EQ(board->getReadyBubble(), loaded);
     EXPECT_NEAR(bodyPoint(loaded).distance(ready1()), 0.0f, 0.01f);
     EXPECT_EQ(jointsOf(loaded), 4);
     EXPECT_FLOAT_EQ(loaded->m_Armature->getScale(), 1.0f);
-    ASSERT_NE(board->m_NextBubble, nullptr);
-    EXPECT_NEAR(bodyPoint(board->m_NextBubble).distance(ready2()), 0.0f, 0.01f);
+    ASSERT_NE(board->getNextBubble(), nullptr);
+    EXPECT_NEAR(bodyPoint(board->getNextBubble()).distance(ready2()), 0.0f, 0.01f);
 }
 
 TEST_F(ShootTest, WithTwoShotsLeftTheReloadBringsNoNextBubbleAndTheLastShotEmptiesTheLauncher) {
@@ -204,12 +204,12 @@ TEST_F(ShootTest, WithTwoShotsLeftTheReloadBringsNoNextBubbleAndTheLastShotEmpti
     shots.shotsLeft = 2;
     tap(Vec2(365, 900));
     frames(40);
-    EXPECT_NE(board->m_ReadyBubble, nullptr);
-    EXPECT_EQ(board->m_NextBubble, nullptr);
+    EXPECT_NE(board->getReadyBubble(), nullptr);
+    EXPECT_EQ(board->getNextBubble(), nullptr);
     EXPECT_EQ(rules.gameOverChecks, 0);
     tap(Vec2(365, 900));
     EXPECT_EQ(shots.shotsLeft, 0);
-    EXPECT_EQ(board->m_ReadyBubble, nullptr);
+    EXPECT_EQ(board->getReadyBubble(), nullptr);
     EXPECT_EQ(rules.gameOverChecks, 1);
     frames(10);
     tap(Vec2(365, 900));
@@ -223,14 +223,14 @@ TEST_F(ShootTest, ATapOnTheLauncherSwapsAndTheTaggedDelaysBlockASecondSwap) {
     for (int i = 0; i < 200 && !board->isPlayReady(); ++i) frame();
     const Vec2 launcher(360, 400);
     tap(launcher);
-    EXPECT_FALSE(board->m_Exchanging) << "the first load's half second is still running";
+    EXPECT_FALSE(board->isExchanging()) << "the first load's half second is still running";
     frames(32);
 
-    Papaw* ready = board->m_ReadyBubble;
-    Papaw* next = board->m_NextBubble;
+    Papaw* ready = board->getReadyBubble();
+    Papaw* next = board->getNextBubble();
     tap(launcher);
-    EXPECT_TRUE(board->m_Exchanging);
-    EXPECT_TRUE(board->m_Busy);
+    EXPECT_TRUE(board->isExchanging());
+    EXPECT_TRUE(board->isBusy());
     EXPECT_EQ(host.sounds, std::vector<std::string>{});
     EXPECT_EQ(shots.sounds, std::vector<std::string>{"switch"});
     EXPECT_TRUE(ready->GetBody()->GetFixtureList()->IsSensor());
@@ -238,10 +238,10 @@ TEST_F(ShootTest, ATapOnTheLauncherSwapsAndTheTaggedDelaysBlockASecondSwap) {
     EXPECT_TRUE(shots.reductions.empty()) << "no shot during a swap";
 
     frames(14);
-    EXPECT_FALSE(board->m_Exchanging);
-    EXPECT_FALSE(board->m_Busy);
-    EXPECT_EQ(board->m_ReadyBubble, next);
-    EXPECT_EQ(board->m_NextBubble, ready);
+    EXPECT_FALSE(board->isExchanging());
+    EXPECT_FALSE(board->isBusy());
+    EXPECT_EQ(board->getReadyBubble(), next);
+    EXPECT_EQ(board->getNextBubble(), ready);
     EXPECT_NEAR(bodyPoint(next).distance(ready1()), 0.0f, 0.01f);
     EXPECT_NEAR(bodyPoint(ready).distance(ready2()), 0.0f, 0.01f);
     EXPECT_FLOAT_EQ(next->m_Armature->getScale(), 1.0f);
@@ -250,10 +250,10 @@ TEST_F(ShootTest, ATapOnTheLauncherSwapsAndTheTaggedDelaysBlockASecondSwap) {
     EXPECT_EQ(jointsOf(next), 4);
 
     tap(launcher);
-    EXPECT_FALSE(board->m_Exchanging) << "0.2 s settle delay after the swap";
+    EXPECT_FALSE(board->isExchanging()) << "0.2 s settle delay after the swap";
     frames(14);
     tap(launcher);
-    EXPECT_TRUE(board->m_Exchanging);
+    EXPECT_TRUE(board->isExchanging());
 }
 
 TEST_F(ShootTest, NoSwapForABoosterAtTheEndOrOutOfPlay) {
@@ -261,9 +261,9 @@ TEST_F(ShootTest, NoSwapForABoosterAtTheEndOrOutOfPlay) {
         const char* name;
         void (*setUp)(MapLayer*, ShotHost&);
     } cases[] = {
-        {"fireball", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsHuoQiu(true); }},
-        {"bomb", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsZhaDan(true); }},
-        {"rainbow", [](MapLayer* b, ShotHost&) { b->m_ReadyBubble->setIsCaiQiu(true); }},
+        {"fireball", [](MapLayer* b, ShotHost&) { b->getReadyBubble()->setIsHuoQiu(true); }},
+        {"bomb", [](MapLayer* b, ShotHost&) { b->getReadyBubble()->setIsZhaDan(true); }},
+        {"rainbow", [](MapLayer* b, ShotHost&) { b->getReadyBubble()->setIsCaiQiu(true); }},
         {"end sequence", [](MapLayer* b, ShotHost&) { b->setEndSequence(true); }},
         {"out of play", [](MapLayer*, ShotHost& h) { h.playing = false; }},
     };
@@ -272,7 +272,7 @@ TEST_F(ShootTest, NoSwapForABoosterAtTheEndOrOutOfPlay) {
         readyBoard(kShootLevel);
         c.setUp(board, shots);
         tap(Vec2(360, 400));
-        EXPECT_FALSE(board->m_Exchanging);
+        EXPECT_FALSE(board->isExchanging());
         shots.playing = true;
     }
 }
@@ -282,21 +282,21 @@ TEST_F(ShootTest, AReadyBubbleWhoseKindLeftTheFieldDuringTheReloadIsReplaced) {
         engine::Random48::shared().seed(seed);
         readyBoard(kShootLevel);
         tap(Vec2(365, 900));
-        const std::string gone = board->m_ReadyBubble->m_KindData.key;
+        const std::string gone = board->getReadyBubble()->m_KindData.key;
         for (Papaw* bubble : gridBubbles()) {
             if (bubble->m_KindData.key == gone) takeAway(bubble->getRowIndex(), bubble->getColumnIndex());
         }
         frames(40);
-        ASSERT_NE(board->m_ReadyBubble, nullptr);
-        EXPECT_NE(board->m_ReadyBubble->m_KindData.key, gone);
-        EXPECT_EQ(board->m_ReadyBubble->getParent(), board);
-        EXPECT_EQ(jointsOf(board->m_ReadyBubble), 4);
+        ASSERT_NE(board->getReadyBubble(), nullptr);
+        EXPECT_NE(board->getReadyBubble()->m_KindData.key, gone);
+        EXPECT_EQ(board->getReadyBubble()->getParent(), board);
+        EXPECT_EQ(jointsOf(board->getReadyBubble()), 4);
     }
 }
 
 TEST_F(ShootTest, AShotKeepsFiftyMetresASecondAfterAWallBounce) {
     readyBoard(kShootLevel);
-    Papaw* shot = board->m_ReadyBubble;
+    Papaw* shot = board->getReadyBubble();
     tap(Vec2(700, 600));
     bool bounced = false;
     for (int i = 0; i < 60 && !bounced; ++i) {
@@ -313,14 +313,14 @@ TEST_F(ShootTest, AShotKeepsFiftyMetresASecondAfterAWallBounce) {
 // with no ghost of the old bubbles left behind.
 TEST_F(ShootTest, LoadingAfreshReplacesTheBubblesStillWaiting) {
     readyBoard(kShootLevel);
-    const int bodies = board->m_World->GetBodyCount();
+    const int bodies = board->getWorld()->GetBodyCount();
     board->initReadyBubble();
     EXPECT_EQ(launcherBubbles(board), 2);
-    EXPECT_EQ(board->m_World->GetBodyCount(), bodies);
+    EXPECT_EQ(board->getWorld()->GetBodyCount(), bodies);
     tap(Vec2(365, 900));
     board->initReadyBubble();  // in the middle of a reload
-    EXPECT_FALSE(board->m_Busy);
-    EXPECT_FALSE(board->m_Loading);
+    EXPECT_FALSE(board->isBusy());
+    EXPECT_FALSE(board->isLoading());
     EXPECT_EQ(launcherBubbles(board), 3) << "the shot flies on";
 }
 
@@ -339,10 +339,10 @@ TEST_F(ShootTest, ALauncherBubbleThatStartsItsRemovalLeavesItsSlot) {
         for (bool next : {false, true}) {
             SCOPED_TRACE(std::string(r.name) + (next ? " of the next bubble" : " of the loaded bubble"));
             readyBoard(kShootLevel);
-            engine::RefPtr<Papaw>& slot = next ? board->m_NextBubble : board->m_ReadyBubble;
-            ASSERT_NE(slot, nullptr);
-            r.remove(slot);
-            EXPECT_EQ(slot, nullptr);
+            auto slot = [&] { return next ? board->getNextBubble() : board->getReadyBubble(); };
+            ASSERT_NE(slot(), nullptr);
+            r.remove(slot());
+            EXPECT_EQ(slot(), nullptr);
             frames(60);
             tap(Vec2(365, 900));
             frames(60);
@@ -354,13 +354,13 @@ TEST_F(ShootTest, ALauncherBubbleThatStartsItsRemovalLeavesItsSlot) {
 // carry them away from the launcher.
 TEST_F(ShootTest, TheLoadedBubbleStaysAtTheLauncherWhileTheFieldScrolls) {
     readyBoard(kShootLevel);
-    b2Body* anchor = board->m_AnchorBody;
+    b2Body* anchor = board->getAnchorBody();
     for (int i = 0; i < 20; ++i) {
         anchor->SetTransform(anchor->GetPosition() + b2Vec2(0.0f, 0.1f), 0.0f);
         frame();
     }
     frames(30);
-    EXPECT_NEAR(bodyPoint(board->m_ReadyBubble).distance(ready1()), 0.0f, 0.5f);
+    EXPECT_NEAR(bodyPoint(board->getReadyBubble()).distance(ready1()), 0.0f, 0.5f);
 }
 
 // A level without a chance list has nothing to load: no launcher, and touches are ignored.
@@ -368,8 +368,8 @@ TEST_F(ShootTest, ALevelWithoutAChanceListLoadsNothing) {
     writeLevel(kWrittenLevel, {"rrrrrrrrrrr"}, {}, false);
     readyBoard(kWrittenLevel);
     EXPECT_TRUE(board->isPlayReady());
-    EXPECT_EQ(board->m_ReadyBubble, nullptr);
-    EXPECT_EQ(board->m_NextBubble, nullptr);
+    EXPECT_EQ(board->getReadyBubble(), nullptr);
+    EXPECT_EQ(board->getNextBubble(), nullptr);
     tap(Vec2(365, 900));
     tap(Vec2(360, 400));
     frames(5);

@@ -131,7 +131,7 @@ class ShootSandbox : public BoardSandbox {
         for (const b2JointEdge* e = bubble->GetBody()->GetJointList(); e; e = e->next) ++n;
         return n;
     }
-    spotContainer* aimLine() const { return board->m_AimLine; }
+    spotContainer* aimLine() const { return board->getAimLine(); }
     int visibleDots() const {
         int n = 0;
         for (const engine::Sprite* dot : aimLine()->dots()) n += dot->isVisible();

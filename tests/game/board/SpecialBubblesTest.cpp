@@ -16,7 +16,7 @@ protected:
 
     void fillRow(int row, const char* key) {
         for (int c = 0; c < MapLayer::cellsInRow(row); ++c)
-            if (!board->m_BubbleGrid[row][c]) hangRecord(key, row, c);
+            if (!board->bubbles().cells()[row][c]) hangRecord(key, row, c);
     }
 
     // Keeps every bubble of the board alive for the checks after its removal.
@@ -24,7 +24,7 @@ protected:
         for (Papaw* p : gridBubbles()) kept.emplace_back(p);
     }
 
-    Papaw* at(int row, int column) const { return board->m_BubbleGrid[row][column]; }
+    Papaw* at(int row, int column) const { return board->bubbles().cells()[row][column]; }
 
     std::list<engine::RefGuard<Papaw>> kept;
 };
@@ -273,7 +273,7 @@ TEST_F(SpecialBubblesTest, ARainbowRemovesItsTargetsKindFromTenRowsAboveTheLowes
     Papaw* lowest = hangRecord("red", 14, 3);
     Papaw* other = hangRecord("green", 12, 4);
     keepAll();
-    board->m_MoveLayer->m_LowestRow = 14;
+    board->getMoveLayer()->m_LowestRow = 14;
     Papaw* rainbow = shotBelow("blue", 15, 3);
     engine::RefGuard<Papaw> keepRainbow(rainbow);
     rainbow->changeToCaiQiu();
@@ -300,11 +300,11 @@ TEST_F(SpecialBubblesTest, ABoosterAtTheCeilingPlaysOutWithoutTakingACell) {
         rainbow ? shot->changeToCaiQiu() : shot->changeToZhaDan();
         board->recordHitCell(RowColF(0.0f, 3.0f));
         listener()->contactList.push_back(Contact{shot->GetBody()->GetFixtureList(),
-                                                  board->m_CeilingBody->GetFixtureList()});
-        const size_t before = board->m_BubbleList.size();
+                                                  board->getCeilingBody()->GetFixtureList()});
+        const size_t before = board->bubbles().list().size();
         rules()->update(kDt);
         EXPECT_EQ(at(0, 3), nullptr);
-        EXPECT_EQ(board->m_BubbleList.size(), before);
+        EXPECT_EQ(board->bubbles().list().size(), before);
         Papaw* played = bubbleMadeFor(0, 3);
         ASSERT_NE(played, nullptr);
         EXPECT_EQ(played->GetBody(), nullptr);
@@ -318,11 +318,11 @@ TEST_F(SpecialBubblesTest, AJarTakesAFallingBubbleAndScoresIt) {
     engine::RefGuard<Papaw> keep(bubble);
     // Still hung when the jar's sensor meets it: the jar must take it off the grid too.
     board->hangBubble(bubble, RowCol(10, 5));
-    const BottomLayer::Jar* gold = board->m_BottomLayer->jarByGatherTag(50001);
+    const BottomLayer::Jar* gold = board->getBottomLayer()->jarByGatherTag(50001);
     ASSERT_NE(gold, nullptr);
     listener()->gatherList.push_back(Contact{gold->gatherBody->GetFixtureList(), bubble->GetBody()->GetFixtureList()});
     rules()->update(kDt);
-    EXPECT_EQ(std::count(board->m_BubbleList.begin(), board->m_BubbleList.end(), bubble), 0);
+    EXPECT_EQ(std::count(board->bubbles().list().begin(), board->bubbles().list().end(), bubble), 0);
     EXPECT_EQ(at(10, 5), nullptr);
     EXPECT_EQ(host.scores, std::vector<int>{1000});
     wait(0.2f);
@@ -331,9 +331,9 @@ TEST_F(SpecialBubblesTest, AJarTakesAFallingBubbleAndScoresIt) {
 }
 
 TEST_F(SpecialBubblesTest, AHairballScoresTheFirstBubbleThatHitsIt) {
-    board->m_BottomLayer->addMaoQiu();
+    board->getBottomLayer()->addMaoQiu();
     Obstacle* hairball = nullptr;
-    for (Obstacle* o : board->m_BottomLayer->m_MaoQiu)
+    for (Obstacle* o : board->getBottomLayer()->m_MaoQiu)
         if (o) hairball = o;
     ASSERT_NE(hairball, nullptr);
     Papaw* first = drop("red", 10, 5, b2Vec2(5.0f, 10.0f), b2Vec2(0.0f, 0.0f));

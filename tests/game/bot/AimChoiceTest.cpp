@@ -24,7 +24,7 @@ const AimCase kCases[] = {
 
 class AimChoiceTest : public ShootSandbox, public ::testing::WithParamInterface<AimCase> {
 protected:
-    engine::Vec2 from() const { return bodyPoint(board->m_ReadyBubble); }
+    engine::Vec2 from() const { return bodyPoint(board->getReadyBubble()); }
 
     bool nextToRed(int row, int column) const {
         std::vector<RowCol> around;
@@ -86,7 +86,7 @@ protected:
         readyBoard(kWrittenLevel);
         BUBBLE_DATA red = PapawData::SharedBubbleDate()->GetBubbleDateByKey("red");
         red.key = "red";
-        return AutoPlayer::chooseAim(board, bodyPoint(board->m_ReadyBubble), red, goal);
+        return AutoPlayer::chooseAim(board, bodyPoint(board->getReadyBubble()), red, goal);
     }
 };
 

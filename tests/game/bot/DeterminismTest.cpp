@@ -38,19 +38,19 @@ protected:
         for (int i = 0; i < kFrames; ++i) play.step();
         const MapLayer* board = play.board();
         Fnv1a hash;
-        for (const Papaw* bubble : board->m_BubbleList) {
+        for (const Papaw* bubble : board->bubbles().list()) {
             hash.add(bubble->getRowIndex());
             hash.add(bubble->getColumnIndex());
             hash.add(bubble->m_KindData.key.data(), bubble->m_KindData.key.size());
         }
-        for (const b2Body* body = board->m_World->GetBodyList(); body; body = body->GetNext()) {
+        for (const b2Body* body = board->getWorld()->GetBodyList(); body; body = body->GetNext()) {
             hash.add(body->GetPosition().x);
             hash.add(body->GetPosition().y);
             hash.add(body->GetLinearVelocity().x);
             hash.add(body->GetLinearVelocity().y);
         }
         hash.add(play.screen()->progress().score);
-        *shots = board->m_ShotsFired;
+        *shots = board->getShotsFired();
         return hash.value();
     }
 

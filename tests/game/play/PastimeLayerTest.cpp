@@ -49,7 +49,7 @@ protected:
     }
     // Takes a bubble off the grid as the rules do.
     void takeAway(int row, int column) {
-        Papaw* bubble = board()->m_BubbleGrid[row][column];
+        Papaw* bubble = board()->bubbles().cells()[row][column];
         ASSERT_NE(bubble, nullptr);
         board()->takeOffGrid(bubble);
         bubble->removeBubble2();
@@ -218,13 +218,13 @@ TEST_F(PastimeLayerTest, TileGoalCountsUncoveredTilesOnTheGrid) {
     EXPECT_EQ(screen->progress().goalArmature, "fx_star");
     screen->checkGameCollect(0.0f);
     EXPECT_EQ(probe(screen).gain_goalnum, 1);
-    screen->sureRemoveBubble(board()->m_BubbleGrid[1][1]);
-    screen->sureRemoveBubble(board()->m_BubbleGrid[0][0]);
+    screen->sureRemoveBubble(board()->bubbles().cells()[1][1]);
+    screen->sureRemoveBubble(board()->bubbles().cells()[0][0]);
     EXPECT_EQ(probe(screen).sign_gain_goal, 1);
-    screen->showRemoveBubble(board()->m_BubbleGrid[1][1]);
+    screen->showRemoveBubble(board()->bubbles().cells()[1][1]);
     EXPECT_EQ(probe(screen)._gain_goalnum, 1);
     ASSERT_EQ(goalItems().size(), 1u);
-    EXPECT_EQ(goalItems()[0]->getPosition(), board()->m_DownGrid[1][1]->getPosition());
+    EXPECT_EQ(goalItems()[0]->getPosition(), board()->tileAt(1, 1)->getPosition());
     takeAway(1, 1);
     screen->checkGameCollect(0.0f);
     EXPECT_EQ(probe(screen).gain_goalnum, 2);
@@ -242,12 +242,12 @@ TEST_F(PastimeLayerTest, KindGoalCountsArrivedItemsOnce) {
     EXPECT_EQ(screen->progress().goalArmature, "fx_cat");
     CountingRules* rules = countCompletions();
     for (int column : {2, 3}) {
-        Papaw* cat = board()->m_BubbleGrid[2][column];
+        Papaw* cat = board()->bubbles().cells()[2][column];
         screen->sureRemoveBubble(cat);
         screen->showRemoveBubble(cat);
     }
-    screen->sureRemoveBubble(board()->m_BubbleGrid[0][0]);
-    screen->showRemoveBubble(board()->m_BubbleGrid[0][0]);
+    screen->sureRemoveBubble(board()->bubbles().cells()[0][0]);
+    screen->showRemoveBubble(board()->bubbles().cells()[0][0]);
     EXPECT_EQ(probe(screen).sign_gain_goal, 2);
     EXPECT_TRUE(screen->isGameWin());
     EXPECT_EQ(probe(screen)._gain_goalnum, 2);
@@ -266,9 +266,9 @@ TEST_F(PastimeLayerTest, KindGoalCountsArrivedItemsOnce) {
 TEST_F(PastimeLayerTest, GemGoalCountsGemsAndFliesToTheGoalPicture) {
     startLevel(3);  // one gem, goal 1
     ASSERT_EQ(probe(screen).level_type, 2);
-    Papaw* gem = board()->m_BubbleGrid[2][4];
+    Papaw* gem = board()->bubbles().cells()[2][4];
     ASSERT_NE(gem, nullptr);
-    screen->sureRemoveBubble(board()->m_BubbleGrid[0][0]);
+    screen->sureRemoveBubble(board()->bubbles().cells()[0][0]);
     EXPECT_FALSE(screen->isGameWin());
     screen->sureRemoveBubble(gem);
     EXPECT_TRUE(screen->isGameWin());
@@ -308,7 +308,7 @@ TEST_F(PastimeLayerTest, ArmingAnotherBoosterGivesTheFirstBack) {
 TEST_F(PastimeLayerTest, BoosterPictureRefusesOnceTheGoalIsMetOrTheShotsAreGone) {
     GlobalData* global = GlobalData::sharedGlobalData();
     startLevel(1);
-    ASSERT_NE(board()->m_ReadyBubble, nullptr);
+    ASSERT_NE(board()->getReadyBubble(), nullptr);
     global->SetXXSkillNum(probe(screen).skill_id[0], 3);
     tick();
     engine::ui::Widget* bomb = probe(screen).m_SkillPics[0];
@@ -326,7 +326,7 @@ TEST_F(PastimeLayerTest, BoosterPictureRefusesOnceTheGoalIsMetOrTheShotsAreGone)
     tap();
     EXPECT_TRUE(probe(screen).skill_armed[0]);
     EXPECT_EQ(global->GetXXSkillNum(probe(screen).skill_id[0]), 2);
-    EXPECT_TRUE(board()->m_ReadyBubble->getIsZhaDan());
+    EXPECT_TRUE(board()->getReadyBubble()->getIsZhaDan());
 }
 
 // Arming a booster turns the loaded bubble into it; the aim dots follow at once, each
@@ -334,21 +334,21 @@ TEST_F(PastimeLayerTest, BoosterPictureRefusesOnceTheGoalIsMetOrTheShotsAreGone)
 TEST_F(PastimeLayerTest, ArmingABoosterGivesTheAimLineTheBoosterDot) {
     GlobalData* global = GlobalData::sharedGlobalData();
     startLevel(1);
-    ASSERT_NE(board()->m_ReadyBubble, nullptr);
+    ASSERT_NE(board()->getReadyBubble(), nullptr);
     for (int i = 0; i < 3; ++i) global->SetXXSkillNum(probe(screen).skill_id[i], 2);
     tick();
     engine::Texture2D* boosterDot =
         engine::TextureCache::getInstance()->addImage("point/fx_hong.png");
     ASSERT_NE(boosterDot, nullptr);
-    ASSERT_NE(board()->m_AimLine->dots().front()->getTexture(), boosterDot)
+    ASSERT_NE(board()->getAimLine()->dots().front()->getTexture(), boosterDot)
         << "a plain bubble is loaded";
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         screen->mainUseSkillCallback(probe(screen).m_SkillPics[i], engine::ui::TouchEventType::BEGAN);
         screen->mainUseSkillCallback(probe(screen).m_SkillPics[i], engine::ui::TouchEventType::ENDED);
         ASSERT_TRUE(probe(screen).skill_armed[i]);
-        ASSERT_EQ(board()->m_AimLine->dots().size(), static_cast<size_t>(spotContainer::kDotCount));
-        for (engine::Sprite* dot : board()->m_AimLine->dots()) {
+        ASSERT_EQ(board()->getAimLine()->dots().size(), static_cast<size_t>(spotContainer::kDotCount));
+        for (engine::Sprite* dot : board()->getAimLine()->dots()) {
             EXPECT_EQ(dot->getTexture(), boosterDot);
             EXPECT_EQ(dot->getParent(), board());
         }

@@ -40,7 +40,7 @@ TEST_F(ReviveDialogTest, BuyingChargesTenCoinsForThreeShotsAndTheOfferComesOnceP
     EXPECT_EQ(revive(), nullptr);
     EXPECT_EQ(coins(), 0);
     EXPECT_EQ(probe(screen).ball_number, 3);
-    EXPECT_NE(screen->getBoard()->m_ReadyBubble, nullptr) << "the launcher is loaded again";
+    EXPECT_NE(screen->getBoard()->getReadyBubble(), nullptr) << "the launcher is loaded again";
     EXPECT_EQ(effectCalls("buy"), 1u);
 
     runOutOfShots();
