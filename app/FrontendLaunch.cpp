@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "EditorSession.h"
 #include "LevelLaunch.h"
+#include "engine/base/Context.h"
 #include "engine/base/Director.h"
 #include "frontend/GameApplication.h"
 #include "frontend/RewardScreens.h"
@@ -42,4 +43,6 @@ void endProgram() {
     EditorSession::finish();
     StoreNotice::uninstall();
     application().reset();
+    // The one place the program's process-wide objects and caches go, before exit.
+    engine::Context::tearDown();
 }

@@ -14,6 +14,7 @@
 #include "ReplaySession.h"
 #include "StateDump.h"
 #include "engine/base/Random48.h"
+#include "engine/base/Context.h"
 #include "engine/base/Director.h"
 #include "engine/base/FramePacer.h"
 #include "engine/base/Log.h"
@@ -203,6 +204,10 @@ int main(int argc, char** argv) {
     ReplaySession session;
     if (!session.prepare(cl, !cl.headless)) return 2;
     configureEngine(cl);
-    if (!cl.checkEdit.empty()) return editor::runCheckChild(cl.checkEdit, cl.edit);
+    if (!cl.checkEdit.empty()) {
+        const int status = editor::runCheckChild(cl.checkEdit, cl.edit);
+        engine::Context::tearDown();
+        return status;
+    }
     return cl.headless ? runHeadless(cl, session) : runWindow(cl, session);
 }

@@ -7,6 +7,7 @@
 
 #include "board/BoardUnits.h"
 #include "board/PolygonCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PropertyList.h"
@@ -73,6 +74,9 @@ b2FixtureDef settingsOf(const Value::Dictionary& fixture) {
 
 GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
     static GB2ShapeCache instance;
+    // The loaded shapes go with the context; the cache itself lives on.
+    static const bool emptied = (engine::Context::addEmptier(&instance, [] { instance.reset(); }), true);
+    (void)emptied;
     return &instance;
 }
 

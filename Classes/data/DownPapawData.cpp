@@ -1,6 +1,9 @@
 #include "data/DownPapawData.h"
 
+#include <utility>
+
 #include "data/HCSVFile.h"
+#include "engine/base/Context.h"
 
 namespace {
 
@@ -9,14 +12,14 @@ DownPapawData* g_instance = nullptr;
 }  // namespace
 
 DownPapawData* DownPapawData::SharedDownDate() {
-    if (!g_instance) g_instance = new DownPapawData();
+    if (!g_instance) {
+        g_instance = new DownPapawData();
+        engine::Context::adopt(g_instance, [] { std::exchange(g_instance, nullptr)->release(); });
+    }
     return g_instance;
 }
 
-void DownPapawData::destroyInstance() {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
-}
+void DownPapawData::destroyInstance() { engine::Context::destroyAdopted(g_instance); }
 
 DownPapawData::~DownPapawData() = default;
 

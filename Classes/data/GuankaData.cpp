@@ -1,8 +1,11 @@
 #include "data/GuankaData.h"
 
+#include <utility>
+
 #include "data/DataBounds.h"
 #include "data/JsonField.h"
 #include "data/NumberPattern.h"
+#include "engine/base/Context.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -59,14 +62,14 @@ const rapidjson::Value& objectOrNull(const rapidjson::Value& root, const char* n
 }  // namespace
 
 GuankaData* GuankaData::getInstance() {
-    if (!g_instance) g_instance = new GuankaData();
+    if (!g_instance) {
+        g_instance = new GuankaData();
+        engine::Context::adopt(g_instance, [] { delete std::exchange(g_instance, nullptr); });
+    }
     return g_instance;
 }
 
-void GuankaData::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
+void GuankaData::destroyInstance() { engine::Context::destroyAdopted(g_instance); }
 
 std::string GuankaData::levelPath(int level) {
     return NumberPattern::format("Level/Level_%d.json", {level});

@@ -1,10 +1,12 @@
 #include "data/HCSVFile.h"
 
+#include <utility>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/Context.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -112,11 +114,11 @@ float HCSVFile::toFloat(const std::string& field) {
 }
 
 HCSVFile* HCSVFile::sharedHCSVFile() {
-    if (!g_shared) g_shared = new HCSVFile(",");
+    if (!g_shared) {
+        g_shared = new HCSVFile(",");
+        engine::Context::adopt(g_shared, [] { delete std::exchange(g_shared, nullptr); });
+    }
     return g_shared;
 }
 
-void HCSVFile::destroyInstance() {
-    delete g_shared;
-    g_shared = nullptr;
-}
+void HCSVFile::destroyInstance() { engine::Context::destroyAdopted(g_shared); }

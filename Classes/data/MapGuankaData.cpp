@@ -1,7 +1,10 @@
 #include "data/MapGuankaData.h"
 
+#include <utility>
+
 #include "data/DataBounds.h"
 #include "data/HCSVFile.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -29,14 +32,12 @@ MapGuankaData* MapGuankaData::ShareLevelMapData() {
     if (!g_instance) {
         g_instance = new MapGuankaData();
         g_instance->initData();
+        engine::Context::adopt(g_instance, [] { std::exchange(g_instance, nullptr)->release(); });
     }
     return g_instance;
 }
 
-void MapGuankaData::destroyInstance() {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
-}
+void MapGuankaData::destroyInstance() { engine::Context::destroyAdopted(g_instance); }
 
 void MapGuankaData::setTablePath(const std::string& path) { tablePath() = path; }
 

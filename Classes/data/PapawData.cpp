@@ -1,9 +1,12 @@
 #include "data/PapawData.h"
 
+#include <utility>
+
 #include "data/DataBounds.h"
 #include "data/ElementRow.h"
 #include "data/HCSVFile.h"
 #include "data/NumberPattern.h"
+#include "engine/base/Context.h"
 
 namespace {
 
@@ -24,14 +27,14 @@ BUBBLE_DATA readRow(const HCSVFile& csv, unsigned row, bool& logged) {
 }  // namespace
 
 PapawData* PapawData::SharedBubbleDate() {
-    if (!g_instance) g_instance = new PapawData();
+    if (!g_instance) {
+        g_instance = new PapawData();
+        engine::Context::adopt(g_instance, [] { std::exchange(g_instance, nullptr)->release(); });
+    }
     return g_instance;
 }
 
-void PapawData::destroyInstance() {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
-}
+void PapawData::destroyInstance() { engine::Context::destroyAdopted(g_instance); }
 
 PapawData::~PapawData() = default;
 

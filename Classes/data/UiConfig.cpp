@@ -1,8 +1,11 @@
 #include "data/UiConfig.h"
 
+#include <utility>
+
 #include "data/DataBounds.h"
 #include "data/JsonField.h"
 #include "data/NumberPattern.h"
+#include "engine/base/Context.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -193,14 +196,14 @@ COMBOARMPARAM readComboArmParam(const Json& e) {
 }  // namespace
 
 UiConfig* UiConfig::getInstance() {
-    if (!g_instance) g_instance = new UiConfig();
+    if (!g_instance) {
+        g_instance = new UiConfig();
+        engine::Context::adopt(g_instance, [] { std::exchange(g_instance, nullptr)->release(); });
+    }
     return g_instance;
 }
 
-void UiConfig::destroyInstance() {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
-}
+void UiConfig::destroyInstance() { engine::Context::destroyAdopted(g_instance); }
 
 void UiConfig::InitUiConfig(const char* path) {
     loadFromText(engine::FileUtils::getInstance()->getStringFromFile(path ? path : ""), path ? path : "");

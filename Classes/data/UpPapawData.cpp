@@ -1,6 +1,9 @@
 #include "data/UpPapawData.h"
 
+#include <utility>
+
 #include "data/HCSVFile.h"
+#include "engine/base/Context.h"
 
 namespace {
 
@@ -9,14 +12,14 @@ UpPapawData* g_instance = nullptr;
 }  // namespace
 
 UpPapawData* UpPapawData::SharedUpDate() {
-    if (!g_instance) g_instance = new UpPapawData();
+    if (!g_instance) {
+        g_instance = new UpPapawData();
+        engine::Context::adopt(g_instance, [] { std::exchange(g_instance, nullptr)->release(); });
+    }
     return g_instance;
 }
 
-void UpPapawData::destroyInstance() {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
-}
+void UpPapawData::destroyInstance() { engine::Context::destroyAdopted(g_instance); }
 
 UpPapawData::~UpPapawData() = default;
 

@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/ActionManagerEx.h"
 
@@ -50,9 +51,8 @@ std::function<void()> DialogPiece::whileAlive(std::function<void()> fn) const {
 
 void DialogPiece::playRetained(const char* file, const char* name, engine::CallFunc* callback) {
     if (!callback) return;
-    callback->retain();
-    engine::ui::ActionManagerEx::getInstance()->playActionByName(file, name, [callback] {
-        callback->update(1.0f);
-        callback->release();
-    });
+    // Held by the end callback itself, so an action stopped or dropped before its end lets
+    // go of it too.
+    engine::ui::ActionManagerEx::getInstance()->playActionByName(
+        file, name, [held = engine::RefPtr<engine::CallFunc>(callback)] { held->update(1.0f); });
 }

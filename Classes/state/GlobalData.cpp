@@ -1,5 +1,6 @@
 #include "state/GlobalData.h"
 
+#include <utility>
 #include <algorithm>
 #include <climits>
 #include <sstream>
@@ -7,6 +8,7 @@
 
 #include "data/MapGuankaData.h"
 #include "data/UiConfig.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/UserDefault.h"
@@ -38,14 +40,12 @@ GlobalData* GlobalData::sharedGlobalData() {
     if (!g_instance) {
         g_instance = new GlobalData();
         g_instance->initData();
+        engine::Context::adopt(g_instance, [] { delete std::exchange(g_instance, nullptr); });
     }
     return g_instance;
 }
 
-void GlobalData::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
+void GlobalData::destroyInstance() { engine::Context::destroyAdopted(g_instance); }
 
 void GlobalData::initData() {
     UiConfig* config = UiConfig::getInstance();

@@ -1,11 +1,13 @@
 #include "state/SoundControl.h"
 
+#include <utility>
 #include <deque>
 #include <map>
 
 #include "data/JsonField.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Context.h"
 #include "engine/platform/FileUtils.h"
 #include "state/UserData.h"
 
@@ -40,13 +42,18 @@ SoundControl* SoundControl::sharedSoundControl() {
         g_instance->InitData();
         g_instance->lastQueuedPlay = nowMs();
         g_instance->InitSoundParam();
+        engine::Context::adopt(g_instance, [] {
+            std::exchange(g_instance, nullptr)->release();
+            // The queue and the last plays are the sound control's too.
+            g_lastEffectPlay.clear();
+            g_effectQueue.clear();
+        });
     }
     return g_instance;
 }
 
 void SoundControl::destroyInstance() {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    engine::Context::destroyAdopted(g_instance);
     g_lastEffectPlay.clear();
     g_effectQueue.clear();
 }

@@ -1,9 +1,11 @@
 #include "state/UserData.h"
 
+#include <utility>
 #include <climits>
 #include <cstdlib>
 
 #include "data/NumberPattern.h"
+#include "engine/base/Context.h"
 #include "engine/platform/UserDefault.h"
 #include "platform/MobClickCpp.h"
 #include "platform/OpJni.h"
@@ -87,14 +89,14 @@ std::string parseStr(const std::string& text) {
 }
 
 UserData* UserData::sharedUserData() {
-    if (!g_instance) g_instance = new UserData();
+    if (!g_instance) {
+        g_instance = new UserData();
+        engine::Context::adopt(g_instance, [] { std::exchange(g_instance, nullptr)->release(); });
+    }
     return g_instance;
 }
 
-void UserData::destroyInstance() {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
-}
+void UserData::destroyInstance() { engine::Context::destroyAdopted(g_instance); }
 
 void UserData::SetValueByKey(const char* key, const char* text) {
     std::string plain = text ? text : "";

@@ -1,6 +1,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 
 #include "engine/armature/ArmatureFileParser.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -9,6 +10,9 @@ namespace engine {
 
 ArmatureDataManager* ArmatureDataManager::getInstance() {
     static ArmatureDataManager instance;
+    // What it holds goes with the context; the object itself lives on.
+    static const bool emptied = (Context::addEmptier(&instance, [] { instance.removeAll(); }), true);
+    (void)emptied;
     return &instance;
 }
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/base/Context.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
 
 AutoreleasePool* AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
+    // What it holds goes with the context; the object itself lives on.
+    static const bool emptied = (Context::addEmptier(&pool, [] { pool.clear(); }), true);
+    (void)emptied;
     return &pool;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -154,6 +155,10 @@ UserDefault* UserDefault::getInstance() {
             }
         }
         g_instance->open(getStorePath());
+        Context::adopt(g_instance.get(), [] {
+            std::lock_guard<std::mutex> gone(g_instanceMutex);
+            g_instance.reset();
+        });
     }
     return g_instance.get();
 }
@@ -170,8 +175,12 @@ const std::string& UserDefault::getStorePath() {
 }
 
 void UserDefault::destroyInstance() {
-    std::lock_guard<std::mutex> guard(g_instanceMutex);
-    g_instance.reset();
+    UserDefault* current = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_instanceMutex);
+        current = g_instance.get();
+    }
+    Context::destroyAdopted(current);
 }
 
 UserDefault::~UserDefault() { close(); }

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/render/Autoreleased.h"
 #include "engine/render/Renderer.h"
@@ -31,9 +32,17 @@ float boundedSize(float size, float least, float most) {
     return size > most ? most : size;
 }
 
-// Open fonts by file and pixel size; kept for the life of the program.
+// Open fonts by file and pixel size; kept until the context is torn down.
 TTF_Font* openFont(const std::string& file, int pixelSize) {
     static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static const bool emptied = (Context::addEmptier(&fonts,
+                                                     [] {
+                                                         for (auto& [key, font] : fonts)
+                                                             if (font) TTF_CloseFont(font);
+                                                         fonts.clear();
+                                                     }),
+                                 true);
+    (void)emptied;
     auto key = std::make_pair(file, pixelSize);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
@@ -52,6 +61,13 @@ TTF_Font* openFont(const std::string& file, int pixelSize) {
 using TextKey = std::tuple<std::string, int, int, std::string>;
 std::map<TextKey, Texture2D*>& renderedTexts() {
     static std::map<TextKey, Texture2D*> texts;
+    static const bool emptied = (Context::addEmptier(&texts,
+                                                     [] {
+                                                         for (auto& [key, texture] : texts) texture->release();
+                                                         texts.clear();
+                                                     }),
+                                 true);
+    (void)emptied;
     return texts;
 }
 

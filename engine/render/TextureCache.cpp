@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
@@ -8,6 +9,9 @@ namespace engine {
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache cache;
+    // What it holds goes with the context; the object itself lives on.
+    static const bool emptied = (Context::addEmptier(&cache, [] { cache.removeAllTextures(); }), true);
+    (void)emptied;
     return &cache;
 }
 

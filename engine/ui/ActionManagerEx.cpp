@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Context.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/ui/Helper.h"
@@ -79,6 +80,9 @@ void applyTrack(Widget* w, const UiActionTrack& track, float time) {
 
 ActionManagerEx* ActionManagerEx::getInstance() {
     static ActionManagerEx instance;
+    // What it holds goes with the context; the object itself lives on.
+    static const bool emptied = (Context::addEmptier(&instance, [] { instance.releaseActions(); }), true);
+    (void)emptied;
     return &instance;
 }
 

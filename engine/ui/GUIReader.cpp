@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/armature/JsonFields.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonText.h"
@@ -187,6 +188,9 @@ std::string bareFileName(const std::string& path) {
 
 GUIReader* GUIReader::getInstance() {
     static GUIReader instance;
+    // What it holds goes with the context; the object itself lives on.
+    static const bool emptied = (Context::addEmptier(&instance, [] { instance.purge(); }), true);
+    (void)emptied;
     return &instance;
 }
 

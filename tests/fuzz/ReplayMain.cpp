@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
@@ -40,5 +42,7 @@ int main(int argc, char** argv) {
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("replay: %zu inputs, no crash\n", inputs.size());
+    // What the target's readers made and cached goes, as at the end of the program.
+    engine::Context::tearDown();
     return 0;
 }

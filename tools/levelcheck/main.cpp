@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "ContentCheck.h"
 #include "ReportWriter.h"
+#include "engine/base/Context.h"
 #include "engine/platform/UserDefault.h"
 
 #ifndef BJ_DEFAULT_ASSETS
@@ -41,5 +42,6 @@ int main(int argc, char** argv) {
     }
     std::string text = options->json ? writeJsonReport(report) : writeTextReport(report);
     std::fwrite(text.data(), 1, text.size(), stdout);
+    engine::Context::tearDown();
     return report.valid() ? 0 : 1;
 }

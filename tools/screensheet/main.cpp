@@ -13,6 +13,7 @@
 #include "ContactSheet.h"
 #include "ScreenTour.h"
 #include "engine/base/Random48.h"
+#include "engine/base/Context.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
         std::printf("screensheet: %s%s\n", path.c_str(), missed ? " (some screens not reached)" : "");
         if (missed) status = 1;
     }
+    engine::Context::tearDown();
     std::filesystem::remove(store, error);
     return status;
 }

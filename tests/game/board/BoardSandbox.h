@@ -76,14 +76,9 @@ protected:
         StateSandbox::SetUp();
         buildAssetRoot();
         m_rootGuard = std::make_unique<AssetRootGuard>(folder.file("assets"));
-        GuankaData::destroyInstance();
-        PapawData::destroyInstance();
-        UpPapawData::destroyInstance();
-        DownPapawData::destroyInstance();
         PapawData::SharedBubbleDate()->initData();
         UpPapawData::SharedUpDate()->initData();
         DownPapawData::SharedDownDate()->initData();
-        engine::ArmatureDataManager::getInstance()->removeAll();
         ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("board_test.ExportJson"));
         useScreen(720, 1280);
     }
@@ -91,10 +86,8 @@ protected:
     void TearDown() override {
         engine::Director::getInstance()->end();
         board = nullptr;
-        engine::ArmatureDataManager::getInstance()->removeAll();
-        GuankaData::destroyInstance();
-        m_rootGuard.reset();
         StateSandbox::TearDown();
+        m_rootGuard.reset();
     }
 
     void useScreen(float width, float height) {

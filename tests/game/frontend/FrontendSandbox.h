@@ -64,9 +64,6 @@ protected:
         Navigator::install(nullptr);
         PlatformCallbacks::setReceiver(nullptr);
         DesktopPlatformBridge::configureFakeRewards(-1);
-        PapawData::destroyInstance();
-        DownPapawData::destroyInstance();
-        UpPapawData::destroyInstance();
         setFrame(720, 1280);
         StateSandbox::TearDown();
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/actions/ActionInstant.h"
 #include "engine/base/Log.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/ui/ActionManagerEx.h"
 #include "game/play/PropDialogsSandbox.h"
 #include "play/DialogPiece.h"
 
@@ -96,6 +98,29 @@ TEST_F(DialogPieceTest, TheDimLayerIsBlackAtTheDialogsOpacityUnderWhatComesNext)
     EXPECT_EQ(dim->getOpacity(), DialogPiece::kDimOpacity);
     EXPECT_EQ(light->getOpacity(), 50);
     EXPECT_EQ(dim->getColor().r + dim->getColor().g + dim->getColor().b, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A closing call handed to a UI action is held until the action ends, and no longer: one
+// whose action is dropped before its end (the dialog's layout gone, the actions released)
+// must not stay held for ever.
+TEST_F(DialogPieceTest, ARetainedCallIsLetGoOnceItsActionEndsOrIsDropped) {
+    for (bool dropped : {false, true}) {
+        int ran = 0;
+        engine::CallFunc* call = engine::CallFunc::create([&ran] { ++ran; });
+        call->retain();
+        DialogPiece::playRetained("no_such_layout.ExportJson", "Remove", call);
+        EXPECT_GT(call->getReferenceCount(), 2u);
+        if (dropped) engine::ui::ActionManagerEx::getInstance()->releaseActions();
+        tick(3);
+        EXPECT_EQ(ran, dropped ? 0 : 1);
+        tick(1);  // the end frame's autorelease pool
+        EXPECT_EQ(call->getReferenceCount(), 1u) << (dropped ? "dropped" : "ended");
+        call->release();
+    }
 }
 
 }  // namespace

@@ -35,11 +35,6 @@ protected:
         StateSandbox::SetUp();
         buildAssetRoot();
         m_rootGuard = std::make_unique<AssetRootGuard>(folder.file("assets"));
-        GuankaData::destroyInstance();
-        PapawData::destroyInstance();
-        UpPapawData::destroyInstance();
-        DownPapawData::destroyInstance();
-        engine::ArmatureDataManager::getInstance()->removeAll();
         MajorScene::loadTablesAndAnimations();
         engine::Director* director = engine::Director::getInstance();
         director->setFrameSize(engine::Size(720, 1280));
@@ -54,10 +49,8 @@ protected:
         Navigator::install(nullptr);
         PlatformCallbacks::setReceiver(nullptr);
         screen = nullptr;
-        engine::ArmatureDataManager::getInstance()->removeAll();
-        GuankaData::destroyInstance();
-        m_rootGuard.reset();
         StateSandbox::TearDown();
+        m_rootGuard.reset();
     }
 
     // Runs fixture level `level` and plays frames until the board's opening has ended.

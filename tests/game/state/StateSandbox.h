@@ -12,6 +12,7 @@
 #include "data/UiConfig.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Context.h"
 #include "engine/platform/UserDefault.h"
 #include "game/data/AssetSandbox.h"
 #include "platform/DesktopPlatformBridge.h"
@@ -21,14 +22,13 @@
 #include "state/SoundControl.h"
 #include "state/UserData.h"
 
-// A fresh key-value store, analytics log, recording audio and a fake clock for one test, with
-// every process-wide object of the data and state folders made anew.
+// A fresh key-value store, analytics log, recording audio and a fake clock for one test, in a
+// fresh context: every process-wide object is made anew and every cache starts empty.
 class StateSandbox : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSingletons();
+        freshContext();
         engine::UserDefault::setStorePath(folder.file("store.db"));
-        engine::UserDefault::destroyInstance();
         umeng::MobClickCpp::setLogPath(folder.file("analytics.log"));
         PlatformBridge::install(std::make_unique<DesktopPlatformBridge>());
         auto backend = std::make_unique<engine::RecordingAudioBackend>();
@@ -40,11 +40,15 @@ protected:
         });
     }
     void TearDown() override {
-        resetSingletons();
+        freshContext();
         engine::Clock::setSource(nullptr);
-        engine::UserDefault::destroyInstance();
         umeng::MobClickCpp::setLogPath("");
     }
+    static void freshContext() {
+        engine::Context::tearDown();
+        MapGuankaData::setTablePath("config_CSV/Point.csv");
+    }
+    // The player state's objects only, as a second start of the program makes them anew.
     static void resetSingletons() {
         GlobalData::destroyInstance();
         SoundControl::destroyInstance();
