@@ -21,11 +21,6 @@ class DataBoundsTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::setLogQuiet(true); }
     void TearDown() override {
-        PapawData::destroyInstance();
-        UpPapawData::destroyInstance();
-        DownPapawData::destroyInstance();
-        MapGuankaData::destroyInstance();
-        UiConfig::destroyInstance();
         engine::setLogQuiet(false);
     }
     // Lines logged while `read` runs.

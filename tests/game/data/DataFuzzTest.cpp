@@ -89,19 +89,7 @@ class DataFuzz : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::UserDefault::setStorePath(assets.path() + "/store.db");
-        engine::UserDefault::destroyInstance();
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
-    }
-    void TearDown() override {
-        GuankaData::destroyInstance();
-        UiConfig::destroyInstance();
-        PapawData::destroyInstance();
-        UpPapawData::destroyInstance();
-        DownPapawData::destroyInstance();
-        MapGuankaData::destroyInstance();
-        SoundControl::destroyInstance();
-        UserData::destroyInstance();
-        engine::UserDefault::destroyInstance();
     }
 
     // Writes each generated input to `path` and runs the reader over it.

@@ -9,13 +9,6 @@ namespace {
 
 class ElementTablesTest : public ::testing::Test {
 protected:
-    void SetUp() override { destroyAll(); }
-    void TearDown() override { destroyAll(); }
-    static void destroyAll() {
-        PapawData::destroyInstance();
-        UpPapawData::destroyInstance();
-        DownPapawData::destroyInstance();
-    }
     AssetRootGuard root{dataFixtureRoot()};
 };
 

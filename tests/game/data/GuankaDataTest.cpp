@@ -7,7 +7,6 @@ namespace {
 
 class GuankaDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { GuankaData::destroyInstance(); }
     void TearDown() override { GuankaData::destroyInstance(); }
 
     GuankaData* store() { return GuankaData::getInstance(); }

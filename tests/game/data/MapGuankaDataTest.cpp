@@ -7,9 +7,7 @@ namespace {
 
 class MapGuankaDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { MapGuankaData::destroyInstance(); }
     void TearDown() override {
-        MapGuankaData::destroyInstance();
         MapGuankaData::setTablePath("config_CSV/Point.csv");
     }
     AssetRootGuard root{dataFixtureRoot()};

@@ -10,10 +10,8 @@ namespace {
 class UiConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UiConfig::destroyInstance();
         config()->InitUiConfig("UI/ui_cfg.json");
     }
-    void TearDown() override { UiConfig::destroyInstance(); }
     static UiConfig* config() { return UiConfig::getInstance(); }
 
     AssetRootGuard root{dataFixtureRoot()};

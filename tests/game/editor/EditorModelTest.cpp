@@ -18,12 +18,6 @@ std::string fixtureRoot() { return std::string(BJ_TEST_FIXTURES) + "/levelcheck"
 // three-row levels.
 class EditorModelTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        PapawData::destroyInstance();
-        UpPapawData::destroyInstance();
-        DownPapawData::destroyInstance();
-        UiConfig::destroyInstance();
-    }
     GuankaData fixtureLevel(int n) {
         std::ifstream in(fixtureRoot() + "/Level/Level_" + std::to_string(n) + ".json", std::ios::binary);
         GuankaData level;

@@ -78,11 +78,7 @@ protected:
         engine::ui::ActionManagerEx::getInstance()->releaseActions();
         engine::ui::GUIReader::getInstance()->purge();
         RewardScreens::uninstall();
-        GuankaData::destroyInstance();
         GB2ShapeCache::sharedGB2ShapeCache()->reset();
-        PapawData::destroyInstance();
-        DownPapawData::destroyInstance();
-        UpPapawData::destroyInstance();
         StateSandbox::TearDown();
     }
 

@@ -25,12 +25,6 @@ class ContentCheckTest : public ::testing::Test {
         std::filesystem::copy(fixtureRoot(), scratch.path(),
                               std::filesystem::copy_options::recursive);
     }
-    void TearDown() override {
-        PapawData::destroyInstance();
-        UpPapawData::destroyInstance();
-        DownPapawData::destroyInstance();
-        UiConfig::destroyInstance();
-    }
 
     void setLevelCount(int count) {
         std::string text =

@@ -23,12 +23,6 @@ std::string readFixture(const std::string& name) {
 class LevelRulesTest : public ::testing::Test {
   protected:
     void SetUp() override { tables = ContentTables::load(); }
-    void TearDown() override {
-        PapawData::destroyInstance();
-        UpPapawData::destroyInstance();
-        DownPapawData::destroyInstance();
-        UiConfig::destroyInstance();
-    }
 
     AssetRootGuard root{fixtureRoot()};
     ContentTables tables;
