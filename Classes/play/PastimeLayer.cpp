@@ -110,6 +110,10 @@ PastimeLayer* PastimeLayer::create(int level, PastimeScene* scene, std::unique_p
 
 PastimeLayer::PastimeLayer() { GlobalData::sharedGlobalData()->setfreeFuhuo(false); }
 
+// A screen built and never shown (a scene made and dropped) has no onExit: its observers
+// must not outlive it.
+PastimeLayer::~PastimeLayer() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+
 bool PastimeLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> world) {
     // The level's start is reported by its screen, so the board stays clear of the platform.
     umeng::MobClickCpp::startLevel(std::to_string(level).c_str());

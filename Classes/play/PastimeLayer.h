@@ -84,6 +84,7 @@ public:
 
     static PastimeLayer* create(int level, PastimeScene* scene, std::unique_ptr<b2World> world);
     PastimeLayer();
+    ~PastimeLayer() override;
     virtual bool init(int level, PastimeScene* scene, std::unique_ptr<b2World> world);
     virtual bool getIsExistsFreeGetBubbles() { return m_FreeGetBubbles; }
     virtual void setIsExistsFreeGetBubbles(bool on) { m_FreeGetBubbles = on; }

@@ -4,6 +4,7 @@
 #include "board/RemoveLogicHooks.h"
 #include "board/spotContainer.h"
 #include "engine/armature/Armature.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/Sprite.h"
@@ -367,6 +368,15 @@ TEST_F(PastimeLayerTest, ObserversAreRegisteredOnceAndLeaveWithTheScreen) {
     tick(2);
     screen = nullptr;
     for (const char* name : PastimeLayer::kNotifications) EXPECT_FALSE(centre->hasObserver(gone, name)) << name;
+
+    // A game scene made and dropped without being shown never exits: its screen's observers
+    // must go with it all the same, or the next purchase notice calls a freed screen.
+    const size_t before = centre->observerCount();
+    engine::Scene* dropped = PastimeLayer::levelScene();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_GT(centre->observerCount(), before);
+    engine::AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(centre->observerCount(), before);
 }
 
 TEST_F(PastimeLayerTest, EachNotificationHasOneRegistration) {
