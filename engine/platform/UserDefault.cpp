@@ -189,6 +189,7 @@ void UserDefault::close() {
     m_upsert = nullptr;
     m_delete = nullptr;
     m_db = nullptr;
+    m_onDisk = false;
     m_writeFailureLogged = false;
 }
 
@@ -220,7 +221,10 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path) {
     bool usable = configure(m_db) && prepare(m_db, kSelectSql, &m_select) &&
                   prepare(m_db, kUpsertSql, &m_upsert) && prepare(m_db, kDeleteSql, &m_delete) &&
                   sqlite3_db_readonly(m_db, "main") == 0;
-    if (usable) return OpenResult::Opened;
+    if (usable) {
+        m_onDisk = path != ":memory:";
+        return OpenResult::Opened;
+    }
     OpenResult result = classifyFailure(sqlite3_errcode(m_db));
     close();
     return result;
@@ -329,10 +333,41 @@ static std::function<void()>& commitListener() {
     return listener;
 }
 
+struct CommitListeners {
+    std::mutex lock;
+    int next = 1;
+    std::vector<std::pair<int, std::function<void()>>> all;
+};
+
+static CommitListeners& commitListeners() {
+    static CommitListeners listeners;
+    return listeners;
+}
+
 void UserDefault::setCommitListener(std::function<void()> listener) { commitListener() = std::move(listener); }
+
+int UserDefault::addCommitListener(std::function<void()> listener) {
+    CommitListeners& listeners = commitListeners();
+    std::lock_guard<std::mutex> guard(listeners.lock);
+    listeners.all.emplace_back(listeners.next, std::move(listener));
+    return listeners.next++;
+}
+
+void UserDefault::removeCommitListener(int id) {
+    CommitListeners& listeners = commitListeners();
+    std::lock_guard<std::mutex> guard(listeners.lock);
+    std::erase_if(listeners.all, [id](const auto& entry) { return entry.first == id; });
+}
 
 void UserDefault::committed() {
     if (commitListener()) commitListener()();
+    std::vector<std::function<void()>> others;
+    {
+        CommitListeners& listeners = commitListeners();
+        std::lock_guard<std::mutex> guard(listeners.lock);
+        for (const auto& entry : listeners.all) others.push_back(entry.second);
+    }
+    for (const auto& listener : others) listener();
 }
 
 void UserDefault::killPoint() {
@@ -342,7 +377,13 @@ void UserDefault::killPoint() {
 
 UserDefault::Batch::Batch(const char* name) : m_store(UserDefault::getInstance()) { m_store->beginBatch(name); }
 
-UserDefault::Batch::~Batch() { m_store->commitBatch(); }
+UserDefault::Batch::~Batch() { commit(); }
+
+bool UserDefault::Batch::commit() {
+    if (m_done) return false;
+    m_done = true;
+    return m_store->commitBatch();
+}
 
 void UserDefault::beginBatch(const char* name) {
     m_mutex.lock();
@@ -358,12 +399,14 @@ void UserDefault::beginBatch(const char* name) {
     if (!m_batchOpen) noteFailure(code, "a batch of values could not be saved");
 }
 
-void UserDefault::commitBatch() {
-    if (m_batchDepth == 0) return;
+bool UserDefault::commitBatch() {
+    if (m_batchDepth == 0) return false;
     if (--m_batchDepth > 0) {
+        const bool whole = m_batchOpen && !m_batchBroken;
         m_mutex.unlock();
-        return;
+        return whole;
     }
+    bool reached = false;
     if (m_batchOpen && m_db) {
         if (m_batchBroken) {
             exec(m_db, "ROLLBACK");
@@ -374,6 +417,7 @@ void UserDefault::commitBatch() {
                 exec(m_db, "ROLLBACK");
                 noteFailure(code, "a batch of values could not be saved");
             } else {
+                reached = m_onDisk;
                 committed();
             }
             killPoint();
@@ -383,6 +427,7 @@ void UserDefault::commitBatch() {
     m_batchBroken = false;
     m_batchName.clear();
     m_mutex.unlock();
+    return reached;
 }
 
 bool UserDefault::takeSaveFailure() {

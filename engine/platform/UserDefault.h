@@ -27,9 +27,12 @@ public:
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+        // Ends the batch now: true when its values reached the store file (see commitBatch).
+        bool commit();
 
     private:
         UserDefault* m_store;
+        bool m_done = false;
     };
 
     // How long a set waits for another copy of the game that holds the store.
@@ -44,6 +47,9 @@ public:
     // Called after each change that reached the file: a set outside a batch, a batch's
     // commit. The browser build copies the file to lasting storage then.
     static void setCommitListener(std::function<void()> listener);
+    // Further listeners of the same moments, kept until removed by the number returned.
+    static int addCommitListener(std::function<void()> listener);
+    static void removeCommitListener(int id);
 
     bool getBoolForKey(const char* key, bool defaultValue = false);
     int getIntegerForKey(const char* key, int defaultValue = 0);
@@ -61,9 +67,14 @@ public:
     void removeKey(const char* key);
     void flush();
 
-    // The batch calls behind Batch; each begin needs its commit.
+    // The batch calls behind Batch; each begin needs its commit. commitBatch answers whether
+    // the outermost batch's values reached the store file: false when it rolled back, when a
+    // write in it failed, or when the store lives in memory only. An inner batch answers
+    // whether the batch is still whole.
     void beginBatch(const char* name = "");
-    void commitBatch();
+    bool commitBatch();
+    // False while the values live in memory only (the file could not be opened).
+    bool isOnDisk() const { return m_onDisk; }
 
     // True once something set could not be saved (another copy of the game held the store
     // past the wait, a full disk, a store kept in memory only); taking it clears it.
@@ -93,6 +104,7 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     bool m_writeFailureLogged = false;
     std::atomic<bool> m_saveFailed{false};
+    bool m_onDisk = false;
     // The open batch: its depth, whether its transaction began, whether a write in it failed.
     int m_batchDepth = 0;
     bool m_batchOpen = false;

@@ -22,14 +22,10 @@ public:
     int revives = 0;
 };
 
-// Stands in for the free-coins popup: credits the reward when it enters, as the real one does.
-class FakeCoinsPopup : public engine::Node {
-public:
-    void onEnter() override {
-        engine::Node::onEnter();
-        GlobalData::sharedGlobalData()->SetUserGold(GlobalData::sharedGlobalData()->GetUserGold() + OpJni::_coinsReward);
-    }
-};
+// Stands in for the free-coins popup, which shows coins already credited.
+class FakeCoinsPopup : public engine::Node {};
+
+std::string stored(const char* key) { return engine::UserDefault::getInstance()->getStringForKey(key, ""); }
 
 class PlatformCallbacksTest : public StateSandbox {
 protected:
@@ -88,45 +84,58 @@ TEST_F(PlatformCallbacksTest, PurchaseFromAnotherThreadIsCreditedOnTheNextFrameO
     std::thread java([] { PlatformCallbacks::paySucc("quillfern.coins2"); });
     java.join();
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150) << "nothing happens on the calling thread";
-    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(GlobalData::kPendingCreditsKey), "quillfern.coins2;")
-        << "but the purchase is in the store before the call returns";
+    EXPECT_EQ(stored("PENDING_PACK_2"), "1") << "but the purchase is in the store before the call returns";
     director()->mainLoop(1.0f / 60);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750);
     EXPECT_EQ(postedOn, std::this_thread::get_id());
-    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey(GlobalData::kPendingCreditsKey));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("PENDING_PACK_2"));
     director()->mainLoop(1.0f / 60);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750) << "credited once";
 }
 
-TEST_F(PlatformCallbacksTest, PurchaseBeforeAnyReceiverIsHeldAndCreditedOnceOneIsInstalled) {
+TEST_F(PlatformCallbacksTest, CallsBeforeAnyReceiverAreHeldAsCountsAndCreditedOnceOneIsInstalled) {
     PlatformCallbacks::setReceiver(nullptr);
     engine::setLogQuiet(true);
-    std::thread java([] { PlatformCallbacks::paySucc("quillfern.coins2"); });
+    std::thread java([] {
+        for (int i = 0; i < 100; ++i) PlatformCallbacks::paySucc("quillfern.coins1");
+        PlatformCallbacks::paySucc("quillfern.coins2");
+    });
     java.join();
     PlatformCallbacks::coinsReward(25);
     director()->mainLoop(1.0f / 60);
     engine::setLogQuiet(false);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150);
-    EXPECT_EQ(popupsMade, 0) << "a reward with nothing to answer it is dropped";
+    EXPECT_EQ(popupsMade, 0);
     PlatformCallbacks::setReceiver(&rewards);
-    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(GlobalData::kPendingCreditsKey), "quillfern.coins2;")
-        << "recorded as soon as a receiver is there";
+    EXPECT_EQ(stored("PENDING_PACK_1"), "100") << "recorded as soon as a receiver is there";
+    EXPECT_EQ(stored("PENDING_REWARD_COINS"), "25");
     director()->mainLoop(1.0f / 60);
-    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 100 * 100 + 600 + 25) << "no purchase dropped";
+    EXPECT_EQ(popupsMade, 1);
     PlatformCallbacks::setReceiver(&rewards);
     director()->mainLoop(1.0f / 60);
-    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750) << "held purchases are handed on once";
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 100 * 100 + 600 + 25) << "held calls are handed on once";
+}
 
-    // A flood before any receiver holds a bounded number.
-    PlatformCallbacks::setReceiver(nullptr);
-    engine::setLogQuiet(true);
-    const unsigned long logged = engine::logLineCount();
-    for (size_t i = 0; i < PlatformCallbacks::kMaxHeldPurchases + 3; ++i) PlatformCallbacks::paySucc("quillfern.coins1");
-    EXPECT_EQ(engine::logLineCount(), logged + PlatformCallbacks::kMaxHeldPurchases + 3) << "each one said";
-    engine::setLogQuiet(false);
-    PlatformCallbacks::setReceiver(&rewards);
-    director()->mainLoop(1.0f / 60);
-    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750 + 100 * GlobalData::kMaxPendingCredits);
+// Ids the store does not sell take no room and no time, before a receiver and after it.
+TEST_F(PlatformCallbacksTest, UnknownProductsAreRefusedWithOneLineAndNeverCounted) {
+    const std::string huge(1 << 20, 'q');
+    const std::vector<std::string> refused = {"%s%s%n%x", "../../..", "quillfern.coins6", "quillfern.coins1 ", "",
+                                              huge, std::string("quillfern.coins1\0x", 18)};
+    for (bool installed : {false, true}) {
+        PlatformCallbacks::setReceiver(installed ? &rewards : nullptr);
+        engine::setLogQuiet(true);
+        const unsigned long logged = engine::logLineCount();
+        for (const std::string& id : refused) PlatformCallbacks::paySucc(id);
+        EXPECT_EQ(engine::logLineCount(), logged + refused.size()) << "one line each";
+        engine::setLogQuiet(false);
+        PlatformCallbacks::paySucc("quillfern.coins1");
+        PlatformCallbacks::setReceiver(&rewards);
+        director()->mainLoop(1.0f / 60);
+    }
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 2 * 100);
+    for (const auto& [key, value] : engine::UserDefault::getInstance()->entries())
+        EXPECT_NE(key.rfind("PENDING_", 0), 0u) << key << " left behind";
 }
 
 TEST_F(PlatformCallbacksTest, MainThreadQueueIsBoundedAndDropsPastTheBound) {
@@ -144,15 +153,39 @@ TEST_F(PlatformCallbacksTest, MainThreadQueueIsBoundedAndDropsPastTheBound) {
     EXPECT_TRUE(director()->runOnMainThread([&ran] { ++ran; })) << "room again after the frame";
     director()->mainLoop(1.0f / 60);
 
-    // A purchase whose crediting call is dropped is still in the store, for the next start.
+    // A purchase whose wake-up finds the queue full is still in the store: the next call's
+    // wake-up credits it, or the next start.
     engine::setLogQuiet(true);
     for (size_t i = 0; i < engine::Director::kMainThreadQueueLimit; ++i) director()->runOnMainThread([] {});
     PlatformCallbacks::paySucc("quillfern.coins1");
     engine::setLogQuiet(false);
     director()->mainLoop(1.0f / 60);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150);
+    PlatformCallbacks::paySucc("quillfern.coins1");
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 350);
+    for (size_t i = 0; i < engine::Director::kMainThreadQueueLimit; ++i) director()->runOnMainThread([] {});
+    engine::setLogQuiet(true);
+    PlatformCallbacks::paySucc("quillfern.coins1");
+    engine::setLogQuiet(false);
     restartProgram();
-    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 250);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 450);
+}
+
+// However many calls arrive before a frame, one wake-up waits in the queue and every coin
+// arrives: 100 purchases and 300 rewards are far past the queue's 256 places.
+TEST_F(PlatformCallbacksTest, ABurstTakesOneQueuePlaceAndCreditsEveryCoin) {
+    int ran = 0;
+    for (int i = 0; i < 100; ++i) PlatformCallbacks::paySucc("quillfern.coins1");
+    for (int i = 0; i < 300; ++i) PlatformCallbacks::coinsReward(5);
+    for (size_t i = 0; i + 1 < engine::Director::kMainThreadQueueLimit; ++i)
+        EXPECT_TRUE(director()->runOnMainThread([&ran] { ++ran; })) << "room left for other calls";
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 100 * 100 + 300 * 5);
+    EXPECT_EQ(popupsMade, 1) << "one popup shows the rewards of the frame";
+    EXPECT_EQ(OpJni::_coinsReward, 1500);
+    restartProgram();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 150 + 100 * 100 + 300 * 5) << "and only once";
 }
 
 TEST_F(PlatformCallbacksTest, QueuedCallbacksRunInArrivalOrder) {
@@ -192,13 +225,32 @@ TEST_F(PlatformCallbacksTest, PendingVideoReviveRevivesTheGameScreenAndClearsThe
     EXPECT_EQ(popupsMade, 0) << "a revive is not a coin reward";
 }
 
-TEST_F(PlatformCallbacksTest, PendingReviveWithoutAGameScreenDoesNothing) {
+// A reward that cannot revive (no game screen any more) pays its coins, and the revive it
+// was waiting for is no longer pending, so later rewards pay too.
+TEST_F(PlatformCallbacksTest, RewardThatCannotReviveIsCreditedAsCoins) {
     GlobalData::sharedGlobalData()->setfreeFuhuo(true);
     scene->addChild(engine::Node::create(), 0, PlatformCallbacks::kGameSceneLayerTag);
     PlatformCallbacks::coinsReward(25);
     director()->mainLoop(1.0f / 60);
-    EXPECT_TRUE(GlobalData::sharedGlobalData()->getfreeFuhuo());
-    EXPECT_EQ(popupsMade, 0);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 175);
+    EXPECT_EQ(popupsMade, 1);
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
+    addGameScreen();
+    PlatformCallbacks::coinsReward(40);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 215);
+}
+
+// The revive takes the first reward; one that came with it in the same frame pays coins.
+TEST_F(PlatformCallbacksTest, ReviveTakesOneRewardAndTheOthersPay) {
+    FakeGameScreen* screen = addGameScreen();
+    GlobalData::sharedGlobalData()->setfreeFuhuo(true);
+    PlatformCallbacks::coinsReward(25);
+    PlatformCallbacks::coinsReward(40);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(screen->revives, 1);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 190);
+    EXPECT_EQ(OpJni::_coinsReward, 40);
 }
 
 TEST_F(PlatformCallbacksTest, DesktopFakeRewardPaysHalfASecondAfterTheVideo) {

@@ -100,7 +100,7 @@ TEST_F(ReviveDialogTest, CoinsFromTheFreeCoinsPopupRefreshTheOpenDialog) {
     BubblesReborn* dialog = offer(5);
     ASSERT_NE(dialog, nullptr);
     ASSERT_FALSE(dialog->getBuyButton()->isEnabled());
-    PlatformCallbacks::deliverCoinsReward(50);
+    PlatformCallbacks::coinsReward(50);
     seconds(0.6f);
     EXPECT_EQ(coins(), 55);
     EXPECT_EQ(dialog->getCoinsLabel()->getStringValue(), "55");
