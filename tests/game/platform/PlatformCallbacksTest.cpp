@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "platform/OpJni.h"
 #include "platform/PlatformCallbacks.h"
 #include "platform/RewardReceiver.h"
+#include "state/PendingCredits.h"
 
 namespace {
 
@@ -26,6 +28,27 @@ public:
 class FakeCoinsPopup : public engine::Node {};
 
 std::string stored(const char* key) { return engine::UserDefault::getInstance()->getStringForKey(key, ""); }
+
+// Another connection holds the store's write lock: every write of the game waits the busy
+// timeout and fails, as on a full disk, while reads go on.
+class StoreRefusingWrites {
+public:
+    StoreRefusingWrites() {
+        sqlite3_open(engine::UserDefault::getStorePath().c_str(), &m_db);
+        m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~StoreRefusingWrites() { release(); }
+    bool held() const { return m_held; }
+    void release() {
+        if (m_db) sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
+};
 
 class PlatformCallbacksTest : public StateSandbox {
 protected:
@@ -170,6 +193,58 @@ TEST_F(PlatformCallbacksTest, MainThreadQueueIsBoundedAndDropsPastTheBound) {
     engine::setLogQuiet(false);
     restartProgram();
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 450);
+}
+
+// A purchase the store cannot write stays in memory, is retried each second and at the next
+// store commit, and arrives once when the store takes writes again.
+TEST_F(PlatformCallbacksTest, PurchaseTheStoreRefusesWaitsInMemoryAndArrivesOnce) {
+    const auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) director()->mainLoop(1.0f / 60);
+    };
+    {
+        StoreRefusingWrites lock;
+        ASSERT_TRUE(lock.held());
+        engine::setLogQuiet(true);
+        std::thread java([] { PlatformCallbacks::paySucc("quillfern.coins2"); });
+        java.join();
+        EXPECT_TRUE(PendingCredits::waitsInMemory());
+        EXPECT_EQ(stored("PENDING_PACK_2"), "");
+        frames(1);  // the crediting fails too
+        engine::setLogQuiet(false);
+        EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150);
+        EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 150) << "the balance shown is the stored one";
+        EXPECT_TRUE(engine::UserDefault::getInstance()->hasSaveFailure()) << "the store notice shows";
+    }
+    frames(50);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150) << "the retry comes a second after the failure";
+    frames(15);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750);
+    EXPECT_FALSE(PendingCredits::waitsInMemory());
+
+    // Refused again; this time another save succeeding brings it in before the second is up.
+    {
+        StoreRefusingWrites lock;
+        engine::setLogQuiet(true);
+        PlatformCallbacks::paySucc("quillfern.coins1");
+        frames(1);
+        engine::setLogQuiet(false);
+    }
+    engine::UserDefault::getInstance()->setIntegerForKey("SOME_SETTING", 1);
+    frames(1);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 850);
+    restartProgram();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 850) << "each once";
+
+    // What never could be written is named at exit: it is lost with the process.
+    {
+        StoreRefusingWrites lock;
+        engine::setLogQuiet(true);
+        PlatformCallbacks::paySucc("quillfern.coins1");
+        const unsigned long logged = engine::logLineCount();
+        PendingCredits::reportAtExit();
+        EXPECT_EQ(engine::logLineCount(), logged + 1);
+        engine::setLogQuiet(false);
+    }
 }
 
 // However many calls arrive before a frame, one wake-up waits in the queue and every coin
