@@ -89,6 +89,11 @@ void listenForCommits(Ledger& all) {
 void writeLocked(Ledger& all) {
     if (!all.ready || !unwritten(all)) return;
     listenForCommits(all);
+    // A store kept in memory only would take the counts and lose them at exit.
+    if (!store()->isOnDisk()) {
+        noteUnwritten(all);
+        return;
+    }
     engine::UserDefault::Batch batch("pending-credit");
     for (int k = 0; k < kProducts; ++k)
         if (all.packs[k] > 0) writeCount(packKey(k), add(readCount(packKey(k)), all.packs[k]));
@@ -174,6 +179,11 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
         std::lock_guard<std::mutex> guard(all.lock);
         if (!all.ready) return applied;
         engine::UserDefault* kv = store();
+        // Nothing is credited that a restart would not find: the credits wait.
+        if (!kv->isOnDisk()) {
+            noteUnwritten(all);
+            return Applied{false};
+        }
         engine::UserDefault::Batch batch("purchase");
         long long rewardCoins = add(readCount(kRewardCoinsKey), all.rewardCoins);
         for (int k = 0; k < kProducts; ++k) applied.packs[k] = add(readCount(packKey(k)), all.packs[k]);

@@ -247,6 +247,22 @@ TEST_F(PlatformCallbacksTest, PurchaseTheStoreRefusesWaitsInMemoryAndArrivesOnce
     }
 }
 
+// A store that could not be opened lives in memory: a credit there would be gone at exit
+// while the platform thinks it delivered, so it waits in memory and is named at exit.
+TEST_F(PlatformCallbacksTest, AStoreInMemoryOnlyCreditsNothingAndNamesTheWaitAtExit) {
+    engine::setLogQuiet(true);
+    engine::UserDefault::setStorePath(folder.file("no-such-folder/store.db"));
+    ASSERT_FALSE(engine::UserDefault::getInstance()->isOnDisk());
+    PlatformCallbacks::paySucc("quillfern.coins1");
+    director()->mainLoop(1.0f / 60);
+    EXPECT_TRUE(PendingCredits::waitsInMemory());
+    EXPECT_EQ(stored("PENDING_PACK_1"), "");
+    const unsigned long logged = engine::logLineCount();
+    PendingCredits::reportAtExit();
+    EXPECT_EQ(engine::logLineCount(), logged + 1);
+    engine::setLogQuiet(false);
+}
+
 // However many calls arrive before a frame, one wake-up waits in the queue and every coin
 // arrives: 100 purchases and 300 rewards are far past the queue's 256 places.
 TEST_F(PlatformCallbacksTest, ABurstTakesOneQueuePlaceAndCreditsEveryCoin) {
