@@ -90,7 +90,7 @@ void writeLocked(Ledger& all) {
     if (!all.ready || !unwritten(all)) return;
     listenForCommits(all);
     // A store kept in memory only would take the counts and lose them at exit.
-    if (!store()->isOnDisk()) {
+    if (!store()->unsavedReason().empty()) {
         noteUnwritten(all);
         return;
     }
@@ -99,7 +99,7 @@ void writeLocked(Ledger& all) {
         if (all.packs[k] > 0) writeCount(packKey(k), add(readCount(packKey(k)), all.packs[k]));
     if (all.rewardUnwritten)
         writeCount(PendingCredits::kRewardCoinsKey, add(readCount(PendingCredits::kRewardCoinsKey), all.rewardCoins));
-    if (batch.commit()) {
+    if (batch.commit().saved()) {
         std::fill(std::begin(all.packs), std::end(all.packs), 0);
         all.rewardCoins = 0;
         all.rewardUnwritten = false;
@@ -180,7 +180,7 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
         if (!all.ready) return applied;
         engine::UserDefault* kv = store();
         // Nothing is credited that a restart would not find: the credits wait.
-        if (!kv->isOnDisk()) {
+        if (!kv->unsavedReason().empty()) {
             noteUnwritten(all);
             return Applied{false};
         }
@@ -215,7 +215,7 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
             if (kv->hasKey(packKey(k).c_str())) kv->removeKey(packKey(k).c_str());
         if (kv->hasKey(kRewardCoinsKey)) kv->removeKey(kRewardCoinsKey);
         if (legacy) kv->removeKey(kLegacyListKey);
-        applied.written = batch.commit();
+        applied.written = batch.commit().saved();
         if (applied.written) {
             std::fill(std::begin(all.packs), std::end(all.packs), 0);
             all.rewardCoins = 0;

@@ -377,12 +377,16 @@ void UserDefault::killPoint() {
 
 UserDefault::Batch::Batch(const char* name) : m_store(UserDefault::getInstance()) { m_store->beginBatch(name); }
 
-UserDefault::Batch::~Batch() { commit(); }
+UserDefault::Batch::~Batch() {
+    if (m_store) m_store->commitBatch();
+}
 
-bool UserDefault::Batch::commit() {
-    if (m_done) return false;
-    m_done = true;
-    return m_store->commitBatch();
+UserDefault::CommitResult UserDefault::Batch::commit() {
+    if (m_store) {
+        m_result = m_store->commitBatch();
+        m_store = nullptr;
+    }
+    return m_result;
 }
 
 void UserDefault::beginBatch(const char* name) {
@@ -399,14 +403,15 @@ void UserDefault::beginBatch(const char* name) {
     if (!m_batchOpen) noteFailure(code, "a batch of values could not be saved");
 }
 
-bool UserDefault::commitBatch() {
-    if (m_batchDepth == 0) return false;
+UserDefault::CommitResult UserDefault::commitBatch() {
+    if (m_batchDepth == 0) return CommitResult::notSaved("no batch is open");
     if (--m_batchDepth > 0) {
-        const bool whole = m_batchOpen && !m_batchBroken;
+        const bool lost = !m_batchOpen || m_batchBroken;
+        CommitResult joined = lost ? CommitResult::notSaved("the batch broke") : CommitResult{CommitResult::Status::Pending, ""};
         m_mutex.unlock();
-        return whole;
+        return joined;
     }
-    bool reached = false;
+    CommitResult result = CommitResult::notSaved(m_batchOpen ? "a write failed" : "the store was busy or failing");
     if (m_batchOpen && m_db) {
         if (m_batchBroken) {
             exec(m_db, "ROLLBACK");
@@ -416,8 +421,9 @@ bool UserDefault::commitBatch() {
             if (code != SQLITE_OK) {
                 exec(m_db, "ROLLBACK");
                 noteFailure(code, "a batch of values could not be saved");
+                result = CommitResult::notSaved(sqlite3_errstr(code));
             } else {
-                reached = m_onDisk;
+                result = m_onDisk ? CommitResult{} : CommitResult::notSaved(unsavedReason());
                 committed();
             }
             killPoint();
@@ -427,7 +433,12 @@ bool UserDefault::commitBatch() {
     m_batchBroken = false;
     m_batchName.clear();
     m_mutex.unlock();
-    return reached;
+    return result;
+}
+
+std::string UserDefault::unsavedReason() {
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return m_onDisk ? "" : "the store file cannot be opened; values are kept for this run only";
 }
 
 bool UserDefault::takeSaveFailure() {

@@ -18,21 +18,33 @@ namespace engine {
 // Sets that belong together go in one batch (one transaction). Any thread may use the store.
 class UserDefault {
 public:
+    // What became of a batch: on the disk, waiting for the batch it joined, or not saved,
+    // with the reason.
+    struct CommitResult {
+        enum class Status { Saved, Pending, NotSaved };
+        Status status = Status::Saved;
+        std::string reason;
+
+        bool saved() const { return status == Status::Saved; }
+        static CommitResult notSaved(std::string why) { return {Status::NotSaved, std::move(why)}; }
+    };
+
     // The sets made while it lives land together or, after a crash or a failure, not at all.
     // A batch opened inside another joins it; the outermost one commits. It holds the store
     // for its life, so other threads' calls wait for it.
     class Batch {
     public:
         explicit Batch(const char* name = "");
+        // Commits unless commit() already did.
         ~Batch();
+        // Commits now; the outermost batch's result (a batch inside another is Pending).
+        CommitResult commit();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
-        // Ends the batch now: true when its values reached the store file (see commitBatch).
-        bool commit();
 
     private:
         UserDefault* m_store;
-        bool m_done = false;
+        CommitResult m_result;
     };
 
     // How long a set waits for another copy of the game that holds the store.
@@ -67,14 +79,14 @@ public:
     void removeKey(const char* key);
     void flush();
 
-    // The batch calls behind Batch; each begin needs its commit. commitBatch answers whether
-    // the outermost batch's values reached the store file: false when it rolled back, when a
-    // write in it failed, or when the store lives in memory only. An inner batch answers
-    // whether the batch is still whole.
+    // The batch calls behind Batch; each begin needs its commit. The outermost batch is Saved
+    // only when its values reached the store file: not when it rolled back, a write in it
+    // failed, or the store lives in memory only.
     void beginBatch(const char* name = "");
-    bool commitBatch();
-    // False while the values live in memory only (the file could not be opened).
-    bool isOnDisk() const { return m_onDisk; }
+    CommitResult commitBatch();
+    // Why nothing this store holds reaches the disk (its file cannot be opened, so it lives
+    // in memory); "" for a store on disk.
+    std::string unsavedReason();
 
     // True once something set could not be saved (another copy of the game held the store
     // past the wait, a full disk, a store kept in memory only); taking it clears it.

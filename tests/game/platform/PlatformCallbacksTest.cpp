@@ -252,7 +252,7 @@ TEST_F(PlatformCallbacksTest, PurchaseTheStoreRefusesWaitsInMemoryAndArrivesOnce
 TEST_F(PlatformCallbacksTest, AStoreInMemoryOnlyCreditsNothingAndNamesTheWaitAtExit) {
     engine::setLogQuiet(true);
     engine::UserDefault::setStorePath(folder.file("no-such-folder/store.db"));
-    ASSERT_FALSE(engine::UserDefault::getInstance()->isOnDisk());
+    ASSERT_FALSE(engine::UserDefault::getInstance()->unsavedReason().empty());
     PlatformCallbacks::paySucc("quillfern.coins1");
     director()->mainLoop(1.0f / 60);
     EXPECT_TRUE(PendingCredits::waitsInMemory());
