@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include <thread>
 
@@ -245,6 +252,56 @@ TEST_F(PlatformCallbacksTest, PurchaseTheStoreRefusesWaitsInMemoryAndArrivesOnce
         EXPECT_EQ(engine::logLineCount(), logged + 1);
         engine::setLogQuiet(false);
     }
+}
+
+// A real full disk: the store on a 1 MB tmpfs filled to the last byte. Mounting needs a
+// private mount namespace (root or a user namespace); where there is none the test skips.
+TEST_F(PlatformCallbacksTest, PurchaseOnAFullDiskArrivesOnceWhenSpaceReturns) {
+    const std::string disk = folder.file("disk");
+    std::filesystem::create_directories(disk);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+            _exit(77);
+        engine::setLogQuiet(true);
+        int failed = 0;
+        auto expect = [&failed](bool ok) { failed += ok ? 0 : 1; };
+        restartProgram();
+        engine::UserDefault::setStorePath(disk + "/store.db");
+        GlobalData::sharedGlobalData();
+        const int before = UserData::sharedUserData()->GetUserGold();
+        // An empty log, so the next write must grow a file; then not a byte left.
+        sqlite3* other = nullptr;
+        sqlite3_open((disk + "/store.db").c_str(), &other);
+        sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        const std::string filler = disk + "/filler";
+        if (std::FILE* file = std::fopen(filler.c_str(), "wb")) {
+            static const char block[4096] = {};
+            while (std::fwrite(block, 1, sizeof block, file) == sizeof block) {
+            }
+            std::fclose(file);
+        }
+        PlatformCallbacks::paySucc("quillfern.coins2");
+        for (int i = 0; i < 3; ++i) director()->mainLoop(1.0f / 60);
+        expect(PendingCredits::waitsInMemory());
+        expect(UserData::sharedUserData()->GetUserGold() == before);
+        std::filesystem::remove(filler);
+        for (int i = 0; i < 70; ++i) director()->mainLoop(1.0f / 60);
+        expect(UserData::sharedUserData()->GetUserGold() == before + 600);
+        expect(!PendingCredits::waitsInMemory());
+        restartProgram();
+        engine::UserDefault::setStorePath(disk + "/store.db");
+        expect(GlobalData::sharedGlobalData()->GetUserGold() == before + 600);
+        std::fflush(nullptr);
+        _exit(failed == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 // A store that could not be opened lives in memory: a credit there would be gone at exit
