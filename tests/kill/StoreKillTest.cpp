@@ -1,6 +1,7 @@
 // Kills the game (SIGKILL, through the store's BJ_STORE_KILL_AT hook) at every store step of
 // a batch: each write, just before the commit and just after it. The batches: the level's
-// end-of-level save, the first-run grants, and the crediting of purchases left pending. After every kill the record
+// end-of-level save, the first-run grants, the crediting of purchases and rewards left
+// pending, and the recording of a purchase arriving in play. After every kill the record
 // must be whole, the old one or the new one, and the next start must open the store cleanly.
 // Arguments: the bubblejars program, a scratch folder.
 #include <fcntl.h>
