@@ -98,6 +98,15 @@ CheckVerdict CheckVerdict::fromText(const std::string& text) {
     return v;
 }
 
+namespace {
+std::string& program() {
+    static std::string path = "/proc/self/exe";
+    return path;
+}
+}  // namespace
+
+void CheckJob::setProgram(const std::string& path) { program() = path.empty() ? "/proc/self/exe" : path; }
+
 CheckJob::~CheckJob() { cancel(); }
 
 bool CheckJob::start(int level, const std::string& levelText, const std::string& assetRoot, std::string& error) {
@@ -114,6 +123,7 @@ bool CheckJob::start(int level, const std::string& levelText, const std::string&
         return error = "the check could not start", false;
     }
     const std::string levelArg = std::to_string(level);
+    const std::string exe = program();
     std::fflush(nullptr);  // the child must not inherit half-written lines
     const pid_t pid = ::fork();
     if (pid < 0) {
@@ -128,7 +138,7 @@ bool CheckJob::start(int level, const std::string& levelText, const std::string&
         ::close(pipeFds[1]);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::execl("/proc/self/exe", "bubblejars", "--headless", "--check-edit", m_File.c_str(), "--edit", levelArg.c_str(),
+        ::execl(exe.c_str(), "bubblejars", "--headless", "--check-edit", m_File.c_str(), "--edit", levelArg.c_str(),
                 "--assets", assetRoot.c_str(), static_cast<char*>(nullptr));
         std::printf("error the check program could not run\nend\n");
         std::fflush(stdout);

@@ -53,6 +53,8 @@ public:
     bool running() const { return m_Pid > 0; }
     // Stops a check that is no longer wanted.
     void cancel();
+    // The program the child runs (default: this one); tests name another.
+    static void setProgram(const std::string& path);
 
 private:
     pid_t m_Pid = -1;

@@ -39,8 +39,7 @@ class BackButton : public engine::Layer {
 public:
     bool init() override {
         if (!Layer::init()) return false;
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        m_Rect = Rect(visible.width - 230, visible.height - 170, 220, 60);
+        m_Rect = EditorScreen::backButtonRect();
         auto* band = engine::LayerColor::create(engine::Color4B(20, 40, 90, 220), m_Rect.size.width, m_Rect.size.height);
         band->setPosition(m_Rect.origin);
         addChild(band);
@@ -133,6 +132,13 @@ const char* EditorScreen::toolName() const {
 }
 
 engine::Node* EditorScreen::backButton() { return engine::createWithInit<BackButton>(); }
+
+Rect EditorScreen::backButtonRect() {
+    // Inside the play column (the game takes touches only there), under the top panel and
+    // clear of its goal counter.
+    const Rect area = engine::Director::getInstance()->getScreenShape().playArea();
+    return Rect(area.getMaxX() - 230, area.getMaxY() - 290, 220, 60);
+}
 
 bool EditorScreen::init() {
     if (!Layer::init()) return false;

@@ -35,6 +35,9 @@ public:
     engine::Rect buttonRect(const std::string& text) const;
     const char* toolName() const;
     int scroll() const { return m_Scroll; }
+    size_t selected() const { return m_Selected; }
+    // Where Play's "Back to editor" button sits over the game.
+    static engine::Rect backButtonRect();
     // Remakes the screen (after the session changed what it shows).
     void refresh() { rebuild(); }
 
@@ -51,6 +54,7 @@ public:
         bool cellAt(const engine::Vec2& p, int scroll, int& row, int& column) const;
     };
     static Layout layoutFor(const engine::Size& visible);
+    const Layout& layout() const { return m_Layout; }
 
 private:
     enum class Tool { Paint, Erase, FillRow, Launcher };
