@@ -280,11 +280,12 @@ void GuestPlay::noticeOnWelcomePage(const std::string& message) {
         engine::Director::getInstance()->getScheduler()->unscheduleUpdate(&guest().notice);
         const engine::ScreenShape& shape = engine::Director::getInstance()->getScreenShape();
         const engine::Rect area = shape.playArea();
-        auto* band = engine::LayerColor::create(engine::Color4B(120, 20, 20, 230), area.size.width, 200);
-        band->setPosition(area.origin.x, area.size.height * 0.62f);
-        auto* label = engine::LabelTTF::create(guest().notice, kFont, 28);
+        // Between the title and the Play button.
+        auto* band = engine::LayerColor::create(engine::Color4B(120, 20, 20, 230), area.size.width, 140);
+        band->setPosition(area.origin.x, area.size.height * 0.49f);
+        auto* label = engine::LabelTTF::create(guest().notice, kFont, 26);
         label->setWrapWidth(area.size.width - 60);
-        label->setPosition(area.size.width / 2, 100);
+        label->setPosition(area.size.width / 2, 70);
         band->addChild(label);
         band->runAction(engine::Sequence::createWithTwo(engine::DelayTime::create(kNoticeSeconds),
                                                         engine::RemoveSelf::create()));

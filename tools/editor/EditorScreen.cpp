@@ -134,10 +134,10 @@ const char* EditorScreen::toolName() const {
 engine::Node* EditorScreen::backButton() { return engine::createWithInit<BackButton>(); }
 
 Rect EditorScreen::backButtonRect() {
-    // Inside the play column (the game takes touches only there), under the top panel and
-    // clear of its goal counter.
+    // Inside the play column (the game takes touches only there), on the ground under the
+    // jars: clear of the top panel's goal counter and of the field.
     const Rect area = engine::Director::getInstance()->getScreenShape().playArea();
-    return Rect(area.getMaxX() - 230, area.getMaxY() - 290, 220, 60);
+    return Rect(area.getMinX() + 10, area.getMinY() + 20, 220, 60);
 }
 
 bool EditorScreen::init() {
