@@ -40,6 +40,7 @@ struct Guest {
     bool resultShown = false;
     bool leaving = false;
     engine::Scene* leavingThrough = nullptr;  // the empty scene that replaces the guest's
+    engine::Scene* playing = nullptr;         // the guest's game scene, once made
     std::string notice;  // a refused link's message, for the welcome page
     std::string refusal;
 };
@@ -104,6 +105,8 @@ void endGuest(bool backToPlayer) {
 engine::Scene* guestScene() {
     guest().resultShown = false;
     engine::Scene* scene = makeLevelScene(GuestPlay::kGuestLevel);
+    // Until it runs, the scene before it (and its result dialog) is still the running one.
+    guest().playing = scene;
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(&guest(), 0, [](float) { watch(); }, false);
     return scene;
 }
@@ -224,7 +227,7 @@ void watch() {
         }
         return;
     }
-    if (g.resultShown) return;
+    if (g.resultShown || engine::Director::getInstance()->getRunningScene() != g.playing) return;
     if (FinallyGame* dialog = LevelAttempt::shownResultDialog()) showResult(dialog);
 }
 

@@ -114,10 +114,11 @@ def guest(program, assets, work):
     for f in (store, os.path.join(work, "guests.db")):
         if os.path.exists(f):
             os.remove(f)
-    # The player's own store, with progress and coins of its own.
-    r = run(program, "--headless", "--autoplay", "--level", "1", "--save", store)
-    if r.returncode != 0:
-        sys.exit(f"level 1: exit {r.returncode}")
+    # The player's own store: through the welcome page once, then level 1 won.
+    for args in (["--frames", "420"], ["--autoplay", "--level", "1"]):
+        r = run(program, "--headless", "--save", store, *args)
+        if r.returncode != 0:
+            sys.exit(f"{args}: exit {r.returncode}")
     with open(store, "rb") as f:
         before = f.read()
     link = link_of(program, os.path.join(assets, "Level", "Level_12.json"))
@@ -132,6 +133,26 @@ def guest(program, assets, work):
     with open(store, "rb") as f:
         if f.read() != before:
             sys.exit("the guest's play changed the player's store")
+    # Back: the welcome page, on the player's own store; Play again: the level anew.
+    for name, x, then in (("back", 515, "guest: back to the welcome page"), ("again", 185, "guest: play again")):
+        script = os.path.join(work, name + ".script")
+        with open(script, "w") as f:
+            f.write(f"1150 down {x} 505\n1151 up {x} 505\n")
+        dump = os.path.join(work, name + ".json")
+        r = run(program, "--headless", "--autoplay", "--save", store, "--play-link", link, "--frames", "1300",
+                "--script", script, "--dump", dump)
+        out = r.stdout + r.stderr
+        if r.returncode != 0 or then not in out or out.count("guest: won") + out.count("guest: lost") != 1:
+            sys.exit(f"{name}: no \"{then}\" after one result\n{out}")
+        with open(dump) as f:
+            state = json.load(f)
+        if name == "again" and (state["board"] is None or state["board"]["launcher"]["shotsFired"] != 0):
+            sys.exit(f"Play again did not start the level anew: {state['board'] and state['board']['launcher']}")
+        if name == "back" and state["board"] is not None:
+            sys.exit("Back left a board running")
+        with open(store, "rb") as f:
+            if f.read() != before:
+                sys.exit(f"{name}: the player's store changed")
     best = max(score for result, score, _ in bests if result == "won") if any(b[0] == "won" for b in bests) else 0
     if bests[-1][2] != best or not os.path.exists(os.path.join(work, "guests.db")):
         sys.exit(f"the guest's best is not kept: {bests}")
