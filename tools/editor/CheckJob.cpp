@@ -63,6 +63,32 @@ std::vector<int> CheckVerdict::suggestedStars() const {
     return stars;
 }
 
+std::string CheckVerdict::line() const {
+    const CheckVerdict& v = *this;
+    std::string line;
+    if (!v.error.empty()) line = "failed: " + v.error + "; ";
+    line += v.faults.empty() ? "valid" : std::to_string(v.faults.size()) + " fault(s), first " + v.faults.front();
+    if (v.runs.empty()) return line;
+    int lo = v.runs.front().score, hi = lo, left = 0;
+    for (const auto& r : v.runs) {
+        lo = std::min(lo, r.score);
+        hi = std::max(hi, r.score);
+        left += r.won ? r.shotsLeft : 0;
+    }
+    line += "; won " + std::to_string(v.wins()) + "/" + std::to_string(v.runs.size());
+    line += ", shots left " + (v.wins() ? std::to_string(left / v.wins()) : std::string("-")) + " (mean of wins)";
+    line += ", score " + std::to_string(lo) + "-" + std::to_string(hi);
+    const auto capped = std::count_if(v.runs.begin(), v.runs.end(), [](const auto& r) { return r.capped; });
+    if (capped)
+        line += ", " + std::to_string(capped) + " of " + std::to_string(v.runs.size()) +
+                " stopped at the frame cap undecided";
+    const std::vector<int> st = v.suggestedStars();
+    if (!st.empty())
+        line += ", suggested stars " + std::to_string(st[0]) + " / " + std::to_string(st[1]) + " / " +
+                std::to_string(st[2]);
+    return line;
+}
+
 std::string CheckVerdict::toText() const {
     std::string out;
     if (!error.empty()) out += "error " + oneLine(error) + "\n";

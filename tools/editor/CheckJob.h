@@ -30,6 +30,10 @@ struct CheckVerdict {
     // median; rounded down to 100, rising); empty without a win.
     std::vector<int> suggestedStars() const;
 
+    // The verdict in one line: valid or the faults, win rate, shots left, score spread, the
+    // runs the frame cap stopped undecided and the suggested star thresholds.
+    std::string line() const;
+
     // The child's report, one line each: "fault RULE\tWHAT", "run WON CAPPED SCORE SHOTSLEFT".
     std::string toText() const;
     static CheckVerdict fromText(const std::string& text);

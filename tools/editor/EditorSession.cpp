@@ -83,31 +83,7 @@ void EditorSession::finish(bool waitForCheck) {
     instance().reset();
 }
 
-std::string EditorSession::verdictLine() const {
-    const editor::CheckVerdict& v = m_Verdict;
-    std::string line;
-    if (!v.error.empty()) line = "failed: " + v.error + "; ";
-    line += v.faults.empty() ? "valid" : std::to_string(v.faults.size()) + " fault(s), first " + v.faults.front();
-    if (v.runs.empty()) return line;
-    int lo = v.runs.front().score, hi = lo, left = 0;
-    for (const auto& r : v.runs) {
-        lo = std::min(lo, r.score);
-        hi = std::max(hi, r.score);
-        left += r.won ? r.shotsLeft : 0;
-    }
-    line += "; won " + std::to_string(v.wins()) + "/" + std::to_string(v.runs.size());
-    line += ", shots left " + (v.wins() ? std::to_string(left / v.wins()) : std::string("-")) + " (mean of wins)";
-    line += ", score " + std::to_string(lo) + "-" + std::to_string(hi);
-    const auto capped = std::count_if(v.runs.begin(), v.runs.end(), [](const auto& r) { return r.capped; });
-    if (capped)
-        line += ", " + std::to_string(capped) + " of " + std::to_string(v.runs.size()) +
-                " stopped at the frame cap undecided";
-    const std::vector<int> st = v.suggestedStars();
-    if (!st.empty())
-        line += ", suggested stars " + std::to_string(st[0]) + " / " + std::to_string(st[1]) + " / " +
-                std::to_string(st[2]);
-    return line;
-}
+std::string EditorSession::verdictLine() const { return m_Verdict.line(); }
 
 void EditorSession::play() {
     // The game trusts its level files; a level it could trip over is not played, so the

@@ -221,4 +221,23 @@ TEST_F(EditorScreenTest, ASaveOverAnotherEditorsSaveIsRefusedOnce) {
     EXPECT_FALSE(s->model().dirty()) << s->status;
 }
 
+// Closing the window while a check runs stops the check instead of waiting for its verdict
+// (a frozen window for the whole check); a scripted session still waits for it.
+TEST_F(EditorScreenTest, ClosingTheWindowStopsARunningCheck) {
+    const std::string sleeper = folder.file("slow-check");
+    {
+        std::ofstream script(sleeper);
+        script << "#!/bin/sh\nexec sleep 600\n";
+    }
+    std::filesystem::permissions(sleeper, std::filesystem::perms::owner_all);
+    editor::CheckJob::setProgram(sleeper);
+    open(FrameCase{720, 1280}, 20, folder.file("out"));
+    tap("Check");
+    ASSERT_TRUE(EditorSession::get()->checking());
+    testing::internal::CaptureStdout();
+    EditorSession::finish(false);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("editor: the running check was stopped"), std::string::npos);
+    EXPECT_EQ(EditorSession::get(), nullptr);
+}
+
 }  // namespace
