@@ -150,8 +150,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     if (c.rerecord && c.until >= 0) return c.error = "--rerecord writes the whole replay: no --until with it", c;
     if (c.edit > 0 && (c.autoplay || c.campaign || c.level > 0 || !c.replay.empty() || !c.record.empty()))
         return c.error = "--edit opens the editor: no --level, --autoplay, --campaign, --replay or --record with it", c;
-    if (c.playLinkGiven && (c.level > 0 || c.edit > 0 || c.campaign || !c.replay.empty()))
-        return c.error = "--play-link plays the linked level: no --level, --edit, --campaign or --replay with it", c;
+    if (c.playLinkGiven && (c.level > 0 || c.edit > 0 || c.campaign || !c.replay.empty() || !c.record.empty()))
+        return c.error = "--play-link plays the linked level: no --level, --edit, --campaign, --replay or --record with it", c;
+    // A replay's header cannot carry the link, so a guest's window run keeps no recording.
+    if (c.playLinkGiven) c.noRecord = true;
     // A replay starts a level or the front end; an editing session is neither.
     if (c.edit > 0) c.noRecord = true;
     if ((!c.editOut.empty() || !c.checkEdit.empty()) && c.edit == 0)
