@@ -108,6 +108,17 @@ def bad(kind, program, assets, work):
     print(f"{kind}: {shown.group(1)}")
 
 
+def store_bytes(store):
+    """The store's files (SQLite's main file, its write-ahead log and the log's index)."""
+    folder, name = os.path.split(store)
+    parts = []
+    for n in sorted(os.listdir(folder)):
+        if n.startswith(name):
+            with open(os.path.join(folder, n), "rb") as f:
+                parts.append((n, f.read()))
+    return parts
+
+
 def guest(program, assets, work):
     os.makedirs(work, exist_ok=True)
     store = os.path.join(work, "store.db")
@@ -119,8 +130,7 @@ def guest(program, assets, work):
         r = run(program, "--headless", "--save", store, *args)
         if r.returncode != 0:
             sys.exit(f"{args}: exit {r.returncode}")
-    with open(store, "rb") as f:
-        before = f.read()
+    before = store_bytes(store)
     link = link_of(program, os.path.join(assets, "Level", "Level_12.json"))
     bests = []
     for attempt in range(2):
@@ -130,9 +140,8 @@ def guest(program, assets, work):
         if r.returncode != 0 or not m:
             sys.exit(f"the guest level did not reach its result\n{out}")
         bests.append((m.group(1), int(m.group(2)), int(m.group(3))))
-    with open(store, "rb") as f:
-        if f.read() != before:
-            sys.exit("the guest's play changed the player's store")
+    if store_bytes(store) != before:
+        sys.exit("the guest's play changed the player's store")
     # Back: the welcome page, on the player's own store; Play again: the level anew.
     for name, x, then in (("back", 515, "guest: back to the welcome page"), ("again", 185, "guest: play again")):
         script = os.path.join(work, name + ".script")
@@ -150,9 +159,8 @@ def guest(program, assets, work):
             sys.exit(f"Play again did not start the level anew: {state['board'] and state['board']['launcher']}")
         if name == "back" and state["board"] is not None:
             sys.exit("Back left a board running")
-        with open(store, "rb") as f:
-            if f.read() != before:
-                sys.exit(f"{name}: the player's store changed")
+        if store_bytes(store) != before:
+            sys.exit(f"{name}: the player's store changed")
     best = max(score for result, score, _ in bests if result == "won") if any(b[0] == "won" for b in bests) else 0
     if bests[-1][2] != best or not os.path.exists(os.path.join(work, "guests.db")):
         sys.exit(f"the guest's best is not kept: {bests}")

@@ -87,9 +87,9 @@ async function linkedLevel() {
   const link = process.env.BJ_WEB_LINK;
   if (!link) { check(false, 'BJ_WEB_LINK names the link of level 12'); return; }
   const dense = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-  const storeBytes = (page) => page.evaluate(() => {
-    try { return Array.from(FS.readFile('/save/store.db')).join(','); } catch (e) { return ''; }
-  });
+  // The store is SQLite in WAL mode: the main file, its log and the log's index together.
+  const storeBytes = (page) => page.evaluate(() => FS.readdir('/save').filter((n) => n.startsWith('store.db')).sort()
+    .map((n) => n + ':' + Array.from(FS.readFile('/save/' + n)).join(',')).join(';'));
   const home = await open('index.html', dense);
   check(await waitPage(home.page, 'welcome'), 'the welcome page shows before the link is opened');
   await home.page.waitForFunction(() => Module.bjSavedCount > 0, { timeout: 20000 }).catch(() => {});
