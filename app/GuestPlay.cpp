@@ -22,6 +22,8 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
 #include "frontend/MajorScene.h"
 #include "play/FinallyGame.h"
 #include "state/GlobalData.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr const char* kFont = "DejaVuSans-Bold";
 constexpr float kNoticeSeconds = 8.0f;
+constexpr const char* kLevelLabel = "main_level_l";
 
 struct Guest {
     std::string text;  // the level file, compacted
@@ -41,6 +44,7 @@ struct Guest {
     bool leaving = false;
     engine::Scene* leavingThrough = nullptr;  // the empty scene that replaces the guest's
     engine::Scene* playing = nullptr;         // the guest's game scene, once made
+    bool titled = false;                      // its level label says "GUEST"
     std::string notice;  // a refused link's message, for the welcome page
     std::string refusal;
 };
@@ -107,6 +111,7 @@ engine::Scene* guestScene() {
     engine::Scene* scene = makeLevelScene(GuestPlay::kGuestLevel);
     // Until it runs, the scene before it (and its result dialog) is still the running one.
     guest().playing = scene;
+    guest().titled = false;
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(&guest(), 0, [](float) { watch(); }, false);
     return scene;
 }
@@ -228,6 +233,14 @@ void watch() {
         return;
     }
     if (g.resultShown || engine::Director::getInstance()->getRunningScene() != g.playing) return;
+    if (!g.titled) {
+        // A guest level has no number of the campaign to show.
+        auto* label = dynamic_cast<engine::ui::Text*>(engine::ui::Helper::seekWidgetByName(g.playing, kLevelLabel));
+        if (label && !label->getStringValue().empty()) {
+            label->setText("GUEST");
+            g.titled = true;
+        }
+    }
     if (FinallyGame* dialog = LevelAttempt::shownResultDialog()) showResult(dialog);
 }
 
