@@ -42,7 +42,10 @@ engine::Scene* EditorSession::start(int level, const std::string& out) {
     s->m_SavedText = readFile(saved);
     const bool fromOut = !out.empty() && !s->m_SavedText.empty();
     const std::string path = fromOut ? saved : shipped;
-    const std::string text = fromOut ? s->m_SavedText : readFile(shipped);
+    const std::string relative = GuankaData::levelPath(level);
+    const std::string text = fromOut                         ? s->m_SavedText
+                             : files->isFileExist(relative) ? files->getStringFromFile(relative)
+                                                            : std::string();
     GuankaData data;
     if (!text.empty() && data.loadFromText(text, path)) {
         s->m_Model->load(data);
