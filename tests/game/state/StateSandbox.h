@@ -19,6 +19,7 @@
 #include "platform/MobClickCpp.h"
 #include "platform/PlatformBridge.h"
 #include "state/GlobalData.h"
+#include "state/PendingCredits.h"
 #include "state/SoundControl.h"
 #include "state/UserData.h"
 
@@ -50,6 +51,7 @@ protected:
     }
     // The player state's objects only, as a second start of the program makes them anew.
     static void resetSingletons() {
+        PendingCredits::reset();
         GlobalData::destroyInstance();
         SoundControl::destroyInstance();
         UserData::destroyInstance();
