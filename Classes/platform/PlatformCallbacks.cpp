@@ -4,6 +4,7 @@
 #include <climits>
 #include <mutex>
 
+#include "engine/base/Context.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "platform/CallbackReceiver.h"
@@ -22,6 +23,18 @@ struct Door {
 
 Door& door() {
     static Door all;
+    // A fresh context holds nothing for a receiver that has gone with the old one.
+    static const bool emptied = (engine::Context::addEmptier(&all,
+                                                             [] {
+                                                                 std::lock_guard<std::mutex> guard(all.lock);
+                                                                 all.receiver = nullptr;
+                                                                 std::fill(std::begin(all.heldPurchases),
+                                                                           std::end(all.heldPurchases), 0);
+                                                                 all.heldRewardCoins = 0;
+                                                                 all.heldRewards = 0;
+                                                             }),
+                                 true);
+    (void)emptied;
     return all;
 }
 

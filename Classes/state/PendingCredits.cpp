@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/base/Context.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
@@ -46,6 +47,9 @@ struct Ledger {
 
 Ledger& ledger() {
     static Ledger all;
+    // The ledger starts empty in a fresh context, as in a fresh process.
+    static const bool emptied = (engine::Context::addEmptier(&all, [] { PendingCredits::reset(); }), true);
+    (void)emptied;
     return all;
 }
 

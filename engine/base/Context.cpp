@@ -1,6 +1,7 @@
 #include "engine/base/Context.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -29,22 +30,36 @@ std::vector<Entry>& emptiers() {
     return *list;
 }
 
+// Registering may happen on another thread (a platform callback's first use); tearing down
+// is the main thread's, and runs no callback under the lock.
+std::mutex& listLock() {
+    static std::mutex* lock = new std::mutex();
+    return *lock;
+}
+
 }  // namespace
 
 void Context::adopt(const void* object, std::function<void()> tearDown) {
+    std::lock_guard<std::mutex> guard(listLock());
     objects().push_back(Entry{object, std::move(tearDown)});
 }
 
 void Context::destroyAdopted(const void* object) {
-    auto& list = objects();
-    auto found = std::find_if(list.begin(), list.end(), [object](const Entry& e) { return e.object == object; });
-    if (found == list.end()) return;
-    std::function<void()> tearDown = std::move(found->tearDown);
-    list.erase(found);
+    std::function<void()> tearDown;
+    {
+        std::lock_guard<std::mutex> guard(listLock());
+        auto& list = objects();
+        auto found =
+            std::find_if(list.begin(), list.end(), [object](const Entry& e) { return e.object == object; });
+        if (found == list.end()) return;
+        tearDown = std::move(found->tearDown);
+        list.erase(found);
+    }
     tearDown();
 }
 
 void Context::addEmptier(const void* cache, std::function<void()> empty) {
+    std::lock_guard<std::mutex> guard(listLock());
     auto& list = emptiers();
     const bool known =
         std::any_of(list.begin(), list.end(), [cache](const Entry& e) { return e.object == cache; });
@@ -57,18 +72,30 @@ void Context::tearDown() {
     AutoreleasePool::getInstance()->clear();
     // A destructor or an emptied cache may make or destroy objects: take them one at a
     // time, and go round again while emptying the caches made new ones.
-    auto& list = objects();
     for (int round = 0; round < kMaxRounds; ++round) {
-        while (!list.empty()) {
-            std::function<void()> tearDown = std::move(list.back().tearDown);
-            list.pop_back();
-            tearDown();
+        while (std::function<void()> tearDown = takeLast()) tearDown();
+        std::vector<std::function<void()>> empties;
+        {
+            std::lock_guard<std::mutex> guard(listLock());
+            for (const Entry& cache : emptiers()) empties.push_back(cache.tearDown);
         }
-        for (size_t i = 0; i < emptiers().size(); ++i) emptiers()[i].tearDown();
-        if (list.empty()) return;
+        for (const auto& empty : empties) empty();
+        if (liveObjects() == 0) return;
     }
 }
 
-int Context::liveObjects() { return static_cast<int>(objects().size()); }
+std::function<void()> Context::takeLast() {
+    std::lock_guard<std::mutex> guard(listLock());
+    auto& list = objects();
+    if (list.empty()) return {};
+    std::function<void()> tearDown = std::move(list.back().tearDown);
+    list.pop_back();
+    return tearDown;
+}
+
+int Context::liveObjects() {
+    std::lock_guard<std::mutex> guard(listLock());
+    return static_cast<int>(objects().size());
+}
 
 }  // namespace engine

@@ -9,7 +9,8 @@ namespace engine {
 // with how it is torn down, and every cache kept for the whole process (textures, rendered
 // texts, layouts, animations) registers how it is emptied. One place owns the context's life:
 // the program tears it down at its end, the test main between tests, so each test meets fresh
-// objects and nothing is left held at exit. Main thread only.
+// objects and nothing is left held at exit. Registering is safe from any thread; tearing
+// down is the main thread's.
 class Context {
 public:
     // Registers an object its accessor has made (and set up: what it made on the way was
@@ -27,6 +28,9 @@ public:
     static void tearDown();
     // Objects registered and not yet torn down.
     static int liveObjects();
+
+private:
+    static std::function<void()> takeLast();
 };
 
 }  // namespace engine

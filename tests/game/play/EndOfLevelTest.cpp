@@ -33,18 +33,18 @@ TEST_F(EndOfLevelTest, TheDecisionWaitsForTheLastShotsGroupToBeRemoved) {
     play(1);
     auto* rules = dynamic_cast<RemoveLogic*>(screen->getBoard()->getRemoveLogic());
     ASSERT_NE(rules, nullptr);
-    ASSERT_EQ(screen->game_score, 0);
-    screen->ball_number = 0;
+    ASSERT_EQ(probe(screen).game_score, 0);
+    probe(screen).ball_number = 0;
     rules->checkGameOver();  // as the launcher does after the last shot
     tick(27);
     rules->clearBubble({RowCol(0, 0), RowCol(0, 1)});  // the landing removes the two reds
     tick(5);
-    EXPECT_FALSE(screen->used_gameover) << "decided 0.05 s after the landing, before the group scored";
+    EXPECT_FALSE(probe(screen).used_gameover) << "decided 0.05 s after the landing, before the group scored";
     for (int i = 0; i < 60 * 30 && !result() && !revive(); ++i) tick();
     ASSERT_NE(result(), nullptr);
     EXPECT_TRUE(result()->isWon());
-    EXPECT_GT(screen->game_score, 0);
-    EXPECT_EQ(user()->GetLevelScore(1), screen->game_score);
+    EXPECT_GT(probe(screen).game_score, 0);
+    EXPECT_EQ(user()->GetLevelScore(1), probe(screen).game_score);
 }
 
 TEST_F(EndOfLevelTest, AWonLevelThrowsItsShotsSavesOnceAndShowsItsStars) {

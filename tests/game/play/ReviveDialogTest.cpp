@@ -111,7 +111,7 @@ TEST_F(ReviveDialogTest, CloseWaitsWhileTheVideoReviveIsOnItsWay) {
     seconds(1.0f);
     EXPECT_EQ(revive(), nullptr);
     EXPECT_EQ(resultDialogs(), 0) << "no fail dialog over the revived game";
-    EXPECT_EQ(screen->ball_number, 3);
+    EXPECT_EQ(probe(screen).ball_number, 3);
 }
 
 // A video that never pays: after the wait the close works, and a payment after that (or any
@@ -132,7 +132,7 @@ TEST_F(ReviveDialogTest, AVideoThatNeverPaysFreesTheCloseAfterTheWaitAndLatePaym
     PlatformCallbacks::coinsReward(25);
     seconds(1.5f);
     EXPECT_EQ(coins(), 25);
-    EXPECT_EQ(screen->ball_number, 0) << "no revive behind the fail dialog";
+    EXPECT_EQ(probe(screen).ball_number, 0) << "no revive behind the fail dialog";
 }
 
 TEST_F(ReviveDialogTest, CoinsFromTheFreeCoinsPopupRefreshTheOpenDialog) {
