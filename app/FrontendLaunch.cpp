@@ -1,7 +1,5 @@
 #include "FrontendLaunch.h"
 
-#include <memory>
-
 #include "CommandLine.h"
 #include "EditorSession.h"
 #include "LevelLaunch.h"
@@ -9,15 +7,6 @@
 #include "frontend/GameApplication.h"
 #include "frontend/RewardScreens.h"
 #include "frontend/StoreNotice.h"
-
-namespace {
-
-std::unique_ptr<GameApplication>& application() {
-    static std::unique_ptr<GameApplication> app;
-    return app;
-}
-
-}  // namespace
 
 void startProgram(const CommandLine& cl) {
     engine::Director* director = engine::Director::getInstance();
@@ -32,8 +21,7 @@ void startProgram(const CommandLine& cl) {
         director->runWithScene(makeLevelScene(cl.level));
         return;
     }
-    application() = std::make_unique<GameApplication>();
-    application()->applicationDidFinishLaunching();
+    GameApplication::launch();
     // The start-up asks for 60 frames a second; --dt still sets the program's step.
     director->setAnimationInterval(cl.dt);
 }
@@ -41,5 +29,5 @@ void startProgram(const CommandLine& cl) {
 void endProgram() {
     EditorSession::finish();
     StoreNotice::uninstall();
-    application().reset();
+    GameApplication::finish();
 }

@@ -1,6 +1,7 @@
 #include "frontend/GameApplication.h"
 
 #include <cmath>
+#include <memory>
 
 #include "board/BoardUnits.h"
 #include "board/GB2ShapeCache.h"
@@ -12,6 +13,7 @@
 #include "data/UiConfig.h"
 #include "data/UpPapawData.h"
 #include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/base/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/UserDefault.h"
@@ -138,12 +140,71 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applicationDidEnterBackground() {
     umeng::MobClickCpp::applicationDidEnterBackground();
-    engine::Director::getInstance()->stopAnimation();
-    SoundControl::sharedSoundControl()->pauseBackgroundMusic();
+    pauseGame();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     umeng::MobClickCpp::applicationWillEnterForeground();
+    resumeGame();
+}
+
+void GameApplication::pauseGame() {
+    engine::Director::getInstance()->stopAnimation();
+    SoundControl::sharedSoundControl()->pauseBackgroundMusic();
+}
+
+// The director holds the first step after this to one frame, so the time away is not
+// played out at once.
+void GameApplication::resumeGame() {
     engine::Director::getInstance()->startAnimation();
     SoundControl::sharedSoundControl()->resumeBackgroundMusic();
+    engine::NotificationCenter::getInstance()->postNotification(kForegroundEvent);
 }
+
+namespace {
+
+std::unique_ptr<GameApplication>& theApplication() {
+    static std::unique_ptr<GameApplication> app;
+    return app;
+}
+
+bool g_inBackground = false;
+
+}  // namespace
+
+GameApplication* GameApplication::launch() {
+    theApplication() = std::make_unique<GameApplication>();
+    theApplication()->applicationDidFinishLaunching();
+    return theApplication().get();
+}
+
+GameApplication* GameApplication::current() { return theApplication().get(); }
+
+void GameApplication::finish() {
+    theApplication().reset();
+    // A program ended while away leaves the director able to run the next one.
+    if (g_inBackground) engine::Director::getInstance()->startAnimation();
+    g_inBackground = false;
+}
+
+void GameApplication::enterBackground() {
+    if (g_inBackground) return;
+    g_inBackground = true;
+    if (GameApplication* app = current()) {
+        app->applicationDidEnterBackground();
+    } else {
+        pauseGame();
+    }
+}
+
+void GameApplication::enterForeground() {
+    if (!g_inBackground) return;
+    g_inBackground = false;
+    if (GameApplication* app = current()) {
+        app->applicationWillEnterForeground();
+    } else {
+        resumeGame();
+    }
+}
+
+bool GameApplication::inBackground() { return g_inBackground; }

@@ -1,5 +1,7 @@
 #include "engine/base/Director.h"
 
+#include <algorithm>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
@@ -83,7 +85,22 @@ void Director::end() {
     AutoreleasePool::getInstance()->clear();
 }
 
+void Director::startAnimation() {
+    if (m_animating) return;
+    m_animating = true;
+    m_holdStep = true;
+}
+
+float Director::stepFor(float dt) const {
+    if (!(dt > 0.0f)) return 0.0f;
+    if (m_holdStep) return std::min(dt, static_cast<float>(m_animationInterval));
+    return dt;
+}
+
 void Director::mainLoop(float dt) {
+    if (!m_animating) return;
+    dt = stepFor(dt);
+    m_holdStep = false;
     ++m_frames;
     Clock::advance(dt);
     runMainThreadQueue();

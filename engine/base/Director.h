@@ -34,9 +34,16 @@ public:
     unsigned long long getTotalFrames() const { return m_frames; }
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     double getAnimationInterval() const { return m_animationInterval; }
+    // Stopped (the program in the background), mainLoop runs no frame at all. Started again,
+    // the first frame's step is held to one animation interval: a long stay away must not
+    // reach the physics and the timed actions as one giant step, whatever the host measured.
     void stopAnimation() { m_animating = false; }
-    void startAnimation() { m_animating = true; }
+    void startAnimation();
     bool isAnimating() const { return m_animating; }
+    // The step mainLoop(dt) takes: dt, none for a negative or not-a-number dt, at most one
+    // animation interval for the first frame after startAnimation. A host that records its
+    // steps (the replay recorder) asks this first, so what it keeps is what was stepped.
+    float stepFor(float dt) const;
     void setDisplayStats(bool) {}
 
     // The frame (window or headless surface) size, and the design resolution over it.
@@ -92,6 +99,7 @@ private:
     unsigned long long m_frames = 0;
     double m_animationInterval = 1.0 / 60.0;
     bool m_animating = true;
+    bool m_holdStep = false;
 
     Size m_frameSize{720, 1280};
     Size m_designSize{720, 1280};
