@@ -14,7 +14,10 @@
 #include "ReplaySession.h"
 #include "StateDump.h"
 #include "engine/base/Random48.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/base/Director.h"
+#include "engine/base/FrameClock.h"
 #include "engine/base/FramePacer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -26,6 +29,7 @@
 #include "frontend/MajorScene.h"
 #include "platform/DesktopPlatformBridge.h"
 #include "play/PastimeLayer.h"
+#include "state/SoundControl.h"
 
 using namespace engine;
 
@@ -130,11 +134,23 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     if (!session.start(cl)) return 2;
     startProgram(cl);
 
+    // Minimised or hidden, the game goes to the background; a replay's steps are its own, so
+    // it plays on out of sight with only its music paused.
+    const bool replaying = session.replaying();
+    window->setVisibilityListener([replaying](bool visible) {
+        if (replaying) {
+            SoundControl* sound = SoundControl::sharedSoundControl();
+            visible ? sound->resumeBackgroundMusic() : sound->pauseBackgroundMusic();
+        } else {
+            visible ? GameApplication::enterForeground() : GameApplication::enterBackground();
+        }
+    });
+
     BuiltInPlayer player(cl);
     FrameStats stats(cl.frameStats);
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
-    auto last = Clock::now();
-    FramePacer pacer(std::chrono::duration_cast<Clock::duration>(interval), last);
+    FrameClock clock;
+    FramePacer pacer(std::chrono::duration_cast<Clock::duration>(interval), clock.now());
     int frame = 0;
     bool startupSaid = false;
     double gameTime = 0;
@@ -144,17 +160,20 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     bool captured = false;
     for (; frames < 0 || frame < frames; ++frame) {
         if (!window->pollEvents()) break;
+        // In the background no frame runs, none is counted and none recorded.
+        bool open = true;
+        while (open && !director->isAnimating()) open = window->waitEvents(100);
+        if (!open) break;
         if (!cl.screenshot.empty() && frame == frames - 1) {
             window->captureNextFrame(cl.screenshot);
             captured = true;
         }
-        const auto now = Clock::now();
-        // A stall (a dragged window, a debugger) must not throw the game a huge step.
-        const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
-        last = now;
+        // A stall is cut to a quarter second, and a stay in the background to one frame: what
+        // the recorder keeps is the step the director takes.
+        const float dt = director->stepFor(static_cast<float>(clock.step()));
         stats.beginFrame();
         player.beforeFrame();
-        const float step = session.beforeFrame(static_cast<unsigned long>(frame), static_cast<float>(dt));
+        const float step = session.beforeFrame(static_cast<unsigned long>(frame), dt);
         director->mainLoop(step);
         gameTime += step;
         stats.endFrame();
@@ -202,6 +221,9 @@ int main(int argc, char** argv) {
     }
     ReplaySession session;
     if (!session.prepare(cl, !cl.headless)) return 2;
+    // A window plays its sounds (before the first run's switches start the music); headless
+    // runs and tests record the calls instead.
+    if (!cl.headless && cl.checkEdit.empty()) AudioEngine::getInstance()->setBackend(std::make_unique<SdlAudioBackend>());
     configureEngine(cl);
     if (!cl.checkEdit.empty()) return editor::runCheckChild(cl.checkEdit, cl.edit);
     return cl.headless ? runHeadless(cl, session) : runWindow(cl, session);

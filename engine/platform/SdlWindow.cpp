@@ -187,10 +187,29 @@ bool SdlWindow::pollEvents() {
     return !m_quit;
 }
 
+bool SdlWindow::waitEvents(int ms) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms)) handleEvent(&event);
+    return pollEvents();
+}
+
+void SdlWindow::setVisible(bool visible) {
+    if (visible == m_visible) return;
+    m_visible = visible;
+    if (m_visibilityListener) m_visibilityListener(visible);
+}
+
 void SdlWindow::handleEvent(const void* sdlEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     Director* director = Director::getInstance();
     TouchDispatcher* touches = director->getTouchDispatcher();
+    // Out of sight and back, with input or without (a replay's music pauses too).
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) setVisible(false);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            setVisible(true);
+    }
     if (!m_inputEnabled) {
         if (e.type == SDL_QUIT) m_quit = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutputSize();

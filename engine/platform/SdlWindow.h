@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,13 @@ public:
     void resize(int widthPoints, int heightPoints);
     // Handles pending events; false once the window was asked to close.
     bool pollEvents();
+    // Told when the window goes out of sight (minimised or hidden: false) and comes back
+    // (restored or shown: true); only a change is told.
+    using VisibilityListener = std::function<void(bool visible)>;
+    void setVisibilityListener(VisibilityListener listener) { m_visibilityListener = std::move(listener); }
+    bool isVisible() const { return m_visible; }
+    // Waits up to `ms` for an event (a hidden window need not spin), then handles them all.
+    bool waitEvents(int ms);
     // Off: the mouse, the keys and resizing go nowhere (a replay feeds the game instead);
     // closing the window still ends the run.
     void setInputEnabled(bool enabled) { m_inputEnabled = enabled; }
@@ -52,6 +60,7 @@ private:
     void handleEvent(const void* sdlEvent);
     void updateOutputSize();
     void followWindowSize();
+    void setVisible(bool visible);
 
     SDL_Window* m_window = nullptr;
     std::unique_ptr<WindowRenderer> m_renderer;
@@ -61,6 +70,8 @@ private:
     bool m_quit = false;
     bool m_mouseDown = false;
     bool m_inputEnabled = true;
+    bool m_visible = true;
+    VisibilityListener m_visibilityListener;
 };
 
 }  // namespace engine
