@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "BuiltInPlayer.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/Scene.h"
 #include "frontend/GameApplication.h"
@@ -128,6 +130,21 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     }
     const double windowOpenMs = msSinceStart();
     Director* director = Director::getInstance();
+    // A person's window opens as it was last closed; a run that names its size or plays by
+    // itself keeps the size it asks for, and remembers nothing.
+    const bool remembered = !cl.screenGiven && !session.replaying() && cl.script.empty() && !cl.autoplay &&
+                            !cl.campaign && cl.frames < 0 && cl.screenshot.empty();
+    std::optional<SdlWindow::Placement> placement;
+    if (remembered) placement = WindowPlacement::load(WindowPlacement::defaultPath());
+    if (placement) window->place(*placement);
+    if (cl.fullscreen) window->setFullscreen(true);
+    if (placement || cl.fullscreen) {
+        // The first screen is laid out for the window's shape as it now is.
+        window->pollEvents();
+        const SdlRenderer* output = window->getRenderer();
+        director->setFrameSize(Size(static_cast<float>(output->getOutputWidth()), static_cast<float>(output->getOutputHeight())));
+        GameApplication::applyDesignResolution();
+    }
     director->setRenderer(window->getRenderer());
     window->setInputEnabled(!session.replaying());
     BuiltInPlayer::prepareStore(cl);
@@ -200,6 +217,9 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
         status = 1;
     }
     if (player.active()) std::printf("%s\n", player.closingLine(static_cast<unsigned long long>(frame)).c_str());
+    if (remembered && !WindowPlacement::save(WindowPlacement::defaultPath(), window->placement()))
+        std::fprintf(stderr, "bubblejars: the window's size and place could not be kept in %s\n",
+                     WindowPlacement::defaultPath().c_str());
     status = session.finish(status, static_cast<unsigned long>(frame));
     director->end();
     director->setRenderer(nullptr);

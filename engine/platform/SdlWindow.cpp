@@ -138,6 +138,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPi
     }
     window->m_renderer = std::make_unique<WindowRenderer>(renderer);
     window->updateOutputSize();
+    window->noteWindowedRect();
     return window;
 }
 
@@ -147,6 +148,46 @@ SdlWindow::~SdlWindow() {
         SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+void SdlWindow::noteWindowedRect() {
+    if (m_fullscreen || !m_window) return;
+    if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+    SDL_GetWindowSize(m_window, &m_windowed.width, &m_windowed.height);
+}
+
+SdlWindow::Placement SdlWindow::placement() const {
+    Placement p = m_windowed;
+    p.fullscreen = m_fullscreen;
+    return p;
+}
+
+void SdlWindow::place(const Placement& p) {
+    if (!m_window) return;
+    bool onDisplay = false;
+    const SDL_Point centre{p.x + p.width / 2, p.y + p.height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) onDisplay = true;
+    }
+    if (onDisplay && p.width >= kLeastSide && p.height >= kLeastSide) {
+        SDL_SetWindowSize(m_window, p.width, p.height);
+        SDL_SetWindowPosition(m_window, p.x, p.y);
+        noteWindowedRect();
+    }
+    setFullscreen(p.fullscreen);
+}
+
+void SdlWindow::setFullscreen(bool fullscreen) {
+    if (!m_window || fullscreen == m_fullscreen) return;
+    noteWindowedRect();
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logLine("WINDOW", "fullscreen cannot be %s: %s", fullscreen ? "set" : "left", SDL_GetError());
+        return;
+    }
+    m_fullscreen = fullscreen;
+    // The new size arrives as a resize event; the frame follows it there.
 }
 
 SdlRenderer* SdlWindow::getRenderer() const { return m_renderer.get(); }
@@ -221,6 +262,8 @@ void SdlWindow::handleEvent(const void* sdlEvent) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followWindowSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
+                noteWindowedRect();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
                 m_mouseDown = false;
                 touches->cancelAll();
@@ -248,7 +291,10 @@ void SdlWindow::handleEvent(const void* sdlEvent) {
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            if (e.key.keysym.sym == SDLK_F11 ||
+                ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                setFullscreen(!m_fullscreen);
+            } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 director->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Back);
             } else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU) {
                 director->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Menu);

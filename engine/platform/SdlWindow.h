@@ -16,12 +16,26 @@ namespace engine {
 // straight away, RendererChoice). The frame (Director's frame size) starts as asked; a
 // resized window becomes the new frame, so the screen's shape follows it live (the game's
 // shape listener picks the policy again). Input goes to the Director: the left mouse button is touch 0, Escape and AC_Back
-// are the back key, F1 and the Menu key the menu key.
+// are the back key, F1 and the Menu key the menu key; F11 and Alt+Enter toggle fullscreen.
 class SdlWindow {
 public:
     // Null (and a log line) when there is no display.
     static std::unique_ptr<SdlWindow> open(const std::string& title, int widthPixels, int heightPixels);
     ~SdlWindow();
+
+    // Where the window is and how big, when not fullscreen, and whether it is fullscreen.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool fullscreen = false;
+    };
+    static constexpr int kLeastSide = 160;
+    // Moves and sizes the window as remembered, when that rectangle is at least kLeastSide
+    // on each side and its centre is on a display; fullscreen as remembered either way.
+    void place(const Placement& placement);
+    Placement placement() const;
+    // Fullscreen on the window's display (F11 or Alt+Enter toggles it).
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return m_fullscreen; }
 
     // Resizes the window as a drag of its edge would; the frame follows at the next pollEvents.
     void resize(int widthPoints, int heightPoints);
@@ -61,6 +75,7 @@ private:
     void updateOutputSize();
     void followWindowSize();
     void setVisible(bool visible);
+    void noteWindowedRect();
 
     SDL_Window* m_window = nullptr;
     std::unique_ptr<WindowRenderer> m_renderer;
@@ -71,6 +86,9 @@ private:
     bool m_mouseDown = false;
     bool m_inputEnabled = true;
     bool m_visible = true;
+    bool m_fullscreen = false;
+    // The window's rectangle when last not fullscreen.
+    Placement m_windowed;
     VisibilityListener m_visibilityListener;
 };
 

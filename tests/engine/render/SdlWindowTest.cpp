@@ -76,3 +76,26 @@ TEST(SdlWindowTest, AWindowFitsTheDesktopInTheAskedShape) {
         EXPECT_EQ(SdlWindow::fitInto(c.width, c.height, c.usableWidth, c.usableHeight), c.expected);
     }
 }
+
+// A remembered place off every display is not taken (the window stays where it opened);
+// one on a display is, and fullscreen keeps the windowed rectangle to come back to.
+TEST(SdlWindowTest, ARememberedPlaceIsTakenOnlyOnADisplay) {
+    Director* director = Director::getInstance();
+    const Size savedFrame = director->getFrameSize();
+    auto window = SdlWindow::open("Bubble Jars", 720, 1280);
+    if (!window) GTEST_SKIP() << "no video driver";
+    const SdlWindow::Placement opened = window->placement();
+    window->place(SdlWindow::Placement{50000, 50000, 400, 300, false});
+    EXPECT_EQ(window->placement().width, opened.width);
+    window->place(SdlWindow::Placement{10, 20, 400, 300, false});
+    EXPECT_EQ(window->placement().width, 400);
+    EXPECT_EQ(window->placement().height, 300);
+    window->setFullscreen(true);
+    EXPECT_TRUE(window->isFullscreen());
+    EXPECT_TRUE(window->placement().fullscreen);
+    EXPECT_EQ(window->placement().width, 400);
+    window->setFullscreen(false);
+    EXPECT_FALSE(window->placement().fullscreen);
+    window.reset();
+    director->setFrameSize(savedFrame);
+}
