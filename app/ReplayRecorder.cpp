@@ -66,8 +66,7 @@ void ReplayRecorder::start(const CommandLine& cl) {
                  std::to_string(id));
         });
     director->getKeypadDispatcher()->setListener([this](engine::KeypadDispatcher::Key key) {
-        line(std::to_string(m_Frames) +
-             (key == engine::KeypadDispatcher::Key::Back ? " back" : " menu"));
+        line(std::to_string(m_Frames) + " " + engine::KeypadDispatcher::keyName(key));
     });
     director->setFrameRequestListener([this](const engine::Size& frame) {
         line(std::to_string(m_Frames) + " resize " + std::to_string(static_cast<int>(frame.width)) +

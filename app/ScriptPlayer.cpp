@@ -21,11 +21,17 @@ constexpr unsigned long kMaxFrame = 100000000;
 constexpr size_t kMaxStoreEntries = 100000;
 constexpr size_t kMaxWord = 1 << 20;
 
-bool kindOf(const std::string& word, ScriptPlayer::Kind& kind) {
+// The keys (back, menu and the keyboard's play keys) by their names; `key` is the key's number.
+bool kindOf(const std::string& word, ScriptPlayer::Kind& kind, int& key) {
+    engine::KeypadDispatcher::Key named;
+    if (engine::KeypadDispatcher::keyNamed(word.c_str(), named)) {
+        kind = ScriptPlayer::Kind::Key;
+        key = static_cast<int>(named);
+        return true;
+    }
     static const std::pair<const char*, ScriptPlayer::Kind> names[] = {
         {"down", ScriptPlayer::Kind::Down}, {"move", ScriptPlayer::Kind::Move},
         {"up", ScriptPlayer::Kind::Up},     {"cancel", ScriptPlayer::Kind::Cancel},
-        {"back", ScriptPlayer::Kind::Back}, {"menu", ScriptPlayer::Kind::Menu},
         {"dt", ScriptPlayer::Kind::Dt},     {"resize", ScriptPlayer::Kind::Resize},
         {"reward", ScriptPlayer::Kind::Reward}, {"purchase", ScriptPlayer::Kind::Purchase},
         {"hash", ScriptPlayer::Kind::Hash}, {"end", ScriptPlayer::Kind::End}};
@@ -104,7 +110,7 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name) {
         Step step;
         if (!parseLine(line, step)) {
             m_Error = name + ":" + std::to_string(number) +
-                      ": expected `FRAME down|move|up|cancel X Y [ID]`, `FRAME back|menu` or "
+                      ": expected `FRAME down|move|up|cancel X Y [ID]`, `FRAME back|menu|left|right|shoot|swap` or "
                       "another step of docs/cli.md";
             m_Steps.clear();
             return false;
@@ -121,7 +127,7 @@ bool ScriptPlayer::parseLine(const std::string& line, Step& step) const {
     long frame = 0;
     std::string word;
     if (!readWhole(in, 0, static_cast<long>(kMaxFrame), frame) || !(in >> word) ||
-        !kindOf(word, step.kind))
+        !kindOf(word, step.kind, step.id))
         return false;
     step.frame = static_cast<unsigned long>(frame);
     long n = 0;
@@ -169,8 +175,7 @@ bool ScriptPlayer::parseLine(const std::string& line, Step& step) const {
             }
             break;
         }
-        case Kind::Back:
-        case Kind::Menu:
+        case Kind::Key:
         case Kind::End:
             break;
     }
@@ -285,11 +290,8 @@ void ScriptPlayer::dispatch(const Step& step) {
         case Kind::Cancel:
             director->getTouchDispatcher()->handleTouch(Phase::Cancelled, step.id, point);
             break;
-        case Kind::Back:
-            director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back);
-            break;
-        case Kind::Menu:
-            director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Menu);
+        case Kind::Key:
+            director->getKeypadDispatcher()->dispatchKey(static_cast<engine::KeypadDispatcher::Key>(step.id));
             break;
         case Kind::Dt:
             m_Dt = step.x;

@@ -14,7 +14,7 @@
 // the next one, in the order the file lists them.
 class ScriptPlayer {
 public:
-    enum class Kind { Down, Move, Up, Cancel, Back, Menu, Dt, Resize, Reward, Purchase, Hash, End };
+    enum class Kind { Down, Move, Up, Cancel, Key, Dt, Resize, Reward, Purchase, Hash, End };
     struct Step {
         unsigned long frame = 0;
         Kind kind = Kind::Down;

@@ -774,6 +774,59 @@ void MapLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!booster && m_PlayReady && !m_EndSequence && inPlay && !ready->isOnGrid()) exchangeReadyBubble();
 }
 
+namespace {
+// How far up the board the keyboard's finger sits from the ready bubble.
+constexpr float kKeyFingerReach = 400.0f;
+}  // namespace
+
+Vec2 MapLayer::keyFingerPoint() const {
+    const float radians = m_KeyAimDegrees * 3.14159265f / 180.0f;
+    Vec2 point = getReadyPos(1) + Vec2(std::sin(radians), std::cos(radians)) * kKeyFingerReach;
+    if (wideScreen()) point.x += wideScreenShift();
+    return point;
+}
+
+// The same calls a finger's touch 0 makes.
+void MapLayer::keyFinger(engine::TouchDispatcher::Phase phase, const Vec2& location) {
+    engine::Touch touch(0, location);
+    engine::RefGuard<MapLayer> keepAlive(this);
+    switch (phase) {
+    case engine::TouchDispatcher::Phase::Began: ccTouchBegan(&touch, nullptr); break;
+    case engine::TouchDispatcher::Phase::Moved: ccTouchMoved(&touch, nullptr); break;
+    default: ccTouchEnded(&touch, nullptr); break;
+    }
+}
+
+bool MapLayer::keyPressed(engine::KeypadKey key) {
+    using Phase = engine::TouchDispatcher::Phase;
+    switch (key) {
+    case engine::KeypadKey::AimLeft:
+    case engine::KeypadKey::AimRight: {
+        const float turn = key == engine::KeypadKey::AimLeft ? -kKeyTurnDegrees : kKeyTurnDegrees;
+        m_KeyAimDegrees = std::clamp(m_KeyAimDegrees + turn, -kKeyAimMostDegrees, kKeyAimMostDegrees);
+        keyFinger(m_KeyAiming ? Phase::Moved : Phase::Began, keyFingerPoint());
+        m_KeyAiming = true;
+        return true;
+    }
+    case engine::KeypadKey::Shoot:
+        if (!m_KeyAiming) keyFinger(Phase::Began, keyFingerPoint());
+        m_KeyAiming = false;
+        keyFinger(Phase::Ended, keyFingerPoint());
+        return true;
+    case engine::KeypadKey::Swap: {
+        // A tap on the launcher; an aim in progress ends there, without a shot.
+        Vec2 launcher = m_Launcher ? m_Launcher->getPosition() : Vec2();
+        if (wideScreen()) launcher.x += wideScreenShift();
+        if (!m_KeyAiming) keyFinger(Phase::Began, launcher);
+        m_KeyAiming = false;
+        keyFinger(Phase::Ended, launcher);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 Papaw* MapLayer::getShotInFlight() const {
     if (!m_World) return nullptr;
     for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {

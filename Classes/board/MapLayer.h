@@ -15,6 +15,8 @@
 #include "board/RowCol.h"
 #include "data/GuankaData.h"
 #include "engine/base/RefPtr.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -102,6 +104,12 @@ public:
     bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    // The keyboard's finger: the aim keys turn an aim from the ready bubble (kept between
+    // shots), a shoot key releases it, a swap key taps the launcher; every rule of a finger
+    // on the board applies. True when the key is one of these.
+    bool keyPressed(engine::KeypadKey key) override;
+    static constexpr float kKeyTurnDegrees = 1.5f;
+    static constexpr float kKeyAimMostDegrees = 75.0f;
     // The aim from the ready bubble to `target` is steep enough and points upwards.
     bool isAimValid(const engine::Vec2& target) const;
     // The bubble that was shot and is still flying, or null.
@@ -186,6 +194,8 @@ public:
     bool m_Busy = false;
     bool m_AnyMoving = false;
     spotContainer* m_AimLine = nullptr;
+    float m_KeyAimDegrees = 0.0f;  // from straight up, positive to the right
+    bool m_KeyAiming = false;      // the keyboard's finger is down
     // Shots that left the launcher since the board was built (state dump, tools).
     int m_ShotsFired = 0;
 
@@ -221,4 +231,7 @@ private:
     bool launcherTapped(const engine::Vec2& point) const;
     bool canShootAt(const engine::Vec2& point) const;
     void shootAt(const engine::Vec2& point);
+    // Where the keyboard's finger is: along the keyboard's aim, as a touch location.
+    engine::Vec2 keyFingerPoint() const;
+    void keyFinger(engine::TouchDispatcher::Phase phase, const engine::Vec2& location);
 };

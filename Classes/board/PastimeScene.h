@@ -47,6 +47,8 @@ public:
 
     bool handlesKeyBack() const override { return true; }
     void keyBackClicked() override;
+    // The keyboard's play keys go to the game screen, as the back key does.
+    bool keyPressed(engine::KeypadKey key) override { return m_GameScreen && m_GameScreen->keyPressed(key); }
 
     b2World* getWorld() const { return m_World; }
     engine::Layer* getGameScreen() const { return m_GameScreen; }

@@ -352,6 +352,16 @@ void PastimeLayer::ccTouchMoved(engine::Touch* touch, engine::Event* event) { m_
 
 void PastimeLayer::ccTouchEnded(engine::Touch* touch, engine::Event* event) { m_Board->ccTouchEnded(touch, event); }
 
+bool PastimeLayer::keyPressed(engine::KeypadKey key) {
+    engine::Node* running = engine::Director::getInstance()->getRunningScene();
+    const bool covered = getChildByTag(kResultTag) || (running && running->getChildByTag(kResultTag)) ||
+                         getChildByTag(kReviveTag) || tutorialPending() || m_EndingLock || m_PauseDialog ||
+                         m_PropDialog;
+    // Taken either way: nothing below the game screen plays.
+    if (!covered) m_Board->keyPressed(key);
+    return true;
+}
+
 void PastimeLayer::keyBackClicked() {
     engine::Node* running = engine::Director::getInstance()->getRunningScene();
     if (getChildByTag(kResultTag) || (running && running->getChildByTag(kResultTag))) return;

@@ -93,6 +93,8 @@ public:
     void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
     bool handlesKeyBack() const override { return true; }
     void keyBackClicked() override;
+    // The keyboard's play keys reach the board when a finger could: no dialog over it.
+    bool keyPressed(engine::KeypadKey key) override;
 
     MapLayer* getBoard() const { return m_Board; }
     // The open pause dialog, or null.

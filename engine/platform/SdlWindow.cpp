@@ -289,9 +289,20 @@ void SdlWindow::handleEvent(const void* sdlEvent) {
                                      windowToDesign(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
             }
             break;
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
+            KeypadDispatcher* keys = director->getKeypadDispatcher();
+            const SDL_Keycode key = e.key.keysym.sym;
+            // Held, an aim key keeps turning; every other key acts once a press.
+            if (key == SDLK_LEFT || key == SDLK_RIGHT) {
+                keys->dispatchKey(key == SDLK_LEFT ? KeypadDispatcher::Key::AimLeft : KeypadDispatcher::Key::AimRight);
+                break;
+            }
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11 ||
+            if (key == SDLK_UP || key == SDLK_SPACE) {
+                keys->dispatchKey(KeypadDispatcher::Key::Shoot);
+            } else if (key == SDLK_DOWN || key == SDLK_TAB) {
+                keys->dispatchKey(KeypadDispatcher::Key::Swap);
+            } else if (e.key.keysym.sym == SDLK_F11 ||
                 ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
                 setFullscreen(!m_fullscreen);
             } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
@@ -300,6 +311,7 @@ void SdlWindow::handleEvent(const void* sdlEvent) {
                 director->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Menu);
             }
             break;
+        }
         default:
             break;
     }

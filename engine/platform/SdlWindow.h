@@ -16,7 +16,9 @@ namespace engine {
 // straight away, RendererChoice). The frame (Director's frame size) starts as asked; a
 // resized window becomes the new frame, so the screen's shape follows it live (the game's
 // shape listener picks the policy again). Input goes to the Director: the left mouse button is touch 0, Escape and AC_Back
-// are the back key, F1 and the Menu key the menu key; F11 and Alt+Enter toggle fullscreen.
+// are the back key, F1 and the Menu key the menu key, the arrow keys, Space and Tab the play
+// keys (left/right aim, up or Space shoots, down or Tab swaps); F11 and Alt+Enter toggle
+// fullscreen.
 class SdlWindow {
 public:
     // Null (and a log line) when there is no display.
