@@ -65,6 +65,10 @@ void ReplayRecorder::start(const CommandLine& cl) {
                  ScriptPlayer::exact(at.x) + " " + ScriptPlayer::exact(at.y) + " " +
                  std::to_string(id));
         });
+    director->getTouchDispatcher()->setWheelListener([this](const engine::Vec2& at, float points) {
+        line(std::to_string(m_Frames) + " wheel " + ScriptPlayer::exact(at.x) + " " + ScriptPlayer::exact(at.y) + " " +
+             ScriptPlayer::exact(points));
+    });
     director->getKeypadDispatcher()->setListener([this](engine::KeypadDispatcher::Key key) {
         line(std::to_string(m_Frames) + " " + engine::KeypadDispatcher::keyName(key));
     });
@@ -86,6 +90,7 @@ void ReplayRecorder::stopListening() {
     if (!m_Listening) return;
     engine::Director* director = engine::Director::getInstance();
     director->getTouchDispatcher()->setListener(nullptr);
+    director->getTouchDispatcher()->setWheelListener(nullptr);
     director->getKeypadDispatcher()->setListener(nullptr);
     director->setFrameRequestListener(nullptr);
     PlatformCallbacks::setListener(nullptr);

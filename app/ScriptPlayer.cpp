@@ -32,7 +32,7 @@ bool kindOf(const std::string& word, ScriptPlayer::Kind& kind, int& key) {
     static const std::pair<const char*, ScriptPlayer::Kind> names[] = {
         {"down", ScriptPlayer::Kind::Down}, {"move", ScriptPlayer::Kind::Move},
         {"up", ScriptPlayer::Kind::Up},     {"cancel", ScriptPlayer::Kind::Cancel},
-        {"dt", ScriptPlayer::Kind::Dt},     {"resize", ScriptPlayer::Kind::Resize},
+        {"wheel", ScriptPlayer::Kind::Wheel}, {"dt", ScriptPlayer::Kind::Dt},     {"resize", ScriptPlayer::Kind::Resize},
         {"reward", ScriptPlayer::Kind::Reward}, {"purchase", ScriptPlayer::Kind::Purchase},
         {"hash", ScriptPlayer::Kind::Hash}, {"end", ScriptPlayer::Kind::End}};
     for (const auto& [name, k] : names) {
@@ -142,6 +142,12 @@ bool ScriptPlayer::parseLine(const std::string& line, Step& step) const {
                 if (!readWhole(in, 0, 1000, id)) return false;
             }
             step.id = static_cast<int>(id);
+            break;
+        }
+        case Kind::Wheel: {
+            // Where, then how many points.
+            if (!readCoordinate(in, step.x) || !readCoordinate(in, step.y) || !readCoordinate(in, step.amount))
+                return false;
             break;
         }
         case Kind::Dt:
@@ -289,6 +295,9 @@ void ScriptPlayer::dispatch(const Step& step) {
             break;
         case Kind::Cancel:
             director->getTouchDispatcher()->handleTouch(Phase::Cancelled, step.id, point);
+            break;
+        case Kind::Wheel:
+            director->getTouchDispatcher()->handleWheel(point, step.amount);
             break;
         case Kind::Key:
             director->getKeypadDispatcher()->dispatchKey(static_cast<engine::KeypadDispatcher::Key>(step.id));

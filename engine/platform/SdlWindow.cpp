@@ -38,6 +38,8 @@ private:
 namespace {
 
 constexpr float kDesktopShare = 0.75f;
+// Design points a wheel notch scrolls.
+constexpr float kWheelNotch = 60.0f;
 // How much smaller than the rounded size a window of the exact shape may be.
 constexpr float kExactShapeShare = 0.97f;
 
@@ -289,6 +291,15 @@ void SdlWindow::handleEvent(const void* sdlEvent) {
                                      windowToDesign(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            // A wheel turned away from the player shows what is above, as a finger pulling the
+            // list down would.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            touches->handleWheel(windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(y))), -notches * kWheelNotch);
+            break;
+        }
         case SDL_KEYDOWN: {
             KeypadDispatcher* keys = director->getKeypadDispatcher();
             const SDL_Keycode key = e.key.keysym.sym;

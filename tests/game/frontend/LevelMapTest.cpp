@@ -101,6 +101,20 @@ TEST_F(LevelMapTest, OpensOnTheCurrentLevelOrElseTheUnlockedOne) {
                     RolllLevelLayer::initialOffsetY(2, levelCount(), k));
 }
 
+// A mouse wheel over the map scrolls it, within its range; turned up, the map shows what is
+// above (as a finger pulling it down would).
+TEST_F(LevelMapTest, TheWheelScrollsTheMapWithinItsRange) {
+    engine::TableView* table = runMap(10, 5)->getTableView();
+    engine::TouchDispatcher* touches = director()->getTouchDispatcher();
+    const engine::Vec2 centre(360, 640);
+    const float start = table->getContentOffset().y;
+    EXPECT_TRUE(touches->handleWheel(centre, -120));
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, std::max(start - 120, table->minContainerOffset().y));
+    for (int i = 0; i < 500; ++i) touches->handleWheel(centre, 120);
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, table->maxContainerOffset().y);
+    EXPECT_FALSE(touches->handleWheel(engine::Vec2(-50, -50), 120)) << "off the map the wheel does nothing";
+}
+
 TEST_F(LevelMapTest, RowsShowLocksStarsAndScoresFromThePlayerRecord) {
     UserData* user = UserData::sharedUserData();
     user->SetLevelStarNum(1, 3);
