@@ -296,7 +296,12 @@ void SdlWindow::handleEvent(const void* sdlEvent) {
             // list down would.
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+            float notches = e.wheel.preciseY;
+#else
+            float notches = static_cast<float>(e.wheel.y);
+#endif
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             touches->handleWheel(windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(y))), -notches * kWheelNotch);
             break;
         }
