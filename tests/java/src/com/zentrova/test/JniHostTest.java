@@ -158,6 +158,20 @@ public final class JniHostTest {
         GameRenderer.nativeRender(10f);
         check(!field(NativeHooks.state(), "frame").equals(field(paused, "frame")), "resume: frames run again");
 
+        // A new surface size: the level keeps its shape, fitted between bars; the map that
+        // follows takes the new one.
+        GameRenderer.nativeOnSurfaceChanged(1280, 720);
+        GameRenderer.nativeRender(STEP);
+        check(GameRenderer.nativeSurfaceWidth() == 1280 && GameRenderer.nativeSurfaceHeight() == 720,
+                "the surface is 1280 x 720");
+        int[] wide = new int[1280 * 720];
+        check(GameRenderer.nativeReadPixels(wide), "the wide picture is read back");
+        BufferedImage image = new BufferedImage(1280, 720, BufferedImage.TYPE_INT_ARGB);
+        image.setRGB(0, 0, 1280, 720, wide, 0, 1280);
+        ImageIO.write(image, "png", new File(scratch, "host-level-wide.png"));
+        check((wide[360 * 1280 + 10] & 0xffffff) == 0 && (wide[360 * 1280 + 640] & 0xffffff) != 0,
+                "the level shows in the middle, bars beside it");
+
         GameRenderer.nativeEnd();
         check(NativeHooks.page().isEmpty(), "the end: no scene runs");
         System.out.println(failures == 0 ? "all passed" : failures + " failed");
