@@ -1,7 +1,6 @@
 #include "frontend/GameApplication.h"
 
 #include <cmath>
-#include <memory>
 
 #include "board/BoardUnits.h"
 #include "board/GB2ShapeCache.h"
@@ -163,25 +162,26 @@ void GameApplication::resumeGame() {
 
 namespace {
 
-std::unique_ptr<GameApplication>& theApplication() {
-    static std::unique_ptr<GameApplication> app;
-    return app;
-}
+// A plain pointer, never destroyed at exit: a host that exits without finish() (a JVM's
+// System.exit) would otherwise tear the game down after the caches it reaches were gone.
+GameApplication* g_application = nullptr;
 
 bool g_inBackground = false;
 
 }  // namespace
 
 GameApplication* GameApplication::launch() {
-    theApplication() = std::make_unique<GameApplication>();
-    theApplication()->applicationDidFinishLaunching();
-    return theApplication().get();
+    finish();
+    g_application = new GameApplication();
+    g_application->applicationDidFinishLaunching();
+    return g_application;
 }
 
-GameApplication* GameApplication::current() { return theApplication().get(); }
+GameApplication* GameApplication::current() { return g_application; }
 
 void GameApplication::finish() {
-    theApplication().reset();
+    delete g_application;
+    g_application = nullptr;
     // A program ended while away leaves the director able to run the next one.
     if (g_inBackground) engine::Director::getInstance()->startAnimation();
     g_inBackground = false;
