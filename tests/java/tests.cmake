@@ -31,8 +31,13 @@ if(TARGET bubblejars_jni AND NOT BJ_SANITIZE)
       COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.awt.headless=true -cp ${BJ_JAVA_TEST_CLASSES}
               com.zentrova.test.JniHostTest $<TARGET_FILE:bubblejars_jni_test> ${BJ_TEST_ASSETS}
               ${CMAKE_CURRENT_BINARY_DIR}/jni_host)
-    set_tests_properties(jni_host_in_jvm PROPERTIES FIXTURES_REQUIRED java_doubles LABELS jni
-      ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
+    # The same, leaving the JVM without the host's end call: the exit must not crash.
+    add_test(NAME jni_host_exits_without_end
+      COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.awt.headless=true -cp ${BJ_JAVA_TEST_CLASSES}
+              com.zentrova.test.JniHostTest $<TARGET_FILE:bubblejars_jni_test> ${BJ_TEST_ASSETS}
+              ${CMAKE_CURRENT_BINARY_DIR}/jni_host_no_end exit-without-end)
+    set_tests_properties(jni_host_in_jvm jni_host_exits_without_end PROPERTIES FIXTURES_REQUIRED java_doubles
+      LABELS jni ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
       FAIL_REGULAR_EXPRESSION "FAIL |WARNING in native method|FATAL ERROR")
   endif()
 endif()

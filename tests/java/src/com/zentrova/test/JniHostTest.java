@@ -11,7 +11,8 @@ import javax.imageio.ImageIO;
 // A Java host runs the whole game through the library, as a phone's renderer would: the
 // native-init hook at 720 x 1280, frames, a finger on Play, on level 1 and a shot, the
 // picture read back, a lost drawing context, a pause and a resume.
-// Arguments: the library path, the asset folder, a scratch folder (the pictures go there).
+// Arguments: the library path, the asset folder, a scratch folder (the pictures go there),
+// and "exit-without-end" to leave the JVM without the host's end call.
 public final class JniHostTest {
     private static final int WIDTH = 720;
     private static final int HEIGHT = 1280;
@@ -172,8 +173,11 @@ public final class JniHostTest {
         check((wide[360 * 1280 + 10] & 0xffffff) == 0 && (wide[360 * 1280 + 640] & 0xffffff) != 0,
                 "the level shows in the middle, bars beside it");
 
-        GameRenderer.nativeEnd();
-        check(NativeHooks.page().isEmpty(), "the end: no scene runs");
+        // A host may also leave without nativeEnd (a process that exits): nothing may crash then.
+        if (args.length < 4 || !args[3].equals("exit-without-end")) {
+            GameRenderer.nativeEnd();
+            check(NativeHooks.page().isEmpty(), "the end: no scene runs");
+        }
         System.out.println(failures == 0 ? "all passed" : failures + " failed");
         System.exit(failures == 0 ? 0 : 1);
     }
