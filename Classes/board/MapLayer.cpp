@@ -827,6 +827,12 @@ bool MapLayer::keyPressed(engine::KeypadKey key) {
     }
 }
 
+void MapLayer::ccTouchCancelled(engine::Touch* touch, engine::Event*) {
+    if (!touch || touch->getID() != 0) return;
+    if (m_MoveLayer) m_MoveLayer->m_Speed = MoveLayer::kSpeed;
+    if (m_AimLine) m_AimLine->setDrawing(false);
+}
+
 Papaw* MapLayer::getShotInFlight() const {
     if (!m_World) return nullptr;
     for (b2Body* body = m_World->GetBodyList(); body; body = body->GetNext()) {

@@ -104,6 +104,9 @@ public:
     bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    // A finger taken away (the window lost focus, the phone cancelled it): no shot, no swap,
+    // the aim line goes and the opening scroll is back at its own speed.
+    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     // The keyboard's finger: the aim keys turn an aim from the ready bubble (kept between
     // shots), a shoot key releases it, a swap key taps the launcher; every rule of a finger
     // on the board applies. True when the key is one of these.

@@ -119,6 +119,10 @@ void PastimeScene::ccTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (m_GameScreen) m_GameScreen->ccTouchEnded(touch, event);
 }
 
+void PastimeScene::ccTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    if (m_GameScreen) m_GameScreen->ccTouchCancelled(touch, event);
+}
+
 void PastimeScene::keyBackClicked() {
     SoundControl::sharedSoundControl()->playEffect("btn");
     if (m_GameScreen) m_GameScreen->keyBackClicked();

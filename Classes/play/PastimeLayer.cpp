@@ -355,6 +355,10 @@ void PastimeLayer::ccTouchMoved(engine::Touch* touch, engine::Event* event) { m_
 
 void PastimeLayer::ccTouchEnded(engine::Touch* touch, engine::Event* event) { m_Board->ccTouchEnded(touch, event); }
 
+void PastimeLayer::ccTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    m_Board->ccTouchCancelled(touch, event);
+}
+
 bool PastimeLayer::keyPressed(engine::KeypadKey key) {
     engine::Node* running = engine::Director::getInstance()->getRunningScene();
     const bool covered = getChildByTag(kResultTag) || (running && running->getChildByTag(kResultTag)) ||
