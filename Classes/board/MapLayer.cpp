@@ -451,7 +451,6 @@ constexpr float kReloadScaleTime = 0.3f;
 constexpr float kSettleDelay = 0.2f;
 constexpr float kFirstLoadDelay = 0.5f;
 constexpr float kSwapMoveTime = 0.2f;
-constexpr float kOpeningTouchBoost = 5.5f;
 constexpr float kSteepestSideways = 0.97f;
 constexpr float kAimMinRise = 30.0f;
 constexpr float kShotMinRise = 50.0f;
@@ -699,7 +698,7 @@ bool MapLayer::isAimValid(const Vec2& target) const {
 
 bool MapLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!touch || touch->getID() != 0) return false;
-    if (m_MoveLayer && !m_MoveLayer->m_Opened) m_MoveLayer->m_Speed *= kOpeningTouchBoost;
+    if (m_MoveLayer) m_MoveLayer->touchDown();
     if (!m_PlayReady || m_Busy || !m_ReadyBubble || !m_AimLine) return true;
     if (isScrolling() && m_AnyMoving) return true;
     const Vec2 target = boardPoint(touch);
@@ -761,7 +760,7 @@ bool MapLayer::launcherTapped(const Vec2& point) const {
 
 void MapLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!touch || touch->getID() != 0) return;
-    if (m_MoveLayer) m_MoveLayer->m_Speed = MoveLayer::kSpeed;
+    if (m_MoveLayer) m_MoveLayer->touchLifted();
     if (m_AimLine) m_AimLine->setDrawing(false);
     if (!m_ReadyBubble || !m_PlayReady || m_Busy) return;
     const Vec2 target = boardPoint(touch);
