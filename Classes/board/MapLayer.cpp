@@ -105,6 +105,18 @@ MapLayer::~MapLayer() {
     m_World = nullptr;
 }
 
+void MapLayer::setHurried(bool on) {
+    if (on == m_Hurried) return;
+    m_Hurried = on;
+    Director::getInstance()->setStepsPerFrame(on ? kHurrySteps : 1);
+}
+
+void MapLayer::onExit() {
+    // The next screen never runs hurried.
+    setHurried(false);
+    Layer::onExit();
+}
+
 float MapLayer::wideScreenShift() const { return Director::getInstance()->getScreenShape().offsetX(); }
 
 void MapLayer::loadShapes() {
@@ -699,6 +711,10 @@ bool MapLayer::isAimValid(const Vec2& target) const {
 bool MapLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!touch || touch->getID() != 0) return false;
     if (m_MoveLayer) m_MoveLayer->touchDown();
+    if (m_EndSequence) {
+        setHurried(true);
+        return true;
+    }
     if (!m_PlayReady || m_Busy || !m_ReadyBubble || !m_AimLine) return true;
     if (isScrolling() && m_AnyMoving) return true;
     const Vec2 target = boardPoint(touch);
@@ -710,7 +726,7 @@ bool MapLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void MapLayer::ccTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!touch || touch->getID() != 0) return;
-    if (!m_PlayReady || m_Busy || !m_ReadyBubble || !m_AimLine) return;
+    if (!m_PlayReady || m_Busy || !m_ReadyBubble || !m_AimLine || m_EndSequence) return;
     const Vec2 target = boardPoint(touch);
     if (target.y < getReadyPos(1).y + kAimMinRise) return;
     m_AimLine->setCuePoint(target);
@@ -761,6 +777,7 @@ bool MapLayer::launcherTapped(const Vec2& point) const {
 void MapLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!touch || touch->getID() != 0) return;
     if (m_MoveLayer) m_MoveLayer->touchLifted();
+    if (m_EndSequence) return;
     if (m_AimLine) m_AimLine->setDrawing(false);
     if (!m_ReadyBubble || !m_PlayReady || m_Busy) return;
     const Vec2 target = boardPoint(touch);

@@ -144,6 +144,12 @@ public:
     // The won level's closing throw: every bubble shows, and shots and specials stop.
     bool isEndSequence() const { return m_EndSequence; }
     void setEndSequence(bool on) { m_EndSequence = on; }
+    // A tap during the closing throw hurries it: the engine runs kHurrySteps of the same
+    // fixed steps each drawn frame, so the outcome is the untouched run's.
+    static constexpr int kHurrySteps = 4;
+    bool isHurried() const { return m_Hurried; }
+    void setHurried(bool on);
+    void onExit() override;
 
 private:
     BubbleGrid m_Bubbles;
@@ -153,6 +159,7 @@ private:
     bool m_PlayReady = false;
     bool m_OpeningDone = false;
     bool m_EndSequence = false;
+    bool m_Hurried = false;
 
 public:
     // Read-only views of m_Bubbles, by the names the rest of the game knows.

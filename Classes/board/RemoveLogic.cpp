@@ -698,6 +698,8 @@ void RemoveLogic::checkThrowBubbleUpdate(float) {
     }
     if (busy) return;
     unschedule(kThrowKey);
+    // The result is shown at its own pace.
+    m_MapLayer->setHurried(false);
     if (host) host->gameOver();
 }
 
