@@ -416,6 +416,7 @@ bool PastimeLayer::goalMet() const {
 }
 
 void PastimeLayer::saveData(int stars) {
+    m_BestBefore = UserData::sharedUserData()->GetLevelScore(currentLevel());
     UserData::sharedUserData()->saveLevelResult(currentLevel(), game_score, stars,
                                                 config()->getMaxConfigLevel(nullptr));
 }
@@ -491,7 +492,10 @@ void PastimeLayer::lateGameResurrection() {
 }
 
 void PastimeLayer::toWinlayer() {
-    if (FinallyGame* dialog = FinallyGame::create()) showEndDialog(dialog, kResultTag);
+    FinallyGame* dialog = FinallyGame::create();
+    if (!dialog) return;
+    dialog->showBest(currentLevel(), m_BestBefore);
+    showEndDialog(dialog, kResultTag);
 }
 
 void PastimeLayer::refreshGold() {

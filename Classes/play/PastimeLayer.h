@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,6 +283,8 @@ public:
 private:
     // Set by the pause button, cleared through pauseDialogClosed.
     engine::Layer* m_PauseDialog = nullptr;
+    // The level's best score just before its result was saved; no "New best!" without a save.
+    int m_BestBefore = std::numeric_limits<int>::max();
     bool init() override { return false; }
     bool findWidgets();
     void wireButtons();
