@@ -58,6 +58,8 @@ public:
     static constexpr int kUiZ = 11;
     static constexpr int kPropDialogZ = 20;
     static constexpr int kPauseDialogZ = 21;
+    static constexpr int kScorePopZ = 31;
+    static constexpr int kShotsZ = 32;
     static constexpr int kFlyingZ = 33;
     static constexpr int kResultZ = 34;
     static constexpr int kResultTag = 7777;
@@ -290,6 +292,10 @@ private:
     void wireButtons();
     void createStarArms();
     void createShotsLabel();
+    engine::Vec2 clearOfOtherJarScores(engine::Vec2 at) const;
+    static constexpr int kJarScoreTag = 7102;
+    static constexpr int kJarScoreStack = 8;
+    static constexpr engine::Vec2 kJarScoreGap{70.0f, 42.0f};
     void showLevelNumber();
     void initAcceptObserMsg();
     void allInited();

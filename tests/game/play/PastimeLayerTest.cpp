@@ -34,7 +34,7 @@ protected:
         std::vector<engine::LabelAtlas*> out;
         for (engine::Node* child : screen->getChildren()) {
             auto* label = dynamic_cast<engine::LabelAtlas*>(child);
-            if (label && child->getLocalZOrder() == PastimeLayer::kFlyingZ) out.push_back(label);
+            if (label && child->getLocalZOrder() == PastimeLayer::kScorePopZ) out.push_back(label);
         }
         return out;
     }
@@ -127,6 +127,23 @@ TEST_F(PastimeLayerTest, ScorePopUpTakesTheFirstBandAtOrAboveThePoints) {
     bands.clear();
     screen->makeScoreLabel(5, engine::Vec2(300, 600), false);
     EXPECT_TRUE(scoreLabels().empty());
+}
+
+// Jar points landing together climb as a ladder, each clear of the one below, and rise
+// together; the shots counter and the encouragement words draw above every pop-up.
+TEST_F(PastimeLayerTest, JarPointsLandingTogetherStackApartUnderTheShotsAndWords) {
+    startLevel(1);
+    for (int i = 0; i < 3; ++i) screen->makeScoreLabel(1000, engine::Vec2(360, 200), true);
+    screen->makeScoreLabel(500, engine::Vec2(560, 200), true);
+    std::vector<engine::LabelAtlas*> labels = scoreLabels();
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_FLOAT_EQ(labels[1]->getPositionY() - labels[0]->getPositionY(), 42.0f);
+    EXPECT_FLOAT_EQ(labels[2]->getPositionY() - labels[1]->getPositionY(), 42.0f);
+    EXPECT_FLOAT_EQ(labels[3]->getPositionY(), 200.0f) << "another jar's points keep their place";
+    tick(20);
+    EXPECT_NEAR(labels[2]->getPositionY() - labels[1]->getPositionY(), 42.0f, 0.01f) << "the ladder keeps its spacing";
+    EXPECT_LT(PastimeLayer::kScorePopZ, PastimeLayer::kShotsZ);
+    EXPECT_LT(PastimeLayer::kShotsZ, PastimeLayer::kFlyingZ);
 }
 
 TEST_F(PastimeLayerTest, CombosMultiplyRemovedBubblesButNotJarPoints) {
