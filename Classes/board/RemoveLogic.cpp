@@ -193,6 +193,7 @@ void RemoveLogic::landShotBetweenBubbles(Papaw* shot) {
     shot->removeBubble2();
     m_ContactBubble = nullptr;
     const RowCol cell = hitCell();
+    m_MapLayer->noteLanding(cell);
     BoardHost* host = m_MapLayer->getHost();
     if (m_MapLayer->tileAt(cell.row, cell.column) && host) host->popStarNumber();
     if (Papaw* fresh = fixationNewBubble(kind, cell)) applyLandingRules(fresh);
@@ -205,6 +206,7 @@ void RemoveLogic::landShotAtCeiling(Papaw* shot) {
     shot->removeBubble2();
     m_ContactBubble = nullptr;
     const RowCol cell = hitCell();
+    m_MapLayer->noteLanding(cell);
     BoardHost* host = m_MapLayer->getHost();
     if (m_MapLayer->tileAt(cell.row, cell.column) && host) host->popStarNumber();
     if (rainbow || bomb) {

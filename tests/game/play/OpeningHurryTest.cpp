@@ -1,61 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "board/MapLayer.h"
 #include "board/MoveLayer.h"
-#include "board/PastimeScene.h"
-#include "data/DownPapawData.h"
-#include "data/GuankaData.h"
-#include "data/PapawData.h"
-#include "data/UpPapawData.h"
-#include "engine/armature/ArmatureDataManager.h"
-#include "engine/base/Director.h"
-#include "engine/input/TouchDispatcher.h"
-#include "frontend/MajorScene.h"
-#include "game/play/StandInNavigator.h"
-#include "game/state/StateSandbox.h"
-#include "play/PastimeLayer.h"
+#include "game/play/ShippedLevelSandbox.h"
 
 namespace {
 
-using Phase = engine::TouchDispatcher::Phase;
-
-// The shipped levels on the real game screen, with the touches a finger gives.
-class OpeningHurryTest : public StateSandbox {
+class OpeningHurryTest : public ShippedLevelSandbox {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-
-    void SetUp() override {
-        StateSandbox::SetUp();
-        GuankaData::destroyInstance();
-        PapawData::destroyInstance();
-        UpPapawData::destroyInstance();
-        DownPapawData::destroyInstance();
-        engine::ArmatureDataManager::getInstance()->removeAll();
-        MajorScene::loadTablesAndAnimations();
-        engine::Director* director = engine::Director::getInstance();
-        director->setFrameSize(engine::Size(720, 1280));
-        director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-        navigator.install();
-    }
-    void TearDown() override {
-        engine::Director::getInstance()->end();
-        Navigator::install(nullptr);
-        engine::ArmatureDataManager::getInstance()->removeAll();
-        GuankaData::destroyInstance();
-        StateSandbox::TearDown();
-    }
-
-    MapLayer* start(int level) {
-        engine::Director* director = engine::Director::getInstance();
-        director->end();
-        UserData::sharedUserData()->currentLevel = level;
-        director->runWithScene(PastimeLayer::levelScene());
-        director->mainLoop(kDt);
-        auto* game = dynamic_cast<PastimeScene*>(director->getRunningScene()->getChildByTag(PastimeScene::kTag));
-        auto* screen = game ? dynamic_cast<PastimeLayer*>(game->getGameScreen()) : nullptr;
-        return screen ? screen->getBoard() : nullptr;
-    }
-
     // Frames until the board is ready to shoot, with the touches of `taps` (frame, phase) fed
     // before their frames; -1 past `limit`.
     int openingFrames(int level, const std::vector<std::pair<int, Phase>>& taps, int limit = 4000) {
@@ -70,9 +21,6 @@ protected:
         }
         return -1;
     }
-
-    StandInNavigator navigator;
-    AssetRootGuard root{BJ_TEST_ASSETS};
 };
 
 // A tap meant to hurry the opening must never slow it: lifting the finger gives the
