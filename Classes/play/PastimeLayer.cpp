@@ -331,6 +331,16 @@ void PastimeLayer::update(float dt) {
         all_inited = true;
     }
     refreshShow();
+    hideTutorialHandWhileAiming();
+}
+
+// The tutorial's hand would sit on the line the player draws: it waits while they aim.
+void PastimeLayer::hideTutorialHandWhileAiming() {
+    auto* guide = dynamic_cast<GuidUi*>(getChildByTag(kGuideTag));
+    engine::Armature* hand = guide ? guide->getFinger() : nullptr;
+    if (!hand) return;
+    const bool aiming = m_Board->m_AimLine && m_Board->m_AimLine->getDrawing();
+    if (hand->isVisible() == aiming) hand->setVisible(!aiming);
 }
 
 void PastimeLayer::allInited() {

@@ -299,6 +299,7 @@ private:
     void showLevelNumber();
     void initAcceptObserMsg();
     void allInited();
+    void hideTutorialHandWhileAiming();
     void refreshSkill(int index);
     void colourShotsLabel();
     bool boardAcceptsBooster() const;

@@ -5,6 +5,7 @@
 #include "board/spotContainer.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -12,7 +13,9 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
+#include "engine/ui/TouchGroup.h"
 #include "game/play/PlaySandbox.h"
+#include "play/GuidUi.h"
 
 namespace {
 
@@ -144,6 +147,34 @@ TEST_F(PastimeLayerTest, JarPointsLandingTogetherStackApartUnderTheShotsAndWords
     EXPECT_NEAR(labels[2]->getPositionY() - labels[1]->getPositionY(), 42.0f, 0.01f) << "the ladder keeps its spacing";
     EXPECT_LT(PastimeLayer::kScorePopZ, PastimeLayer::kShotsZ);
     EXPECT_LT(PastimeLayer::kShotsZ, PastimeLayer::kFlyingZ);
+}
+
+// The tutorial's hand waits while the player aims, and comes back when the finger lifts.
+TEST_F(PastimeLayerTest, TheTutorialHandHidesWhileThePlayerAims) {
+    startLevel(1);
+    auto* guide = dynamic_cast<GuidUi*>(screen->getChildByTag(PastimeLayer::kGuideTag));
+    ASSERT_NE(guide, nullptr);
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    using Phase = engine::TouchDispatcher::Phase;
+    for (int page = 0; page < 8 && !guide->getFinger(); ++page) {
+        engine::ui::Widget* next = guide->getUi()->getWidgetByName("guid_skip_pic");
+        ASSERT_NE(next, nullptr);
+        touches->handleTouch(Phase::Began, 1, next->getWorldPosition());
+        touches->handleTouch(Phase::Ended, 1, next->getWorldPosition());
+        tick(40);
+    }
+    ASSERT_NE(guide->getFinger(), nullptr) << "level 1's tutorial ends on the hand";
+    tick(40);
+    EXPECT_TRUE(guide->getFinger()->isVisible());
+    touches->handleTouch(Phase::Began, 0, engine::Vec2(300, 900));
+    tick(1);
+    ASSERT_TRUE(board()->m_AimLine->getDrawing());
+    EXPECT_FALSE(guide->getFinger()->isVisible());
+    // Lifted low, by the jars: no shot, the line goes, the hand comes back.
+    touches->handleTouch(Phase::Ended, 0, engine::Vec2(100, 60));
+    tick(1);
+    ASSERT_EQ(screen->getChildByTag(PastimeLayer::kGuideTag), guide);
+    EXPECT_TRUE(guide->getFinger()->isVisible());
 }
 
 TEST_F(PastimeLayerTest, CombosMultiplyRemovedBubblesButNotJarPoints) {
