@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "board/Obstacle.h"
 #include "board/PapawDown.h"
 #include "board/RemoveLogicHooks.h"
 #include "board/spotContainer.h"
@@ -147,6 +148,34 @@ TEST_F(PastimeLayerTest, JarPointsLandingTogetherStackApartUnderTheShotsAndWords
     EXPECT_NEAR(labels[2]->getPositionY() - labels[1]->getPositionY(), 42.0f, 0.01f) << "the ladder keeps its spacing";
     EXPECT_LT(PastimeLayer::kScorePopZ, PastimeLayer::kShotsZ);
     EXPECT_LT(PastimeLayer::kShotsZ, PastimeLayer::kFlyingZ);
+}
+
+// The booster pictures and their count badges sit over the board: no hairball place may lie
+// under them, at any screen shape.
+TEST_F(PastimeLayerTest, NoBoosterPictureCoversAHairballPlace) {
+    for (const engine::Size frame : {engine::Size(720, 1280), engine::Size(1080, 2400), engine::Size(1440, 3200),
+                                     engine::Size(768, 1024), engine::Size(1920, 1080)}) {
+        engine::Director::getInstance()->setFrameSize(frame);
+        engine::Director::getInstance()->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+        startLevel(2);
+        for (int n = 1; n <= 3; ++n) {
+            for (const std::string name : {"main_skill" + std::to_string(n) + "_pic", "main_skill" + std::to_string(n) + "num_pic"}) {
+                auto* picture = screen->m_Ui->getWidgetByName(name.c_str());
+                ASSERT_NE(picture, nullptr) << name;
+                const engine::Vec2 low = picture->convertToWorldSpace(engine::Vec2(0, 0));
+                const engine::Vec2 high = picture->convertToWorldSpace(
+                    engine::Vec2(picture->getContentSize().width, picture->getContentSize().height));
+                for (int place = 0; place < Obstacle::kPlaceCount; ++place) {
+                    const engine::Vec2 pin = board()->convertToWorldSpace(Obstacle::placePoint(place));
+                    // A pin is 24 points across, its outline 2 more all round.
+                    const float r = 14.0f;
+                    const bool covered = pin.x + r > low.x && pin.x - r < high.x && pin.y + r > low.y && pin.y - r < high.y;
+                    EXPECT_FALSE(covered) << name << " covers hairball place " << place << " at " << frame.width << "x"
+                                          << frame.height;
+                }
+            }
+        }
+    }
 }
 
 // The tutorial's hand waits while the player aims, and comes back when the finger lifts.
