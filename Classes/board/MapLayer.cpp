@@ -91,6 +91,7 @@ bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> wor
 std::vector<std::string> MapLayer::pictures() {
     std::vector<std::string> paths = engine::ArmatureDataManager::getInstance()->allPictures();
     paths.push_back(PastimeScene::kBackgroundPicture);
+    paths.push_back(PastimeScene::kGroundPicture);
     paths.push_back(kAimSightPicture);
     for (const std::string& path : BottomLayer::pictures()) paths.push_back(path);
     for (const std::string& path : spotContainer::pictures()) paths.push_back(path);

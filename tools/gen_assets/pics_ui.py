@@ -2,7 +2,7 @@
 import math
 import random
 
-from PIL import Image, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 import pics_bubbles as pb
 from canvas import (FONT_BOLD, SS, Canvas, darker, hex_rgb, horizontal, intersect, lighter,
@@ -151,6 +151,31 @@ def background(stops, seed, shapes, calm=False):
             d.ellipse((x - r, h - 90 - r * 0.6, x + r, h - 90 + r * 1.4), fill=(255, 255, 255, 70))
         img.alpha_composite(clouds.filter(ImageFilter.GaussianBlur(18)))
     return img.convert("RGB")
+
+
+def ground():
+    """The cloud floor the jars stand on: a bank of soft puffs, lilac under a light rim,
+    720 x 190 points, drawn from the bottom of the screen up to just above the jars' feet.
+    It is stretched across a wider frame, so its puffs vary slowly along the width."""
+    c = Canvas(720, 190)
+    rnd = random.Random(31)
+    shape = c.mask()
+    d = ImageDraw.Draw(shape)
+    d.rectangle((0, c.s(70), c.W, c.H), fill=255)
+    x = -40.0
+    while x < c.w + 60:
+        r = rnd.uniform(46, 74)
+        top = rnd.uniform(22, 44)
+        d.ellipse((c.s(x - r), c.s(top), c.s(x + r), c.s(top + 2 * r)), fill=255)
+        x += r * rnd.uniform(1.0, 1.4)
+    shape = c.blurred(shape, 1.2)
+    grad = Image.linear_gradient("L").resize((c.W, c.H), Image.BILINEAR)
+    c.paint(shape, ramp(grad, [(0, hex_rgb("#F7E3F1")), (0.35, hex_rgb("#E5C3E4")), (1, hex_rgb("#B894CF"))]))
+    # A light rim along the top of each puff.
+    rim = ImageChops.subtract(shape, ImageChops.offset(shape, 0, c.s(7)))
+    c.paint(c.blurred(rim, 2), (255, 255, 255), 0.8)
+    c.clip(shape)
+    return c.result()
 
 
 def backgrounds():
@@ -562,6 +587,7 @@ def build():
     yield "other/transmit_aim.png", launcher_aim()
     yield "other/heand.png", ceiling()
     yield from backgrounds()
+    yield "other/ground.png", ground()
     yield "UI/UI/common/top_panel.png", top_panel()
     yield "UI/UI/common/panel.png", panel(600, 700)
     yield "UI/UI/common/panel_small.png", panel(600, 400)
