@@ -178,6 +178,41 @@ def ground():
     return c.result()
 
 
+def map_scenery():
+    """Small pictures for the level map's margins beside the rows: a flower, a leafy sprig,
+    a twinkle and the dots of the path between rows (88 px drawn at 44 points)."""
+    flower = Canvas(88, 88)
+    flower.shadow(flower.circle_mask(44, 46, 30), 0, 2, 3, 0.25, (90, 40, 80))
+    for k in range(5):
+        a = math.radians(-90 + 72 * k)
+        flower.paint(flower.circle_mask(44 + 17 * math.cos(a), 44 + 17 * math.sin(a), 15), hex_rgb("#FF8FB8"))
+        flower.paint(flower.circle_mask(44 + 14 * math.cos(a) - 3, 44 + 14 * math.sin(a) - 3, 6, blur=2),
+                     (255, 255, 255), 0.45)
+    flower.paint(flower.circle_mask(44, 44, 11), hex_rgb("#FFD54A"))
+    flower.paint(flower.circle_mask(41, 41, 4, blur=1.5), (255, 255, 255), 0.7)
+    yield "other/map_flower.png", flower.result()
+
+    sprig = Canvas(88, 88)
+    sprig.paint(sprig.line_mask([(30, 78), (44, 50), (58, 16)], 5), hex_rgb("#3E9E5A"))
+    for (x, y, side) in ((38, 62, -1), (48, 40, 1), (52, 26, -1), (40, 50, 1)):
+        leaf = sprig.ellipse_mask(x + side * 10 - 11, y - 7, x + side * 10 + 11, y + 7)
+        sprig.paint(leaf, hex_rgb("#6CCB78"))
+    yield "other/map_sprig.png", sprig.result()
+
+    twinkle = Canvas(88, 88)
+    glow = twinkle.circle_mask(44, 44, 26, blur=10)
+    twinkle.paint(glow, (255, 240, 190), 0.55)
+    twinkle.paint(twinkle.poly_mask(star_points(44, 44, 30, 9, n=4, rot=-90)), (255, 255, 255))
+    twinkle.paint(twinkle.circle_mask(44, 44, 6), hex_rgb("#FFE27A"))
+    yield "other/map_twinkle.png", twinkle.result()
+
+    dots = Canvas(88, 88)
+    for (x, y, r) in ((24, 70, 7), (44, 44, 8), (64, 18, 7)):
+        dots.shadow(dots.circle_mask(x, y, r), 0, 1.5, 2, 0.3, (120, 60, 60))
+        dots.paint(dots.circle_mask(x, y, r), (255, 250, 240))
+    yield "other/map_path.png", dots.result()
+
+
 def backgrounds():
     hx = hex_rgb
     yield "other/bg_game.jpg", background(
@@ -627,6 +662,7 @@ def build():
     yield "other/load_imge.png", spinner()
     yield "UI/UI/common/title.png", title_picture()
     yield "other/level_role.png", role_marker()
+    yield from map_scenery()
     yield "other/coins_reward/coins_reward_bottom.png", reward_bottom()
     yield "other/coins_reward/coins.png", coin_pile()
     for name, n in (("one", 1), ("three", 3), ("five", 5)):
