@@ -9,6 +9,7 @@
 #include "frontend/GameApplication.h"
 #include "frontend/RewardScreens.h"
 #include "frontend/StoreNotice.h"
+#include "state/PendingCredits.h"
 
 namespace {
 
@@ -41,5 +42,7 @@ void startProgram(const CommandLine& cl) {
 void endProgram() {
     EditorSession::finish();
     StoreNotice::uninstall();
+    // The application says it at its end; a level or editor run has none.
+    if (!application()) PendingCredits::reportAtExit();
     application().reset();
 }

@@ -115,26 +115,30 @@ void Director::runStep(float dt) {
     applyPendingScene();
 }
 
-bool Director::runOnMainThread(std::function<void()> fn) {
+bool Director::runOnMainThread(std::function<void()> fn) { return runOnMainThreadOnce(nullptr, std::move(fn)); }
+
+bool Director::runOnMainThreadOnce(const void* key, std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (key && std::any_of(m_queue.begin(), m_queue.end(), [key](const auto& call) { return call.first == key; }))
+        return true;
     if (m_queue.size() >= kMainThreadQueueLimit) {
         if (!m_queueDropLogged)
             logLine("DIRECTOR", "main-thread queue full (%zu calls); dropping calls this frame", m_queue.size());
         m_queueDropLogged = true;
         return false;
     }
-    m_queue.push_back(std::move(fn));
+    m_queue.emplace_back(key, std::move(fn));
     return true;
 }
 
 void Director::runMainThreadQueue() {
-    std::vector<std::function<void()>> calls;
+    std::vector<std::pair<const void*, std::function<void()>>> calls;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         calls.swap(m_queue);
         m_queueDropLogged = false;
     }
-    for (auto& call : calls) call();
+    for (auto& call : calls) call.second();
 }
 
 void Director::setFrameSize(const Size& frame) {
