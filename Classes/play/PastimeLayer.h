@@ -58,8 +58,9 @@ public:
     static constexpr int kUiZ = 11;
     static constexpr int kPropDialogZ = 20;
     static constexpr int kPauseDialogZ = 21;
-    static constexpr int kScorePopZ = 31;
-    static constexpr int kShotsZ = 32;
+    // Score pop-ups under the shots counter, both under the props and pause dialogs (20, 21).
+    static constexpr int kScorePopZ = 18;
+    static constexpr int kShotsZ = 19;
     static constexpr int kFlyingZ = 33;
     static constexpr int kResultZ = 34;
     static constexpr int kResultTag = 7777;

@@ -158,6 +158,7 @@ TEST_F(PastimeLayerTest, JarPointsLandingTogetherStackApartUnderTheShotsAndWords
     EXPECT_NEAR(labels[2]->getPositionY() - labels[1]->getPositionY(), 42.0f, 0.01f) << "the ladder keeps its spacing";
     EXPECT_LT(PastimeLayer::kScorePopZ, PastimeLayer::kShotsZ);
     EXPECT_LT(PastimeLayer::kShotsZ, PastimeLayer::kFlyingZ);
+    EXPECT_LT(PastimeLayer::kShotsZ, PastimeLayer::kPropDialogZ) << "the dialogs' dim covers the counter";
 }
 
 // The booster pictures and their count badges sit over the board: no hairball place may lie
