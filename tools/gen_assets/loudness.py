@@ -3,9 +3,9 @@
 
     /usr/bin/python3 tools/gen_assets/loudness.py assets/voice/bgm.mp3 assets/voice/*.mp3
 
-decodes each MP3 with lame and prints its integrated loudness, its sample peak, and for a
-loop the short-term (3 s) loudness of its last and first seconds, which must match for the
-join to go unheard.
+decodes each MP3 with lame and prints its integrated loudness (a clip under 0.4 s, too short
+for the gated figure, its whole-clip loudness), its sample peak, and for a loop the loudness
+of its last and first 3 s, which must match for the join to go unheard.
 """
 import math
 import os
@@ -66,7 +66,7 @@ def integrated(samples, rate):
 
 
 def short_term(samples, rate):
-    """Loudness of the whole of a 3 s stretch (LUFS), ungated."""
+    """Loudness of the whole of a stretch (LUFS), ungated: 3 s of a loop, or a short clip."""
     weighted = k_weighted(samples, rate)
     return _lufs(sum(v * v for v in weighted) / len(weighted))
 
@@ -91,7 +91,11 @@ def decode(mp3):
 def main(paths):
     for path in paths:
         samples, rate = decode(path)
-        line = f"{path}: {integrated(samples, rate):6.1f} LUFS, peak {peak_dbfs(samples):5.1f} dBFS"
+        if len(samples) < 0.4 * rate:
+            # Too short for a gated value: the loudness of the whole clip instead.
+            line = f"{path}: {short_term(samples, rate):6.1f} LUFS (whole clip), peak {peak_dbfs(samples):5.1f} dBFS"
+        else:
+            line = f"{path}: {integrated(samples, rate):6.1f} LUFS, peak {peak_dbfs(samples):5.1f} dBFS"
         if len(samples) > 20 * rate:
             # A loop: the three seconds before the join against the three after it.
             tail, head = samples[-3 * rate:], samples[:3 * rate]
