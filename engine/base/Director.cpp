@@ -36,6 +36,7 @@ void Director::runWithScene(Scene* scene) {
     }
     scene->retain();
     m_runningScene = scene;
+    applyTouchArea();
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -57,6 +58,7 @@ void Director::applyPendingScene() {
     m_nextScene = nullptr;
     Scene* old = m_runningScene;
     m_runningScene = next;
+    applyTouchArea();
     if (old) {
         old->onExit();
         old->cleanup();
@@ -165,8 +167,14 @@ void Director::updateVisibleSize() {
     m_visibleSize = m_shape.visible();
     m_scaleX = m_frameSize.width / m_visibleSize.width;
     m_scaleY = m_frameSize.height / m_visibleSize.height;
-    // Touches that land beside the design column (landscape sides, tablet margins) do nothing.
-    m_touchDispatcher->setTouchArea(m_shape.playArea());
+    applyTouchArea();
+}
+
+void Director::applyTouchArea() {
+    // Touches that land beside the design column (landscape sides, tablet margins) do
+    // nothing, unless the scene is laid out over the whole frame.
+    const bool whole = m_runningScene && m_runningScene->touchesWholeFrame();
+    m_touchDispatcher->setTouchArea(whole ? Rect() : m_shape.playArea());
 }
 
 Vec2 Director::convertFrameToDesign(const Vec2& framePoint) const {

@@ -93,6 +93,8 @@ private:
     void runStep(float dt);
     void applyPendingScene();
     void updateVisibleSize();
+    // The touch area follows the running scene: the play area, or the whole frame.
+    void applyTouchArea();
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
