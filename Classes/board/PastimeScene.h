@@ -19,6 +19,7 @@ class PastimeScene : public engine::Layer {
 public:
     static constexpr int kTag = 41;
     static constexpr const char* kBackgroundPicture = "other/bg_game.jpg";
+    static constexpr const char* kGroundPicture = "other/ground.png";
     static constexpr float kPointsPerMetre = units::kPointsPerMetre;
     static constexpr float kGravityY = -15.0f;
     static constexpr int kVelocityIterations = 12;

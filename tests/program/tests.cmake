@@ -119,6 +119,13 @@ add_test(NAME program_fails_on_unwritable_frame_statistics
 set_tests_properties(program_fails_on_unwritable_frame_statistics PROPERTIES WILL_FAIL TRUE
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 
+# A tap hurries the closing throw of a won level without changing its outcome.
+add_test(NAME program_tap_hurries_the_closing_throw
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DWORK=${CMAKE_BINARY_DIR}/bonus_hurry
+          -DLEVEL=5 -DSEED=1 -P ${CMAKE_CURRENT_LIST_DIR}/bonus_hurry.cmake)
+set_tests_properties(program_tap_hurries_the_closing_throw PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
 # Every coin of a burst of platform calls, once, also after a restart.
 add_test(NAME program_credits_every_coin_of_a_burst
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DWORK=${CMAKE_BINARY_DIR}/credits_burst
