@@ -16,8 +16,6 @@ namespace {
 
 using units::kPointsPerMetre;
 
-engine::Node* nodeOf(b2Body* body) { return reinterpret_cast<engine::Node*>(body->GetUserData().pointer); }
-
 // The contact rules of the board's listener, for one shot: what it meets first decides.
 class FirstLanding : public b2ContactListener {
 public:

@@ -170,7 +170,7 @@ TEST_F(PastimeLayerTest, NoBoosterPictureCoversAHairballPlace) {
         engine::Director::getInstance()->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
         startLevel(2);
         for (int n = 1; n <= 3; ++n) {
-            for (const std::string name : {"main_skill" + std::to_string(n) + "_pic", "main_skill" + std::to_string(n) + "num_pic"}) {
+            for (const std::string& name : {"main_skill" + std::to_string(n) + "_pic", "main_skill" + std::to_string(n) + "num_pic"}) {
                 auto* picture = screen->m_Ui->getWidgetByName(name.c_str());
                 ASSERT_NE(picture, nullptr) << name;
                 const engine::Vec2 low = picture->convertToWorldSpace(engine::Vec2(0, 0));
