@@ -99,3 +99,23 @@ add_test(NAME program_fails_on_unwritable_frame_statistics
           --frame-stats ${CMAKE_BINARY_DIR}/no-such-folder/stats.csv)
 set_tests_properties(program_fails_on_unwritable_frame_statistics PROPERTIES WILL_FAIL TRUE
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# A store the program cannot save to plays on and says so: a read-only file (an ordinary
+# user's; root runs it as nobody), a read-only mount, a disk with 0 and 8 KB free (the mounted
+# cases need root for a tmpfs of their own and skip elsewhere), a store another program holds
+# locked from the start.
+add_executable(store_holder ${CMAKE_CURRENT_LIST_DIR}/StoreHolder.cpp)
+target_link_libraries(store_holder PRIVATE SQLite::SQLite3)
+function(bj_unsaved_store_test name case reason)
+  add_test(NAME program_unsaved_${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DHOLDER=$<TARGET_FILE:store_holder>
+            -DDIR=${CMAKE_BINARY_DIR}/unsaved_${name} -DCASE=${case} "-DREASON=${reason}" ${ARGN}
+            -P ${CMAKE_CURRENT_LIST_DIR}/unsaved_store.cmake)
+  set_tests_properties(program_unsaved_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:"
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()
+bj_unsaved_store_test(read_only_file read-only-file "the save file is read-only")
+bj_unsaved_store_test(read_only_mount read-only-mount "the save file is read-only")
+bj_unsaved_store_test(disk_full disk-full "the disk is full" -DFREE_KB=0)
+bj_unsaved_store_test(disk_8k_free disk-full "the disk is full" -DFREE_KB=8)
+bj_unsaved_store_test(locked_at_start locked "the save file is locked by another program")
