@@ -12,6 +12,7 @@
 #include "FrameStats.h"
 #include "FrontendLaunch.h"
 #include "ReplaySession.h"
+#include "ScratchStore.h"
 #include "StateDump.h"
 #include "engine/base/Random48.h"
 #include "engine/base/Director.h"
@@ -149,8 +150,10 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
             captured = true;
         }
         const auto now = Clock::now();
-        // A stall (a dragged window, a debugger) must not throw the game a huge step.
-        const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        // A stall (a dragged window, a debugger) must not throw the game a huge step, nor two
+        // frames at once a step too small for a replay to take.
+        const double dt = std::clamp(std::chrono::duration<double>(now - last).count(),
+                                     static_cast<double>(ScriptPlayer::kMinDt), 0.25);
         last = now;
         stats.beginFrame();
         player.beforeFrame();
@@ -200,6 +203,14 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
+    // A file named where the store goes must be one (SQLite would take a folder for a
+    // damaged store).
+    if (const std::string why = FileUtils::notAFile(cl.save); !cl.save.empty() && !why.empty()) {
+        std::fprintf(stderr, "bubblejars: --save %s: %s\n", cl.save.c_str(), why.c_str());
+        return 2;
+    }
+    // The scratch stores of runs that were killed.
+    ScratchStore::removeStale();
     ReplaySession session;
     if (!session.prepare(cl, !cl.headless)) return 2;
     configureEngine(cl);

@@ -119,3 +119,13 @@ bj_unsaved_store_test(read_only_mount read-only-mount "the save file is read-onl
 bj_unsaved_store_test(disk_full disk-full "the disk is full" -DFREE_KB=0)
 bj_unsaved_store_test(disk_8k_free disk-full "the disk is full" -DFREE_KB=8)
 bj_unsaved_store_test(locked_at_start locked "the save file is locked by another program")
+
+# Files past their bounds: refused with exit 2 when the program is asked to read them, logged
+# and done without when the running game meets them; a killed replay's scratch store removed
+# by the next start.
+add_test(NAME program_refuses_unbounded_inputs
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DASSETS=${CMAKE_SOURCE_DIR}/assets
+          -DWORK=${CMAKE_BINARY_DIR}/bounded_inputs
+          -P ${CMAKE_CURRENT_LIST_DIR}/bounded_inputs.cmake)
+set_tests_properties(program_refuses_unbounded_inputs PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
