@@ -66,7 +66,9 @@ ReadResult readAll(int fd, size_t maxBytes, Bytes& out) {
     }
 }
 
-std::string megabytes(size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+std::string megabytes(size_t bytes) {
+    return bytes >= (size_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+}
 
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
