@@ -77,15 +77,14 @@ bool ReplayPlayer::applyTo(CommandLine& cl) {
     // Before anything reads the store: the game caches some values when it first reads them.
     engine::UserDefault::setStorePath(m_Scratch);
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    {
-        engine::UserDefault::Batch batch("replay_start");
-        for (const auto& [key, value] : m_Script.header().store)
-            store->setStringForKey(key.c_str(), value);
-    }
-    if (store->takeSaveFailure()) {
-        m_Error = m_Scratch + ": the scratch store could not be written";
+    engine::UserDefault::Batch batch("replay_start");
+    for (const auto& [key, value] : m_Script.header().store) store->setStringForKey(key.c_str(), value);
+    const engine::UserDefault::CommitResult written = batch.commit();
+    if (!written.saved()) {
+        m_Error = m_Scratch + ": the scratch store could not be written (" + written.reason + ")";
         return false;
     }
+    store->takeSaveFailure();
     return true;
 }
 
