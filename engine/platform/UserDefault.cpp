@@ -369,7 +369,15 @@ void UserDefault::keepInMemory(const std::string& path, const std::string& why) 
 bool UserDefault::open(const std::string& path) {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     m_unsaved.clear();
+    m_inMemoryByChoice = path == ":memory:";
     m_openFailure = "the save file cannot be opened";
+    // Asked for by name (the level checker, the editor's runs): kept for the run, never saved,
+    // and nothing to tell the player about.
+    if (m_inMemoryByChoice) {
+        tryOpen(path);
+        m_unsaved = "the store is kept in memory only";
+        return false;
+    }
     const FileKind kind = kindOfFile(path);
     if (kind == FileKind::NotAFile || kind == FileKind::Unreadable) {
         close();
@@ -454,6 +462,7 @@ UserDefault::CommitResult UserDefault::change(sqlite3_stmt* statement, const cha
 
 // A commit that went through: on the disk, or only in the memory copy.
 UserDefault::CommitResult UserDefault::landed() {
+    if (m_inMemoryByChoice) return CommitResult::notSaved(m_unsaved);
     if (!m_unsaved.empty()) return fail(m_unsaved);
     committed();
     return {};
@@ -505,10 +514,41 @@ static std::function<void()>& commitListener() {
     return listener;
 }
 
+struct CommitListeners {
+    std::mutex lock;
+    int next = 1;
+    std::vector<std::pair<int, std::function<void()>>> all;
+};
+
+static CommitListeners& commitListeners() {
+    static CommitListeners listeners;
+    return listeners;
+}
+
 void UserDefault::setCommitListener(std::function<void()> listener) { commitListener() = std::move(listener); }
+
+int UserDefault::addCommitListener(std::function<void()> listener) {
+    CommitListeners& listeners = commitListeners();
+    std::lock_guard<std::mutex> guard(listeners.lock);
+    listeners.all.emplace_back(listeners.next, std::move(listener));
+    return listeners.next++;
+}
+
+void UserDefault::removeCommitListener(int id) {
+    CommitListeners& listeners = commitListeners();
+    std::lock_guard<std::mutex> guard(listeners.lock);
+    std::erase_if(listeners.all, [id](const auto& entry) { return entry.first == id; });
+}
 
 void UserDefault::committed() {
     if (commitListener()) commitListener()();
+    std::vector<std::function<void()>> others;
+    {
+        CommitListeners& listeners = commitListeners();
+        std::lock_guard<std::mutex> guard(listeners.lock);
+        for (const auto& entry : listeners.all) others.push_back(entry.second);
+    }
+    for (const auto& listener : others) listener();
 }
 
 void UserDefault::killPoint() {

@@ -61,6 +61,9 @@ public:
     // Called after each change that reached the file: a set outside a batch, a batch's
     // commit. The browser build copies the file to lasting storage then.
     static void setCommitListener(std::function<void()> listener);
+    // Further listeners of the same moments, kept until removed by the number returned.
+    static int addCommitListener(std::function<void()> listener);
+    static void removeCommitListener(int id);
 
     bool getBoolForKey(const char* key, bool defaultValue = false);
     int getIntegerForKey(const char* key, int defaultValue = 0);
@@ -80,7 +83,9 @@ public:
     CommitResult removeKey(const char* key);
     void flush();
 
-    // The batch calls behind Batch; each begin needs its commit.
+    // The batch calls behind Batch; each begin needs its commit. The outermost batch is Saved
+    // only when its values reached the store file: not when it rolled back, a write in it
+    // failed, or the store lives in memory only (a read-only copy, `:memory:`).
     void beginBatch(const char* name = "");
     CommitResult commitBatch();
 
@@ -127,6 +132,7 @@ private:
     std::string m_failureReason;
     // Set while the store lives in memory (a read-only copy, or no file at all).
     std::string m_unsaved;
+    bool m_inMemoryByChoice = false;
     // Why the last open failed.
     std::string m_openFailure;
     // The open batch: its depth, whether its transaction began, whether a write in it failed.
