@@ -164,7 +164,8 @@ TEST_F(UserDefaultCommitTest, ReadOnlyStoreIsShownNotMovedAside) {
     EXPECT_TRUE(store()->setIntegerForKey("score", 6).saved()) << "writable again, on disk again";
 }
 
-// Only a file that is no database is moved aside, read-only or not; a folder never is.
+// Only a file that is no database is moved aside, read-only or not; a folder never is, and
+// a store in memory says so.
 TEST_F(UserDefaultCommitTest, OnlyWhatIsNoDatabaseIsMovedAside) {
     writeFileBytes(m_path, std::string(4096, 'z'));
     ASSERT_EQ(chmod(m_path.c_str(), 0444), 0);
@@ -175,6 +176,12 @@ TEST_F(UserDefaultCommitTest, OnlyWhatIsNoDatabaseIsMovedAside) {
                 EXPECT_TRUE(store()->setIntegerForKey("score", 2).saved()) << "a new store on disk";
                 EXPECT_EQ(folderNames().size(), 4u) << "store.db, its two lock files, the damaged one";
             });
+
+    // Memory asked for by name (the level checker, the editor): not saved, and no notice.
+    UserDefault::setStorePath(":memory:");
+    EXPECT_EQ(store()->setIntegerForKey("score", 2).reason, "the store is kept in memory only");
+    EXPECT_EQ(store()->getIntegerForKey("score"), 2);
+    EXPECT_FALSE(store()->hasSaveFailure());
 
     const std::string folder = m_folder.file("a-folder");
     std::filesystem::create_directories(folder + "/inside");
