@@ -159,8 +159,9 @@ engine::UserDefault::CommitResult UserData::saveLevelResult(int level, int score
         }
         m_lastLevelSave = {level, batch.commit()};
     }
-    // Reported twice, as the two unlock calls of the level's end always did.
-    if (unlocked) {
+    // Reported twice, as the two unlock calls of the level's end always did; not at all when
+    // the batch rolled back and the level stayed locked.
+    if (unlocked && GetUnlockLevel() == level + 1) {
         reportUnlockLevel(level + 1);
         reportUnlockLevel(level + 1);
     }
