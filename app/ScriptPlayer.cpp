@@ -22,12 +22,18 @@ constexpr unsigned long kMaxFrame = ScriptPlayer::kMaxFrame;
 constexpr size_t kMaxStoreEntries = 100000;
 constexpr size_t kMaxWord = 1 << 20;
 
-bool kindOf(const std::string& word, ScriptPlayer::Kind& kind) {
+// The keys (back, menu and the keyboard's play keys) by their names; `key` is the key's number.
+bool kindOf(const std::string& word, ScriptPlayer::Kind& kind, int& key) {
+    engine::KeypadDispatcher::Key named;
+    if (engine::KeypadDispatcher::keyNamed(word.c_str(), named)) {
+        kind = ScriptPlayer::Kind::Key;
+        key = static_cast<int>(named);
+        return true;
+    }
     static const std::pair<const char*, ScriptPlayer::Kind> names[] = {
         {"down", ScriptPlayer::Kind::Down}, {"move", ScriptPlayer::Kind::Move},
         {"up", ScriptPlayer::Kind::Up},     {"cancel", ScriptPlayer::Kind::Cancel},
-        {"back", ScriptPlayer::Kind::Back}, {"menu", ScriptPlayer::Kind::Menu},
-        {"dt", ScriptPlayer::Kind::Dt},     {"resize", ScriptPlayer::Kind::Resize},
+        {"wheel", ScriptPlayer::Kind::Wheel}, {"dt", ScriptPlayer::Kind::Dt},     {"resize", ScriptPlayer::Kind::Resize},
         {"reward", ScriptPlayer::Kind::Reward}, {"purchase", ScriptPlayer::Kind::Purchase},
         {"hash", ScriptPlayer::Kind::Hash}, {"end", ScriptPlayer::Kind::End}};
     for (const auto& [name, k] : names) {
@@ -106,7 +112,7 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name) {
         std::string bound;
         if (!parseLine(line, step, bound)) {
             m_Error = name + ":" + std::to_string(number) +
-                      (bound.empty() ? ": expected `FRAME down|move|up|cancel X Y [ID]`, `FRAME back|menu` or "
+                      (bound.empty() ? ": expected `FRAME down|move|up|cancel X Y [ID]`, `FRAME back|menu|left|right|shoot|swap` or "
                                        "another step of docs/cli.md"
                                      : ": " + bound);
             m_Steps.clear();
@@ -130,7 +136,7 @@ bool ScriptPlayer::parseLine(const std::string& line, Step& step, std::string& b
                     std::to_string(kMaxFrame) + ")";
         return false;
     }
-    if (!(in >> word) || !kindOf(word, step.kind)) return false;
+    if (!(in >> word) || !kindOf(word, step.kind, step.id)) return false;
     step.frame = static_cast<unsigned long>(frame);
     long n = 0;
     switch (step.kind) {
@@ -144,6 +150,12 @@ bool ScriptPlayer::parseLine(const std::string& line, Step& step, std::string& b
                 if (!readWhole(in, 0, 1000, id)) return false;
             }
             step.id = static_cast<int>(id);
+            break;
+        }
+        case Kind::Wheel: {
+            // Where, then how many points.
+            if (!readCoordinate(in, step.x) || !readCoordinate(in, step.y) || !readCoordinate(in, step.amount))
+                return false;
             break;
         }
         case Kind::Dt:
@@ -181,8 +193,7 @@ bool ScriptPlayer::parseLine(const std::string& line, Step& step, std::string& b
             }
             break;
         }
-        case Kind::Back:
-        case Kind::Menu:
+        case Kind::Key:
         case Kind::End:
             break;
     }
@@ -297,11 +308,11 @@ void ScriptPlayer::dispatch(const Step& step) {
         case Kind::Cancel:
             director->getTouchDispatcher()->handleTouch(Phase::Cancelled, step.id, point);
             break;
-        case Kind::Back:
-            director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back);
+        case Kind::Wheel:
+            director->getTouchDispatcher()->handleWheel(point, step.amount);
             break;
-        case Kind::Menu:
-            director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Menu);
+        case Kind::Key:
+            director->getKeypadDispatcher()->dispatchKey(static_cast<engine::KeypadDispatcher::Key>(step.id));
             break;
         case Kind::Dt:
             m_Dt = step.x;

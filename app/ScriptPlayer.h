@@ -14,13 +14,14 @@
 // the next one, in the order the file lists them.
 class ScriptPlayer {
 public:
-    enum class Kind { Down, Move, Up, Cancel, Back, Menu, Dt, Resize, Reward, Purchase, Hash, End };
+    enum class Kind { Down, Move, Up, Cancel, Key, Wheel, Dt, Resize, Reward, Purchase, Hash, End };
     struct Step {
         unsigned long frame = 0;
         Kind kind = Kind::Down;
         float x = 0.0f;  // touches: the point; dt: the seconds; resize: the width
         float y = 0.0f;  // resize: the height
-        int id = 0;      // touches: the finger; reward: the amount
+        float amount = 0.0f;  // wheel: the points
+        int id = 0;      // touches: the finger; reward: the amount; keys: the key
         std::string text;  // purchase: the product id; hash: its text
     };
     struct Header {

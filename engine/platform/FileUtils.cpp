@@ -183,8 +183,15 @@ bool FileUtils::isFileExist(const std::string& path) const {
     return true;
 }
 
+void FileUtils::setWritablePath(const std::string& folder) { m_writablePath = folder; }
+
 std::string FileUtils::getWritablePath() const {
     namespace fs = std::filesystem;
+    if (!m_writablePath.empty()) {
+        std::error_code error;
+        fs::create_directories(m_writablePath, error);
+        return m_writablePath.back() == '/' ? m_writablePath : m_writablePath + "/";
+    }
     // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     fs::path base;

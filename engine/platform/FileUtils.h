@@ -27,8 +27,12 @@ public:
     std::string getStringFromFile(const std::string& path) const;
     bool isFileExist(const std::string& path) const;
 
-    // The folder where the player's data lives ($XDG_DATA_HOME/bubblejars or ~/.local/share/bubblejars).
+    // The folder where the player's data lives ($XDG_DATA_HOME/bubblejars or ~/.local/share/bubblejars,
+    // or the folder a host names), ending in '/'.
     std::string getWritablePath() const;
+    // A host that has its own data folder (a Java host's files folder) names it; "" restores
+    // the default.
+    void setWritablePath(const std::string& folder);
 
     static bool isSafeRelativePath(const std::string& path);
 
@@ -49,6 +53,7 @@ private:
     std::string resolve(const std::string& path) const;
 
     std::string m_assetRoot = "assets";
+    std::string m_writablePath;
     std::map<std::string, std::string> m_overrides;
 };
 

@@ -23,6 +23,25 @@ add_test(NAME program_script_plays_three_shots
 set_tests_properties(program_script_plays_three_shots PROPERTIES
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 
+# The keyboard's play keys: aim by turning, shoot twice, a swap while aiming shoots nothing;
+# a swap alone changes the ready and the next bubble.
+add_test(NAME program_keyboard_aims_and_shoots
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars>
+          -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/keyboard_play.script
+          -DSAVE=${CMAKE_BINARY_DIR}/program_keyboard_store.db
+          -DDUMP=${CMAKE_BINARY_DIR}/program_keyboard_dump.json
+          "-DEXPECT=\"launcher\":{[^}]*\"shotsFired\":2,"
+          -P ${CMAKE_CURRENT_LIST_DIR}/check_dump.cmake)
+add_test(NAME program_keyboard_swaps
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars>
+          -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/keyboard_swap.script
+          -DSAVE=${CMAKE_BINARY_DIR}/program_keyboard_swap_store.db
+          -DDUMP=${CMAKE_BINARY_DIR}/program_keyboard_swap_dump.json
+          "-DEXPECT=\"launcher\":{\"ready\":\"yellow\",\"next\":\"red\",[^}]*\"shotsFired\":0,"
+          -P ${CMAKE_CURRENT_LIST_DIR}/check_dump.cmake)
+set_tests_properties(program_keyboard_aims_and_shoots program_keyboard_swaps PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
 add_test(NAME program_rejects_a_bad_script
   COMMAND bubblejars --headless --frames 1 --script ${CMAKE_CURRENT_LIST_DIR}/bad.script)
 set_tests_properties(program_rejects_a_bad_script PROPERTIES
@@ -128,6 +147,13 @@ add_test(NAME program_refuses_unbounded_inputs
           -DWORK=${CMAKE_BINARY_DIR}/bounded_inputs
           -P ${CMAKE_CURRENT_LIST_DIR}/bounded_inputs.cmake)
 set_tests_properties(program_refuses_unbounded_inputs PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# A tap hurries the closing throw of a won level without changing its outcome.
+add_test(NAME program_tap_hurries_the_closing_throw
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DWORK=${CMAKE_BINARY_DIR}/bonus_hurry
+          -DLEVEL=5 -DSEED=1 -P ${CMAKE_CURRENT_LIST_DIR}/bonus_hurry.cmake)
+set_tests_properties(program_tap_hurries_the_closing_throw PROPERTIES
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 
 # Every coin of a burst of platform calls, once, also after a restart.
