@@ -55,7 +55,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             char* end = nullptr;
             double d = v ? std::strtod(v, &end) : 0.0;
-            if (!v || *end != '\0' || !(d > 0.0 && d <= 1.0)) return c.error = "--dt needs seconds in (0, 1]", c;
+            if (!v || *end != '\0' || !(d >= 0.0001 && d <= 1.0)) return c.error = "--dt needs seconds in [0.0001, 1]", c;
             c.dt = d;
         } else if (!std::strcmp(arg, "--seed")) {
             const char* v = value();

@@ -108,6 +108,13 @@ void ReplayRecorder::beforeFrame(float dt) {
 void ReplayRecorder::afterFrame() {
     if (!m_File) return;
     ++m_Frames;
+    // A replay longer than that would be refused: it ends here, playable.
+    if (m_Frames >= ScriptPlayer::kMaxFrame) {
+        engine::logLine("REPLAY", "[%s] reached %lu frames, the most a replay holds; recording stops", m_Path.c_str(),
+                        m_Frames);
+        finish();
+        return;
+    }
     if (m_SinceHash >= kHashEverySeconds) {
         m_SinceHash = 0.0;
         writeHash();

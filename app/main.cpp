@@ -14,6 +14,7 @@
 #include "FrontendLaunch.h"
 #include "LevelLink.h"
 #include "ReplaySession.h"
+#include "ScratchStore.h"
 #include "StateDump.h"
 #include "engine/base/Random48.h"
 #include "engine/audio/AudioEngine.h"
@@ -219,8 +220,9 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
             captured = true;
         }
         // A stall is cut to a quarter second, and a stay in the background to one frame: what
-        // the recorder keeps is the step the director takes.
-        const float dt = director->stepFor(static_cast<float>(clock.step()));
+        // the recorder keeps is the step the director takes. Two frames at once do not make a
+        // step too small for a replay to take.
+        const float dt = std::max(director->stepFor(static_cast<float>(clock.step())), ScriptPlayer::kMinDt);
         stats.beginFrame();
         player.beforeFrame();
         const float step = session.beforeFrame(static_cast<unsigned long>(frame), dt);
@@ -272,6 +274,14 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
+    // A file named where the store goes must be one (SQLite would take a folder for a
+    // damaged store).
+    if (const std::string why = FileUtils::notAFile(cl.save); !cl.save.empty() && !why.empty()) {
+        std::fprintf(stderr, "bubblejars: --save %s: %s\n", cl.save.c_str(), why.c_str());
+        return 2;
+    }
+    // The scratch stores of runs that were killed.
+    ScratchStore::removeStale();
     ReplaySession session;
     if (!session.prepare(cl, !cl.headless)) return 2;
     // A window plays its sounds (before the first run's switches start the music); headless

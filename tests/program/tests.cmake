@@ -119,6 +119,36 @@ add_test(NAME program_fails_on_unwritable_frame_statistics
 set_tests_properties(program_fails_on_unwritable_frame_statistics PROPERTIES WILL_FAIL TRUE
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 
+# A store the program cannot save to plays on and says so: a read-only file (an ordinary
+# user's; root runs it as nobody), a read-only mount, a disk with 0 and 8 KB free (the mounted
+# cases need root for a tmpfs of their own and skip elsewhere), a store another program holds
+# locked from the start.
+add_executable(store_holder ${CMAKE_CURRENT_LIST_DIR}/StoreHolder.cpp)
+target_link_libraries(store_holder PRIVATE SQLite::SQLite3)
+function(bj_unsaved_store_test name case reason)
+  add_test(NAME program_unsaved_${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DHOLDER=$<TARGET_FILE:store_holder>
+            -DDIR=${CMAKE_BINARY_DIR}/unsaved_${name} -DCASE=${case} "-DREASON=${reason}" ${ARGN}
+            -P ${CMAKE_CURRENT_LIST_DIR}/unsaved_store.cmake)
+  set_tests_properties(program_unsaved_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:"
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()
+bj_unsaved_store_test(read_only_file read-only-file "the save file is read-only")
+bj_unsaved_store_test(read_only_mount read-only-mount "the save file is read-only")
+bj_unsaved_store_test(disk_full disk-full "the disk is full" -DFREE_KB=0)
+bj_unsaved_store_test(disk_8k_free disk-full "the disk is full" -DFREE_KB=8)
+bj_unsaved_store_test(locked_at_start locked "the save file is locked by another program")
+
+# Files past their bounds: refused with exit 2 when the program is asked to read them, logged
+# and done without when the running game meets them; a killed replay's scratch store removed
+# by the next start.
+add_test(NAME program_refuses_unbounded_inputs
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DASSETS=${CMAKE_SOURCE_DIR}/assets
+          -DWORK=${CMAKE_BINARY_DIR}/bounded_inputs
+          -P ${CMAKE_CURRENT_LIST_DIR}/bounded_inputs.cmake)
+set_tests_properties(program_refuses_unbounded_inputs PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
 # A tap hurries the closing throw of a won level without changing its outcome.
 add_test(NAME program_tap_hurries_the_closing_throw
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DWORK=${CMAKE_BINARY_DIR}/bonus_hurry
