@@ -1,7 +1,5 @@
 #include "FrontendLaunch.h"
 
-#include <memory>
-
 #include "CommandLine.h"
 #include "EditorSession.h"
 #include "GuestPlay.h"
@@ -12,15 +10,6 @@
 #include "frontend/RewardScreens.h"
 #include "frontend/StoreNotice.h"
 #include "state/PendingCredits.h"
-
-namespace {
-
-std::unique_ptr<GameApplication>& application() {
-    static std::unique_ptr<GameApplication> app;
-    return app;
-}
-
-}  // namespace
 
 void startProgram(const CommandLine& cl) {
     engine::Director* director = engine::Director::getInstance();
@@ -50,10 +39,7 @@ void startProgram(const CommandLine& cl) {
     director->setAnimationInterval(cl.dt);
 }
 
-void startFrontEnd() {
-    application() = std::make_unique<GameApplication>();
-    application()->applicationDidFinishLaunching();
-}
+void startFrontEnd() { GameApplication::launch(); }
 
 bool programMayClose() { return !EditorSession::get() || EditorSession::get()->requestClose(); }
 
@@ -64,8 +50,8 @@ void endProgram(bool window) {
     GuestPlay::finish();
     StoreNotice::uninstall();
     // The application says it at its end; a level or editor run has none.
-    if (!application()) PendingCredits::reportAtExit();
-    application().reset();
+    if (!GameApplication::current()) PendingCredits::reportAtExit();
+    GameApplication::finish();
     // The one place the program's process-wide objects and caches go, before exit.
     engine::Context::tearDown();
 }

@@ -8,6 +8,7 @@ class PastimeLayerProbe {
   public:
     explicit PastimeLayerProbe(PastimeLayer* screen)
         : m_PropDialog(screen->m_PropDialog),
+          m_Ui(screen->m_Ui),
           ball_number(screen->ball_number),
           game_score(screen->game_score),
           star1_score(screen->star1_score),
@@ -39,6 +40,7 @@ class PastimeLayerProbe {
           combo_arms(screen->combo_arms) {}
 
     engine::Layer*& m_PropDialog;
+    engine::ui::TouchGroup*& m_Ui;
     int& ball_number;
     int& game_score;
     int& star1_score;
