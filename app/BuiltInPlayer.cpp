@@ -6,13 +6,16 @@
 #include "engine/base/FrameProbe.h"
 
 BuiltInPlayer::BuiltInPlayer(const CommandLine& cl) : m_Level(cl.level) {
+    AutoPlayer::Model player;
+    player.style = cl.casualPlayer ? AutoPlayer::Style::Casual : AutoPlayer::Style::Skilled;
+    player.seed = cl.seed;
     if (cl.campaign) {
         m_Campaign = std::make_unique<CampaignPlayer>([](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
-        }, cl.campaignTo);
+        }, cl.campaignTo, player);
     } else if (cl.autoplay) {
-        m_Attempt = std::make_unique<LevelAttempt>();
+        m_Attempt = std::make_unique<LevelAttempt>(player);
     }
 }
 
