@@ -80,21 +80,27 @@ bool gemWall(const Board& board) {
 bool lightningLadder(const Board& board) {
     std::set<int> rows;
     for (const auto& cell : board.of(BubbleCategory::Lightning)) rows.insert(cell.first);
-    int chain = 0;
-    int last = -100;
     for (int r : rows) {
-        chain = r - last <= 3 ? chain + 1 : 1;
-        last = r;
-        if (chain >= 4) return true;
+        int rungs = 1;
+        while (rows.count(r + 2 * rungs)) ++rungs;
+        if (rungs >= 5) return true;
     }
     return false;
 }
 
 bool blackHoleGate(const Board& board) {
-    const auto holes = board.of(BubbleCategory::BlackHole);
-    for (const auto& a : holes)
-        for (const auto& b : holes)
-            if (a.first == b.first && b.second - a.second >= 2 && b.second - a.second <= 4) return true;
+    for (const auto& hole : board.of(BubbleCategory::BlackHole)) {
+        const int row = hole.first;
+        const Board::Cell* other = board.at(row, hole.second + 2);
+        if (!other || other->category != BubbleCategory::BlackHole || row < 4) continue;
+        // The gap between them runs up as an empty channel for at least four rows.
+        const double gap = across(row, hole.second + 1);
+        bool open = true;
+        for (int r = row; r >= row - 4 && open; --r)
+            for (int c = 0; c < kGridColumns && open; ++c)
+                if (board.at(r, c) && std::fabs(across(r, c) - gap) < 0.6) open = false;
+        if (open) return true;
+    }
     return false;
 }
 
@@ -136,7 +142,7 @@ bool airShaft(const Board& board) {
 bool narrowTower(const Board& board) {
     return longestRun(board, [&](int r) {
                const int n = board.inRow(r);
-               return n >= 1 && n <= 3;
+               return n >= 1 && n <= 2;
            }) >= 12;
 }
 
@@ -152,8 +158,8 @@ bool twinColumns(const Board& board) {
                    if (q && !inRun) ++runs;
                    inRun = q != nullptr;
                }
-               return runs >= 2;
-           }) >= 10;
+               return runs == 2;
+           }) >= 12;
 }
 
 struct Motif {

@@ -59,7 +59,7 @@ void checkMotifs(const std::vector<LevelReport>& levels, std::vector<Fault>& fau
                                   "level " + std::to_string(level.level) + " opens levels " +
                                       std::to_string(level.level) + "-" + std::to_string(level.level + 9) +
                                       " with " + (shown.empty() ? std::string("no motif") : shown) +
-                                      (fresh.empty() ? ", none of it new" : ""),
+                                      (fresh.empty() && !shown.empty() ? ", none of it new" : ""),
                                   "build the band's opening level around one motif that no earlier level shows"});
             }
         }

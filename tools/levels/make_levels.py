@@ -331,30 +331,59 @@ LEVELS = {
 
 # From level 21 on the parts come from a seeded choice; each entry: rows, colours, slack.
 AUTO = {
-    21: (24, 4, 1.4, "cat"), 22: (26, 4, 1.35, "gem"), 23: (22, 4, 1.55, "tile"), 24: (32, 5, 1.35, "cat"),
+    21: (24, 4, 1.4, "cat"), 22: (26, 4, 1.35, "gem"), 23: (22, 4, 1.55, "tile"), 24: (32, 4, 1.35, "cat"),
     25: (28, 4, 1.4, "gem"), 26: (36, 5, 1.3, "tile"), 27: (24, 4, 1.55, "cat"), 28: (40, 5, 1.3, "gem"),
     29: (34, 5, 1.35, "tile"), 30: (50, 5, 1.25, "cat"), 31: (30, 4, 1.5, "gem"), 32: (44, 5, 1.3, "tile"),
-    33: (38, 5, 1.3, "cat"), 34: (56, 5, 1.25, "gem"), 35: (40, 4, 1.45, "tile"), 36: (60, 5, 1.25, "cat"),
+    33: (38, 4, 1.3, "cat"), 34: (56, 5, 1.25, "gem"), 35: (40, 4, 1.45, "tile"), 36: (60, 5, 1.25, "cat"),
     37: (48, 5, 1.3, "gem"), 38: (64, 5, 1.25, "tile"), 39: (44, 5, 1.4, "cat"), 40: (80, 5, 1.2, "gem"),
-    41: (50, 5, 1.35, "tile"), 42: (70, 6, 1.25, "cat"), 43: (56, 5, 1.3, "gem"), 44: (84, 6, 1.2, "tile"),
-    45: (60, 5, 1.4, "cat"), 46: (90, 6, 1.2, "gem"), 47: (64, 5, 1.3, "tile"), 48: (100, 6, 1.2, "cat"),
-    49: (70, 6, 1.25, "gem"), 50: (120, 6, 1.15, "tile"), 51: (80, 5, 1.35, "cat"), 52: (110, 6, 1.2, "gem"),
-    53: (90, 6, 1.2, "tile"), 54: (130, 6, 1.15, "cat"), 55: (100, 5, 1.3, "gem"), 56: (140, 6, 1.15, "tile"),
-    57: (110, 5, 1.3, "cat"), 58: (160, 6, 1.15, "gem"), 59: (120, 6, 1.2, "tile"), 60: (200, 6, 1.1, "cat"),
+    41: (50, 4, 1.35, "tile"), 42: (70, 5, 1.25, "cat"), 43: (56, 5, 1.3, "gem"), 44: (84, 6, 1.2, "tile"),
+    45: (60, 4, 1.4, "cat"), 46: (90, 6, 1.2, "gem"), 47: (64, 5, 1.3, "tile"), 48: (100, 5, 1.2, "cat"),
+    49: (70, 6, 1.25, "gem"), 50: (120, 6, 1.15, "tile"), 51: (80, 4, 1.35, "cat"), 52: (110, 6, 1.2, "gem"),
+    53: (90, 5, 1.2, "tile"), 54: (130, 5, 1.15, "cat"), 55: (100, 5, 1.3, "gem"), 56: (140, 6, 1.15, "tile"),
+    57: (110, 4, 1.3, "cat"), 58: (160, 6, 1.15, "gem"), 59: (120, 5, 1.2, "tile"), 60: (200, 5, 1.1, "cat"),
     # after each milestone a shorter breather, then longer and tighter fields up to the next
-    61: (70, 5, 1.4, "gem"), 62: (90, 5, 1.35, "tile"), 63: (100, 6, 1.3, "cat"), 64: (110, 6, 1.25, "gem"),
-    65: (80, 5, 1.4, "tile"), 66: (120, 6, 1.25, "cat"), 67: (130, 6, 1.2, "gem"), 68: (100, 6, 1.3, "tile"),
-    69: (140, 6, 1.2, "cat"), 70: (180, 6, 1.15, "gem"),
-    71: (80, 5, 1.4, "tile"), 72: (100, 6, 1.3, "cat"), 73: (110, 6, 1.25, "gem"), 74: (120, 6, 1.25, "tile"),
-    75: (90, 5, 1.55, "cat"), 76: (130, 6, 1.2, "gem"), 77: (140, 6, 1.2, "tile"), 78: (110, 6, 1.3, "cat"),
+    61: (70, 4, 1.4, "gem"), 62: (90, 5, 1.35, "tile"), 63: (100, 5, 1.3, "cat"), 64: (110, 6, 1.25, "gem"),
+    65: (80, 4, 1.4, "tile"), 66: (120, 5, 1.25, "cat"), 67: (130, 6, 1.2, "gem"), 68: (100, 5, 1.3, "tile"),
+    69: (140, 5, 1.2, "cat"), 70: (180, 6, 1.15, "gem"),
+    71: (80, 4, 1.4, "tile"), 72: (100, 5, 1.3, "cat"), 73: (110, 6, 1.25, "gem"), 74: (120, 5, 1.25, "tile"),
+    75: (90, 4, 1.55, "cat"), 76: (130, 6, 1.2, "gem"), 77: (140, 5, 1.2, "tile"), 78: (110, 5, 1.3, "cat"),
     79: (150, 6, 1.2, "gem"), 80: (190, 6, 1.15, "tile"),
-    81: (90, 5, 1.35, "cat"), 82: (110, 6, 1.3, "gem"), 83: (120, 6, 1.25, "tile"), 84: (130, 6, 1.2, "cat"),
-    85: (100, 5, 1.35, "gem"), 86: (140, 6, 1.2, "tile"), 87: (150, 6, 1.15, "cat"), 88: (120, 6, 1.25, "gem"),
-    89: (160, 6, 1.15, "tile"), 90: (200, 6, 1.1, "cat"),
-    91: (100, 5, 1.35, "gem"), 92: (120, 6, 1.25, "tile"), 93: (130, 6, 1.2, "cat"), 94: (140, 6, 1.2, "gem"),
-    95: (110, 5, 1.3, "tile"), 96: (150, 6, 1.15, "cat"), 97: (160, 6, 1.15, "gem"), 98: (130, 6, 1.2, "tile"),
-    99: (170, 6, 1.1, "cat"), 100: (200, 6, 1.1, "gem"),
+    81: (90, 4, 1.35, "tile"), 82: (110, 6, 1.3, "gem"), 83: (120, 5, 1.25, "cat"), 84: (130, 5, 1.2, "cat"),
+    85: (100, 5, 1.35, "gem"), 86: (140, 6, 1.2, "tile"), 87: (150, 5, 1.15, "cat"), 88: (120, 6, 1.25, "gem"),
+    89: (160, 5, 1.15, "tile"), 90: (200, 5, 1.1, "cat"),
+    91: (100, 4, 1.35, "gem"), 92: (120, 6, 1.25, "tile"), 93: (130, 5, 1.2, "cat"), 94: (140, 6, 1.2, "gem"),
+    95: (110, 4, 1.3, "tile"), 96: (150, 5, 1.15, "cat"), 97: (160, 6, 1.15, "gem"), 98: (130, 5, 1.2, "tile"),
+    99: (170, 5, 1.1, "cat"), 100: (200, 6, 1.1, "gem"),
 }
+# Each band of ten from level 21 is built around a motif of the existing elements: its first
+# level (the breather after a milestone) shows it alone, without other specials; levels 4, 7
+# and the milestone of the band combine it with the rest, and levels 3, 6 and 9 bring back
+# an earlier band's motif that suits their goal. The checker finds each on the board
+# (tools/levelcheck/Motifs.h); the table of docs/levels.md says what each asks.
+MOTIFS = {3: "caged cats", 4: "gem wall", 5: "lightning ladder", 6: "black-hole gate", 7: "cloud field",
+          8: "air shaft", 9: "narrow tower", 10: "twin columns"}
+# Rows of a motif's part, and the goal it needs (None: any).
+MOTIF_ROWS = {"caged cats": 8, "gem wall": 6, "lightning ladder": 12, "black-hole gate": 11, "cloud field": 6,
+              "air shaft": 8, "narrow tower": 20, "twin columns": 14}
+MOTIF_GOAL = {"caged cats": "cat", "gem wall": "gem"}
+
+
+def motifs_for(n, goal):
+    """The motifs of level n: its band's own on the band's first, fourth and seventh level and
+    its milestone, and an earlier band's on the third, sixth and ninth."""
+    band, place = (n - 1) // 10 + 1, (n - 1) % 10
+    if band not in MOTIFS:
+        return []
+    own = MOTIFS[band]
+    if place in (0, 3, 6, 9):
+        return [own] if MOTIF_GOAL.get(own, goal) == goal else []
+    if place in (2, 5, 8) and band > 3:
+        earlier = [MOTIFS[b] for b in range(3, band) if MOTIF_GOAL.get(MOTIFS[b], goal) == goal]
+        if earlier:
+            return [earlier[(n // 3) % len(earlier)]]
+    return []
+
+
 # Per-level overrides of the AUTO levels (e.g. "spare" cats), set from the bot's play.
 AUTO_EXTRA = {}
 PART_SHAPES = ["funnel", "pyramid", "hourglass", "diamond", "twins", "strands", "zigzag",
@@ -414,12 +443,15 @@ def scheme_for(rng, cells):
 def auto_spec(n):
     rows, colours, slack, goal = AUTO[n]
     rng = random.Random(7000 + n)
-    parts, used, left = [], 3, rows - 3
+    motifs = motifs_for(n, goal)
+    parts, used, left = [], 3, rows - 3 - sum(MOTIF_ROWS[m] for m in motifs)
     while left > 0:
         h = min(left, rng.choice([8, 10, 12, 14]))
         if left - h < 6:
             h = left
-        name = rng.choice([s for s in PART_SHAPES if not parts or s != parts[-1][0]])
+        # long two-strand parts would read as the last band's twin columns
+        name = rng.choice([s for s in PART_SHAPES if (not parts or s != parts[-1][0])
+                           and not (s == "strands" and h >= 12)])
         parts.append((name, h))
         used += h
         left -= h
@@ -433,9 +465,15 @@ def auto_spec(n):
         # a milestone asks for every special the player has met, together
         specials = {"rock": 3, "cloud": 6, "lightning": 2, "air": 3, "blackhole": 1}
         note = "milestone: " + note
+    if motifs and (n - 1) % 10 == 0:
+        # the breather shows its motif alone
+        specials = {}
+        note = "breather: " + note
+    if motifs:
+        note = motifs[0] + ", then " + note
     items = {"tile": 5, "cat": 8, "gem": 2}[goal]
     return long_(parts, goal=goal, colours=colours, items=items, specials=specials, slack=slack,
-                 note=note, **AUTO_EXTRA.get(n, {}))
+                 note=note, motifs=motifs, **AUTO_EXTRA.get(n, {}))
 
 
 def spec_for(n):
@@ -445,10 +483,72 @@ def spec_for(n):
 PLACE_ORDER = ["gem", "blackhole", "rock", "lightning", "air", "cat", "cloud"]
 
 
+def motif_cells(name, r0, h):
+    """The cells of a motif's part, rows r0 to r0 + h - 1."""
+    r1 = r0 + h - 1
+    if name == "black-hole gate":
+        # a channel up the middle from the part's third row; its mouth is the last row
+        return {p for p in S.block(r0, r1) if p[0] < r0 + 2 or abs(gx(*p) - 5.0) >= 0.6}
+    if name == "narrow tower":
+        # one or two cells wide for fourteen rows, a chandelier of six rows under it
+        return S.strands(r0, r0 + 13, [5.0], 0.6) | S.block(r0 + 14, r1)
+    if name == "twin columns":
+        return S.strands(r0, r1, [2.0, 8.0], 0.6)
+    return S.block(r0, r1)
+
+
+def motif_scheme(name):
+    if name in ("twin columns", "narrow tower"):
+        return ("patches", {"size": 3, "mirrored": True})
+    return ("patches", {"size": 4, "mirrored": True})
+
+
+def apply_motif(field, name, part, goal, items):
+    """Places what makes the motif in its part, once the part's cells stand."""
+    r0, r1 = part
+    if name == "caged cats":
+        cats = field.place_cats(part, max(4, items))
+        for p in cats:
+            # rocks on three sides, the open side away from the other cats
+            ring = sorted((q for q in around(*p) if field.plain(q)), key=lambda q: (-q[0], q))
+            field.set_key(ring[:3], "rock")
+    elif name == "gem wall":
+        r = r0 + 2 if (r0 + 2) % 2 == 0 else r0 + 3
+        for c in (2, 5, 8):
+            p = (r, c)
+            if all(field.plain(q) for q in [p] + around(*p)):
+                colour = COLOUR_NUMBER[field.rng.choice(field.palette)]
+                field.cells[p].update(key="gem", I=0, C=colour)
+                for q in around(*p):
+                    field.cells[q].update(key="gem", I=1, C=colour)
+                field.gems.append(p)
+    elif name == "lightning ladder":
+        for i, r in enumerate(range(r0 + 1, r0 + 11, 2)):
+            row = sorted(c for (rr, c) in field.cells if rr == r and field.plain((rr, c)))
+            if row:
+                field.set_key([(r, row[0] if i % 2 == 0 else row[-1])], "lightning")
+    elif name == "black-hole gate":
+        mouth = r1 if r1 % 2 == 0 else r1 - 1
+        field.set_key([(mouth, 4), (mouth, 6)], "blackhole")
+    elif name == "cloud field":
+        for p in field.cells:
+            if r0 + 1 <= p[0] <= r0 + 4 and field.plain(p):
+                field.cells[p]["F"] = "cloud"
+    elif name == "air shaft":
+        field.set_key([(r, 5 if r % 2 == 0 else 4) for r in range(r0, r1 + 1) if field.plain((r, 5 if r % 2 == 0 else 4))],
+                      "air")
+    elif name == "twin columns":
+        # each row the mirror of itself, colours included
+        for p in sorted(field.cells):
+            if r0 <= p[0] <= r1 and gx(*p) < 5.0 and mirror(*p) in field.cells:
+                field.cells[mirror(*p)].update(field.cells[p])
+
+
 def build(n):
     spec = spec_for(n)
     rng = random.Random(1000 + n)
     field = Field(n, rng, spec["colours"], spec["goal"] == "cat")
+    motif_parts = []
     if spec["kind"] == "short":
         field.add_part(spec["shape"](), spec["scheme"])
     else:
@@ -459,14 +559,25 @@ def build(n):
             cells = part_shape(name, r0, h, rng)
             field.add_part(cells, scheme_for(rng, cells))
             r0 += h
+        # the motifs come last: the deepest rows are the first the player meets
+        for name in spec.get("motifs", []):
+            h = MOTIF_ROWS[name]
+            field.add_part(motif_cells(name, r0, h), motif_scheme(name))
+            motif_parts.append((name, field.parts[-1]))
+            r0 += h
     field.hang()
     parts = field.parts if spec["kind"] == "long" else [(0, field.rows() - 1)]
     if spec["kind"] == "long":
         parts = parts[1:]  # the canopy stays plain
-    specials = dict(spec.get("specials", {}))
     goal, items = spec["goal"], spec["items"]
+    for name, part in motif_parts:
+        apply_motif(field, name, part, goal, items)
+    # a motif's part holds the motif and, where it has room, the goal; nothing else
+    plain_parts = [p for p in parts if p not in [mp for _, mp in motif_parts]]
+    open_motifs = [mp for name, mp in motif_parts if name not in ("caged cats", "twin columns", "gem wall")]
+    specials = dict(spec.get("specials", {}))
     for kind in PLACE_ORDER:
-        for part in parts:
+        for part in plain_parts + (open_motifs if kind in ("gem", "cat") else []):
             if kind == "gem" and goal == "gem":
                 field.place_gems(part, items)
             elif kind == "cat" and goal == "cat":
@@ -475,7 +586,7 @@ def build(n):
                 getattr(field, "place_" + {"blackhole": "blackholes", "rock": "rocks", "air": "air",
                                            "lightning": "lightning", "cloud": "clouds"}[kind])(part, specials[kind])
     if goal == "tile":
-        for part in parts:
+        for part in plain_parts + open_motifs:
             field.place_tiles(part, items, spec.get("tile_shape", "cluster"))
     return spec, field
 
