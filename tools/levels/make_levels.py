@@ -662,6 +662,28 @@ def percentile(values, p):
     return v[low] + (v[high] - v[low]) * (at - low)
 
 
+def stars_from_two_players(wins, casual, estimate):
+    """Star thresholds from the skilled player's winning scores (40 seeds) and the casual
+    player's (its tuning seeds): star 1 at 60 % of the skilled 10th percentile; star 2 at
+    the skilled median, raised to the casual 60th percentile so that most casual wins earn
+    one star; star 3 at the skilled 85th percentile (3 stars on about one skilled win in
+    seven), raised to the casual 97th percentile but never above the skilled 95th, so a
+    casual 3-star win stays rare. Rounded down to 100 (500 from 30,000) and strictly rising.
+    Without a skilled win the design estimate stays."""
+    if not wins:
+        return estimate
+    raw = [0.6 * percentile(wins, 0.1), percentile(wins, 0.5), percentile(wins, 0.85)]
+    if casual:
+        raw[1] = max(raw[1], percentile(casual, 0.6))
+        raw[2] = min(max(raw[2], percentile(casual, 0.97)), percentile(wins, 0.95))
+    raw[2] = max(raw[2], 1.05 * raw[1])
+    step = 500 if raw[2] > 30000 else 100
+    stars = [max(step, int(x // step) * step) for x in raw]
+    for i in (1, 2):
+        stars[i] = max(stars[i], stars[i - 1] + step)
+    return stars
+
+
 def stars_from_play(wins, estimate):
     """Star thresholds from the built-in player's winning scores, when it won at all:
     star 1 at 60 % of their 10th percentile (any fair win earns it), star 2 at their median,
@@ -693,6 +715,11 @@ def load_bot_scores():
     return {n: v["wins"] for n, v in load_bot_play().items()}
 
 
+def load_casual_wins():
+    """{level: [the casual player's winning scores]}, for the levels that have them."""
+    return {n: v["casualWins"] for n, v in load_bot_play().items() if "casualWins" in v}
+
+
 def measured(n, data):
     """Win rate, mean shots left on a win and difficulty of the saved play, as the store would
     judge it (the goal met at or above the first star); None when the level was not played."""
@@ -706,11 +733,36 @@ def measured(n, data):
     return len(left), seeds, mean_left, difficulty(len(left), seeds, mean_left / shots)
 
 
-def save_bot_scores(report_path, only=None):
-    """Keeps every run's score of a levelcheck --play --json report, won or lost; with
-    `only` (first, last) just those levels' scores are replaced, the rest stay as saved."""
-    with open(report_path) as f:
-        report = json.load(f)
+def merged_report(paths):
+    """Several levelcheck --play --json reports of one player (other seeds) as one: each
+    level's runs put together."""
+    merged = None
+    for path in paths:
+        with open(path) as f:
+            report = json.load(f)
+        if merged is None:
+            merged = report
+            continue
+        by_level = {l["level"]: l for l in report["levels"]}
+        for level in merged["levels"]:
+            other = by_level.get(level["level"], {}).get("play")
+            if "play" in level and other:
+                level["play"]["runs"] += other["runs"]
+    return merged
+
+
+def save_bot_scores(report_paths, only=None, casual_path=None):
+    """Keeps every run's score of levelcheck --play --json reports of the skilled player
+    (several seed ranges are put together), won or lost, and the casual player's winning
+    scores of `casual_path`; with `only` (first, last) just those levels' scores are
+    replaced, the rest stay as saved."""
+    report = merged_report(report_paths)
+    casual = {}
+    if casual_path:
+        with open(casual_path) as f:
+            for level in json.load(f)["levels"]:
+                runs = level.get("play", {}).get("runs", [])
+                casual[str(level["level"])] = [r["score"] for r in runs if r["won"]]
     levels = {}
     source = None
     if only and os.path.exists(BOT_SCORES):
@@ -733,8 +785,10 @@ def save_bot_scores(report_path, only=None):
             "winShots": [r["shots"] for r, m in zip(runs, met) if m],
             "shots": [r["shots"] for r in runs],
         }
+        if str(level["level"]) in casual:
+            levels[str(level["level"])]["casualWins"] = casual[str(level["level"])]
     with open(BOT_SCORES, "w") as f:
-        made = "levelcheck --play --seeds %d --json" % seeds
+        made = "levelcheck --play --seeds %d --json" % seeds + (" with the casual player's wins" if casual else "")
         if only:
             base = source.split("; others: ")[-1] if source else None
             made = "levels %d-%d: %s" % (only[0], only[1], made) + ("; others: " + base if base else "")
@@ -744,6 +798,7 @@ def save_bot_scores(report_path, only=None):
 
 
 BOT_WINS = {}
+CASUAL_WINS = {}
 BOT_PLAY = {}
 SHOTS = {}
 
@@ -800,6 +855,79 @@ def tune_shots(level, rules_broken):
     return best[1] if best else None
 
 
+# What the tuning seeds must show, so that seeds never tuned on still keep the rules: the
+# judged floors are 6 of 10 skilled wins and 3 of 10 casual ones (6 on levels 1-10); the
+# margin above them is about two standard deviations of a ten-seed win count.
+TUNE_SKILLED_WINS = 0.8
+TUNE_CASUAL_WINS = 0.55
+TUNE_CASUAL_TEACHING_WINS = 0.8
+
+
+def tune_two_players(skilled, casual, rules_broken):
+    """Shots for a level from both players' play on the tuning seeds: the number nearest the
+    curve's target difficulty (for the skilled player) at which the skilled player meets the
+    goal with a shot to spare on TUNE_SKILLED_WINS of the seeds and the casual one on
+    TUNE_CASUAL_WINS (TUNE_CASUAL_TEACHING_WINS on levels 1-10), and the skilled player does
+    not win every seed with over 47 % of its shots left. Levels 1-20 keep their shots unless
+    they break one of these; then they move as little as the rules allow. When no number
+    within reach keeps them, 15 % more shots (at least 4): the seeds that fell short may
+    meet the goal with them. None keeps the level's shots."""
+    n, present = skilled["level"], skilled["shots"]
+    sk, ca = goal_met_shots(skilled), goal_met_shots(casual)
+    if not sk or not ca:
+        return None
+    casual_need = TUNE_CASUAL_TEACHING_WINS if n <= TEACHING_LEVELS else TUNE_CASUAL_WINS
+
+    def keeps(shots):
+        won = [x for x in sk if x is not None and x + 1 <= shots]
+        casual_won = [x for x in ca if x is not None and x + 1 <= shots]
+        if len(won) < TUNE_SKILLED_WINS * len(sk) or len(casual_won) < casual_need * len(ca):
+            return None
+        left = sum(shots - x for x in won) / len(won) / shots
+        if len(won) == len(sk) and left > 0.47 and n > TEACHING_LEVELS:
+            return None
+        return difficulty(len(won), len(sk), left)
+
+    fixed = n <= 20
+    if fixed and keeps(present) is not None:
+        return None
+    best = None
+    for shots in range(MIN_TUNED_SHOTS, math.ceil(1.6 * present) + 1):
+        d = keeps(shots)
+        if d is None:
+            continue
+        # a fixed level moves as little as it can; the others go to the curve
+        gap = abs(shots - present) if fixed else abs(d - target_difficulty(n))
+        if best is None or gap < best[0] - 1e-9:
+            best = (gap, shots)
+    if best is None:
+        return present + max(4, math.ceil(0.15 * present))
+    return best[1] if best[1] != present else None
+
+
+def save_tuned_two_players(skilled_path, casual_path):
+    """Tunes every played level's shots from a skilled and a casual levelcheck --play --json
+    report over the same (tuning) seeds."""
+    with open(skilled_path) as f:
+        skilled = json.load(f)
+    with open(casual_path) as f:
+        casual = {l["level"]: l for l in json.load(f)["levels"] if "play" in l}
+    broken = {}
+    for fault in skilled.get("curve", []):
+        broken.setdefault(fault["level"], []).append(fault["rule"])
+    tuned = load_tuned_shots()
+    for level in skilled["levels"]:
+        if "play" not in level or level["level"] not in casual:
+            continue
+        shots = tune_two_players(level, casual[level["level"]], broken.get(level["level"]))
+        if shots is not None:
+            tuned[level["level"]] = shots
+    with open(TUNED_SHOTS, "w") as f:
+        json.dump({"source": "make_levels.py --tune-shots from levelcheck --play --seeds 1-20 --json, both players",
+                   "shots": {str(k): v for k, v in sorted(tuned.items())}}, f, indent=1)
+        f.write("\n")
+
+
 def load_tuned_shots():
     if not os.path.exists(TUNED_SHOTS):
         return {}
@@ -834,7 +962,10 @@ def save_tuned_shots(report_path):
 def level_json(n, spec, field):
     need, shots, stars = plan_numbers(spec, field, n)
     shots = SHOTS.get(n, shots)
-    stars = stars_from_play(BOT_WINS.get(n, []), stars)
+    if n in CASUAL_WINS:
+        stars = stars_from_two_players(BOT_WINS.get(n, []), CASUAL_WINS[n], stars)
+    else:
+        stars = stars_from_play(BOT_WINS.get(n, []), stars)
     bubbles = [dict(key=b["key"], x=r, y=c, T=0, I=b["I"], C=b["C"], F=b["F"])
                for (r, c), b in sorted(field.cells.items())]
     kinds = [k for k in PALETTE if field.count(k)] + (["cat"] if field.count("cat") else [])
@@ -954,7 +1085,11 @@ def write_doc_table(table):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--print", type=int, dest="show", help="print one level's field and stop")
-    ap.add_argument("--bot-report", help="a levelcheck --play --json report to take the star thresholds from")
+    ap.add_argument("--bot-report", nargs="+",
+                    help="levelcheck --play --json reports of the skilled player (other seeds each) to take the "
+                         "star thresholds from")
+    ap.add_argument("--casual-report", help="with --bot-report: the casual player's report on the tuning seeds; "
+                                            "with --tune-shots: the casual player's report on the same seeds")
     ap.add_argument("--levels", help="with --bot-report: take only levels FIRST-LAST from the report")
     ap.add_argument("--tune-shots", help="a levelcheck --play --json report to tune the shots from")
     args = ap.parse_args()
@@ -963,10 +1098,14 @@ def main():
         first, _, last = args.levels.partition("-")
         only = (int(first), int(last or first))
     if args.bot_report:
-        save_bot_scores(args.bot_report, only)
+        save_bot_scores(args.bot_report, only, args.casual_report)
     if args.tune_shots:
-        save_tuned_shots(args.tune_shots)
+        if args.casual_report:
+            save_tuned_two_players(args.tune_shots, args.casual_report)
+        else:
+            save_tuned_shots(args.tune_shots)
     BOT_WINS.update(load_bot_scores())
+    CASUAL_WINS.update(load_casual_wins())
     BOT_PLAY.update(load_bot_play())
     SHOTS.update(load_tuned_shots())
     if args.show:
