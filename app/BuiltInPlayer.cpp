@@ -8,8 +8,11 @@
 BuiltInPlayer::BuiltInPlayer(const CommandLine& cl) : m_Level(cl.level) {
     AutoPlayer::Model player;
     player.style = cl.casualPlayer ? AutoPlayer::Style::Casual : AutoPlayer::Style::Skilled;
-    player.seed = cl.seed;
+    // As the level checker seeds it, so both play a casual attempt alike.
+    player.seed = static_cast<unsigned long long>(cl.seed) * 1009ULL + static_cast<unsigned long long>(cl.level);
     if (cl.campaign) {
+        // The campaign mixes in each attempt's number itself.
+        player.seed = cl.seed;
         m_Campaign = std::make_unique<CampaignPlayer>([](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);

@@ -56,7 +56,9 @@ enum class Player { Skilled, Casual };
 constexpr double kSkilledWins = 0.6;
 constexpr double kCasualWins = 0.3;
 constexpr double kCasualTeachingWins = 0.6;
-constexpr double kBandSlack = 3.0;
+// Twice the chance spread of a band mean against the band before over twenty seeds, as
+// measured for the casual player (docs/levelcheck.md).
+constexpr double kBandSlack = 4.0;
 constexpr double kStarChance = 0.05;
 std::vector<CurveFault> checkCurve(const std::vector<LevelReport>& levels, Player player = Player::Skilled);
 

@@ -871,7 +871,8 @@ def tune_two_players(skilled, casual, rules_broken):
     not win every seed with over 47 % of its shots left. Levels 1-20 keep their shots unless
     they break one of these; then they move as little as the rules allow. When no number
     within reach keeps them, 15 % more shots (at least 4): the seeds that fell short may
-    meet the goal with them. None keeps the level's shots."""
+    meet the goal with them (30 % when under half the wins it needs). None keeps the
+    level's shots."""
     n, present = skilled["level"], skilled["shots"]
     sk, ca = goal_met_shots(skilled), goal_met_shots(casual)
     if not sk or not ca:
@@ -901,7 +902,11 @@ def tune_two_players(skilled, casual, rules_broken):
         if best is None or gap < best[0] - 1e-9:
             best = (gap, shots)
     if best is None:
-        return present + max(4, math.ceil(0.15 * present))
+        # far short (under half the wins it needs) takes a bigger step
+        met = sum(1 for x in sk if x is not None) / len(sk)
+        casual_met = sum(1 for x in ca if x is not None) / len(ca)
+        far = met < TUNE_SKILLED_WINS / 2 or casual_met < casual_need / 2
+        return present + max(4, math.ceil((0.3 if far else 0.15) * present))
     return best[1] if best[1] != present else None
 
 
