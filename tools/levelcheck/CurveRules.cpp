@@ -132,7 +132,7 @@ std::vector<CurveFault> checkCurve(const std::vector<LevelReport>& levels, Playe
             faults.push_back({f.level, "too-easy",
                               formatted("won on every seed with %.1f of %.0f shots left on average", f.shotsLeft,
                                         level.shots)});
-        if (skilled && level.goal.type == 1) {
+        if (skilled && level.goal.type == 1 && f.level >= kCatLossesFrom) {
             double freed = 0.0;
             int losses = 0;
             for (const PlayRun& run : level.play.runs) {
@@ -140,7 +140,7 @@ std::vector<CurveFault> checkCurve(const std::vector<LevelReport>& levels, Playe
                 freed += static_cast<double>(run.goalGained) / run.goalTarget;
                 ++losses;
             }
-            if (losses > 0 && freed / losses < 0.5)
+            if (losses >= kCatLossesJudged && freed / losses < 0.5)
                 faults.push_back({f.level, "cat-losses",
                                   formatted("its %.0f losses freed %.0f %% of the cats needed on average", losses,
                                             100.0 * freed / losses)});

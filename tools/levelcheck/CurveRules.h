@@ -47,6 +47,9 @@ enum class Player { Skilled, Casual };
 //   (by more than nothing: the levels are built with a wide gap);
 // - cat-losses (skilled): the losses on a cat level free on average at least half the cats
 //   the goal asks for, so a loss is a near miss and not a lottery ticket that never came up;
+//   judged from level kCatLossesFrom (the teaching levels before it are hand-made) on a
+//   level lost at least kCatLossesJudged times (one or two losses tell nothing of how it is
+//   lost);
 // - stars: the skilled player earns 3 stars on 5-25 % of its wins, the casual one on at most
 //   5 %, and at least half of the casual wins earn 1 star only. Per level a share is broken
 //   only when chance (a binomial of the level's wins) makes it less likely than
@@ -60,6 +63,8 @@ constexpr double kCasualTeachingWins = 0.6;
 // measured for the casual player (docs/levelcheck.md).
 constexpr double kBandSlack = 4.0;
 constexpr double kStarChance = 0.05;
+constexpr int kCatLossesFrom = 16;
+constexpr int kCatLossesJudged = 3;
 std::vector<CurveFault> checkCurve(const std::vector<LevelReport>& levels, Player player = Player::Skilled);
 
 // The chance that k or fewer of n tries succeed, each with chance p.

@@ -302,7 +302,7 @@ LEVELS = {
     9: short(lambda: S.block(0, 10), ("patches", {"size": 5}),
              goal="tile", colours=3, items=7, new="rock", specials={"rock": 8}, slack=1.35, note="rocks in pairs"),
     10: short(lambda: S.block(0, 1) | S.ring(6, 5.0, 5, 5.3, 1.6) | S.diamond(6, 2, 2.0),
-              ("rings", {"centre": (6, 5)}), goal="cat", colours=4, items=9,
+              ("rings", {"centre": (6, 5)}), goal="cat", colours=4, items=9, spare=4,
               specials={"air": 3, "lightning": 2, "rock": 4}, slack=1.5, note="a ring around a core"),
     11: short(lambda: S.block(0, 1) | S.diamond(6, 5, 5.4), ("patches", {"size": 4, "mirrored": True}),
               goal="tile", colours=3, items=7, new="cloud", specials={"cloud": 12}, tile_shape="core", slack=1.4,
@@ -575,9 +575,12 @@ def build(n):
     # a motif's part holds the motif and, where it has room, the goal; nothing else
     plain_parts = [p for p in parts if p not in [mp for _, mp in motif_parts]]
     open_motifs = [mp for name, mp in motif_parts if name not in ("caged cats", "twin columns", "gem wall")]
+    # no cats by a gate that eats shots or under a tower whose fall would take them
+    cat_motifs = [mp for name, mp in motif_parts if name not in ("caged cats", "twin columns", "gem wall",
+                                                                  "black-hole gate", "narrow tower")]
     specials = dict(spec.get("specials", {}))
     for kind in PLACE_ORDER:
-        for part in plain_parts + (open_motifs if kind in ("gem", "cat") else []):
+        for part in plain_parts + (open_motifs if kind == "gem" else cat_motifs if kind == "cat" else []):
             if kind == "gem" and goal == "gem":
                 field.place_gems(part, items)
             elif kind == "cat" and goal == "cat":
@@ -863,16 +866,18 @@ TUNE_CASUAL_WINS = 0.55
 TUNE_CASUAL_TEACHING_WINS = 0.8
 
 
-def tune_two_players(skilled, casual, rules_broken):
+def tune_two_players(skilled, casual, casual_cap=None):
     """Shots for a level from both players' play on the tuning seeds: the number nearest the
     curve's target difficulty (for the skilled player) at which the skilled player meets the
     goal with a shot to spare on TUNE_SKILLED_WINS of the seeds and the casual one on
-    TUNE_CASUAL_WINS (TUNE_CASUAL_TEACHING_WINS on levels 1-10), and the skilled player does
-    not win every seed with over 47 % of its shots left. Levels 1-20 keep their shots unless
-    they break one of these; then they move as little as the rules allow. When no number
-    within reach keeps them, 15 % more shots (at least 4): the seeds that fell short may
-    meet the goal with them (30 % when under half the wins it needs). None keeps the
-    level's shots."""
+    TUNE_CASUAL_WINS (TUNE_CASUAL_TEACHING_WINS on levels 1-10), the skilled player does
+    not win every seed with over 47 % of its shots left, and (on the level after a
+    milestone) the casual difficulty stays under `casual_cap`. Levels 1-20 keep their shots
+    unless they break one of these; then they move as little as the rules allow, and when
+    no number keeps them they get just enough for every seed that met the goal. A later
+    level that no number within reach keeps gets 15 % more shots, at least 4 (30 % when under
+    half the wins it needs): the seeds that fell short may meet the goal with them. None
+    keeps the level's shots."""
     n, present = skilled["level"], skilled["shots"]
     sk, ca = goal_met_shots(skilled), goal_met_shots(casual)
     if not sk or not ca:
@@ -887,6 +892,10 @@ def tune_two_players(skilled, casual, rules_broken):
         left = sum(shots - x for x in won) / len(won) / shots
         if len(won) == len(sk) and left > 0.47 and n > TEACHING_LEVELS:
             return None
+        if casual_cap is not None:
+            casual_left = sum(shots - x for x in casual_won) / len(casual_won) / shots
+            if difficulty(len(casual_won), len(ca), casual_left) > casual_cap:
+                return None
         return difficulty(len(won), len(sk), left)
 
     fixed = n <= 20
@@ -902,12 +911,20 @@ def tune_two_players(skilled, casual, rules_broken):
         if best is None or gap < best[0] - 1e-9:
             best = (gap, shots)
     if best is None:
-        # far short (under half the wins it needs) takes a bigger step
-        met = sum(1 for x in sk if x is not None) / len(sk)
-        casual_met = sum(1 for x in ca if x is not None) / len(ca)
-        far = met < TUNE_SKILLED_WINS / 2 or casual_met < casual_need / 2
+        met = [x for x in sk + ca if x is not None]
+        if fixed:
+            # what the seeds that met the goal needed; more would not win the others
+            enough = max(met) + 1 if met else present
+            return enough if enough > present else None
+        far = (sum(1 for x in sk if x is not None) < TUNE_SKILLED_WINS / 2 * len(sk)
+               or sum(1 for x in ca if x is not None) < casual_need / 2 * len(ca))
         return present + max(4, math.ceil((0.3 if far else 0.15) * present))
     return best[1] if best[1] != present else None
+
+
+# The level after a milestone keeps its casual difficulty this far under the milestone's:
+# about one standard deviation of the difference of two levels over twenty casual seeds.
+CASUAL_DIP = 6.0
 
 
 def save_tuned_two_players(skilled_path, casual_path):
@@ -917,14 +934,15 @@ def save_tuned_two_players(skilled_path, casual_path):
         skilled = json.load(f)
     with open(casual_path) as f:
         casual = {l["level"]: l for l in json.load(f)["levels"] if "play" in l}
-    broken = {}
-    for fault in skilled.get("curve", []):
-        broken.setdefault(fault["level"], []).append(fault["rule"])
     tuned = load_tuned_shots()
     for level in skilled["levels"]:
-        if "play" not in level or level["level"] not in casual:
+        n = level["level"]
+        if "play" not in level or n not in casual:
             continue
-        shots = tune_two_players(level, casual[level["level"]], broken.get(level["level"]))
+        cap = None
+        if n % 10 == 1 and n - 1 in casual:
+            cap = casual[n - 1]["play"]["difficulty"] - CASUAL_DIP
+        shots = tune_two_players(level, casual[n], cap)
         if shots is not None:
             tuned[level["level"]] = shots
     with open(TUNED_SHOTS, "w") as f:

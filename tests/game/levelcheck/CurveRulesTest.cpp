@@ -158,8 +158,10 @@ TEST(CurveCatLossTest, LossesOnACatLevelMustFreeHalfTheCatsNeeded) {
         }
         return level;
     };
-    EXPECT_TRUE(rulesOf(checkCurve({catLevel({4, 6})}), 30).empty());
+    EXPECT_TRUE(rulesOf(checkCurve({catLevel({4, 6, 3})}), 30).empty());
     EXPECT_EQ(rulesOf(checkCurve({catLevel({1, 2, 7})}), 30), std::vector<std::string>({"cat-losses"}));
+    // two losses tell nothing yet
+    EXPECT_TRUE(rulesOf(checkCurve({catLevel({0, 1})}), 30).empty());
     // the casual player's losses are not judged so
     EXPECT_TRUE(rulesOf(checkCurve({catLevel({0, 0})}, Player::Casual), 30).empty());
 }
