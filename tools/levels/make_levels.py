@@ -384,8 +384,10 @@ def motifs_for(n, goal):
     return []
 
 
-# Per-level overrides of the AUTO levels (e.g. "spare" cats), set from the bot's play.
-AUTO_EXTRA = {}
+# Per-level overrides of the AUTO levels (e.g. "spare" cats, goal "items" per part), set
+# from the players' play: the 200-row milestone 60 and level 72 left the skilled player
+# stalled short of their cats with eight a part.
+AUTO_EXTRA = {60: {"items": 4}, 72: {"items": 6}}
 PART_SHAPES = ["funnel", "pyramid", "hourglass", "diamond", "twins", "strands", "zigzag",
                "plait", "ring", "ladder", "lattice"]
 INTRODUCED_AT = {"air": 5, "lightning": 7, "rock": 9, "cloud": 11, "blackhole": 13, "gem": 15}
@@ -471,9 +473,10 @@ def auto_spec(n):
         note = "breather: " + note
     if motifs:
         note = motifs[0] + ", then " + note
-    items = {"tile": 5, "cat": 8, "gem": 2}[goal]
+    extra = dict(AUTO_EXTRA.get(n, {}))
+    items = extra.pop("items", {"tile": 5, "cat": 8, "gem": 2}[goal])
     return long_(parts, goal=goal, colours=colours, items=items, specials=specials, slack=slack,
-                 note=note, motifs=motifs, **AUTO_EXTRA.get(n, {}))
+                 note=note, motifs=motifs, **extra)
 
 
 def spec_for(n):
@@ -866,7 +869,7 @@ TUNE_CASUAL_WINS = 0.55
 TUNE_CASUAL_TEACHING_WINS = 0.8
 
 
-def tune_two_players(skilled, casual, casual_cap=None):
+def tune_two_players(skilled, casual, casual_cap=None, floor=None):
     """Shots for a level from both players' play on the tuning seeds: the number nearest the
     curve's target difficulty (for the skilled player) at which the skilled player meets the
     goal with a shot to spare on TUNE_SKILLED_WINS of the seeds and the casual one on
@@ -913,9 +916,10 @@ def tune_two_players(skilled, casual, casual_cap=None):
     if best is None:
         met = [x for x in sk + ca if x is not None]
         if fixed:
-            # what the seeds that met the goal needed; more would not win the others
-            enough = max(met) + 1 if met else present
-            return enough if enough > present else None
+            # what the seeds that met the goal needed, never under the level's own design
+            # (`floor`); more would not win the others
+            enough = max(max(met) + 1 if met else present, floor or present)
+            return enough if enough != present else None
         far = (sum(1 for x in sk if x is not None) < TUNE_SKILLED_WINS / 2 * len(sk)
                or sum(1 for x in ca if x is not None) < casual_need / 2 * len(ca))
         return present + max(4, math.ceil((0.3 if far else 0.15) * present))
@@ -942,7 +946,9 @@ def save_tuned_two_players(skilled_path, casual_path):
         cap = None
         if n % 10 == 1 and n - 1 in casual:
             cap = casual[n - 1]["play"]["difficulty"] - CASUAL_DIP
-        shots = tune_two_players(level, casual[n], cap)
+        # a teaching level never goes under the shots it was designed with
+        floor = plan_numbers(*build(n), n)[1] if n <= TEACHING_LEVELS else None
+        shots = tune_two_players(level, casual[n], cap, floor)
         if shots is not None:
             tuned[level["level"]] = shots
     with open(TUNED_SHOTS, "w") as f:
