@@ -345,7 +345,7 @@ AUTO = {
     61: (70, 4, 1.4, "gem"), 62: (90, 5, 1.35, "tile"), 63: (100, 5, 1.3, "cat"), 64: (110, 6, 1.25, "gem"),
     65: (80, 4, 1.4, "tile"), 66: (120, 5, 1.25, "cat"), 67: (130, 6, 1.2, "gem"), 68: (100, 5, 1.3, "tile"),
     69: (140, 5, 1.2, "cat"), 70: (180, 6, 1.15, "gem"),
-    71: (80, 4, 1.4, "tile"), 72: (100, 5, 1.3, "cat"), 73: (110, 6, 1.25, "gem"), 74: (120, 5, 1.25, "tile"),
+    71: (80, 4, 1.4, "tile"), 72: (100, 5, 1.3, "tile"), 73: (110, 6, 1.25, "gem"), 74: (120, 5, 1.25, "tile"),
     75: (90, 4, 1.55, "cat"), 76: (130, 6, 1.2, "gem"), 77: (140, 5, 1.2, "tile"), 78: (110, 5, 1.3, "cat"),
     79: (150, 6, 1.2, "gem"), 80: (190, 6, 1.15, "tile"),
     81: (90, 4, 1.35, "tile"), 82: (110, 6, 1.3, "gem"), 83: (120, 5, 1.25, "cat"), 84: (130, 5, 1.2, "cat"),
@@ -376,6 +376,10 @@ def motifs_for(n, goal):
         return []
     own = MOTIFS[band]
     if place in (0, 3, 6, 9):
+        # the gate at the bottom of the 200-row milestone held the skilled player there
+        # until its shots ran out on more than half the seeds
+        if place == 9 and own == "black-hole gate":
+            return []
         return [own] if MOTIF_GOAL.get(own, goal) == goal else []
     if place in (2, 5, 8) and band > 3:
         earlier = [MOTIFS[b] for b in range(3, band) if MOTIF_GOAL.get(MOTIFS[b], goal) == goal]
@@ -385,9 +389,8 @@ def motifs_for(n, goal):
 
 
 # Per-level overrides of the AUTO levels (e.g. "spare" cats, goal "items" per part), set
-# from the players' play: the 200-row milestone 60 and level 72 left the skilled player
-# stalled short of their cats with eight a part.
-AUTO_EXTRA = {60: {"items": 4}, 72: {"items": 6}}
+# from the players' play.
+AUTO_EXTRA = {}
 PART_SHAPES = ["funnel", "pyramid", "hourglass", "diamond", "twins", "strands", "zigzag",
                "plait", "ring", "ladder", "lattice"]
 INTRODUCED_AT = {"air": 5, "lightning": 7, "rock": 9, "cloud": 11, "blackhole": 13, "gem": 15}
