@@ -12,7 +12,8 @@ namespace levelcheck {
 namespace {
 
 constexpr int kBand = 10;
-constexpr int kEasyFrom = 10;  // levels up to this one teach and may be won easily
+constexpr int kEasyFrom = 10;      // levels up to this one teach: the casual player must win them
+constexpr int kTutorialTo = 15;    // levels up to this one introduce an element and may be won easily
 
 std::string formatted(const char* format, double a, double b = 0.0, double c = 0.0) {
     char text[200];
@@ -128,7 +129,7 @@ std::vector<CurveFault> checkCurve(const std::vector<LevelReport>& levels, Playe
         if (f.wins < needed * f.seeds - 1e-9)
             faults.push_back({f.level, "win-rate",
                               formatted("won on %.0f of %.0f seeds, fewer than %.0f %%", f.wins, f.seeds, needed * 100.0)});
-        if (skilled && f.level > kEasyFrom && f.wins == f.seeds && f.leftFraction > 0.5)
+        if (skilled && f.level > kTutorialTo && f.wins == f.seeds && f.leftFraction > 0.5)
             faults.push_back({f.level, "too-easy",
                               formatted("won on every seed with %.1f of %.0f shots left on average", f.shotsLeft,
                                         level.shots)});

@@ -39,8 +39,8 @@ enum class Player { Skilled, Casual };
 // The rules the levels keep when played, for the seeds played:
 // - win-rate: the skilled player wins every level on at least kSkilledWins of the seeds, the
 //   casual player on at least kCasualWins (kCasualTeachingWins on the teaching levels 1-10);
-// - too-easy (skilled): after level 10 no level is won on every seed with over half its
-//   shots left on average;
+// - too-easy (skilled): after the tutorial levels (1-15, each introduces an element) no
+//   level is won on every seed with over half its shots left on average;
 // - band: the mean difficulty of each band of ten levels (1-10, 11-20, ...) is not below
 //   the band before by more than kBandSlack, and the last band is harder than the first;
 // - milestone-dip: the level after a milestone (10, 20, ...) is easier than the milestone

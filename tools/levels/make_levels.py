@@ -676,15 +676,15 @@ def stars_from_two_players(wins, casual, estimate):
     player's (its tuning seeds): star 1 at 60 % of the skilled 10th percentile; star 2 at
     the skilled median, raised to the casual 60th percentile so that most casual wins earn
     one star; star 3 at the skilled 85th percentile (3 stars on about one skilled win in
-    seven), raised to the casual 97th percentile but never above the skilled 95th, so a
-    casual 3-star win stays rare. Rounded down to 100 (500 from 30,000) and strictly rising.
+    seven), raised to the casual 97th percentile, so a casual 3-star win stays rare also
+    where the casual player scores as high as the skilled one. Rounded down to 100 (500 from 30,000) and strictly rising.
     Without a skilled win the design estimate stays."""
     if not wins:
         return estimate
     raw = [0.6 * percentile(wins, 0.1), percentile(wins, 0.5), percentile(wins, 0.85)]
     if casual:
         raw[1] = max(raw[1], percentile(casual, 0.6))
-        raw[2] = min(max(raw[2], percentile(casual, 0.97)), percentile(wins, 0.95))
+        raw[2] = max(raw[2], percentile(casual, 0.97))
     raw[2] = max(raw[2], 1.05 * raw[1])
     step = 500 if raw[2] > 30000 else 100
     stars = [max(step, int(x // step) * step) for x in raw]

@@ -75,7 +75,8 @@ const LevelRuleCase kLevelCases[] = {
     {"every_seed_most_shots_left", 30, 40, 10, 10, {"too-easy"}},
     {"every_seed_half_left", 30, 40, 10, 20, {}},
     {"nine_of_ten_most_left", 30, 40, 9, 10, {}},
-    {"teaching_level_may_be_easy", 10, 40, 10, 10, {}},
+    {"tutorial_level_may_be_easy", 15, 40, 10, 10, {}},
+    {"first_level_after_the_tutorial", 16, 40, 10, 10, {"too-easy"}},
 };
 
 class CurveLevelRuleTest : public ::testing::TestWithParam<LevelRuleCase> {};
