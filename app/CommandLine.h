@@ -16,6 +16,8 @@ struct CommandLine {
     std::string save;
     int screenWidth = 720;
     int screenHeight = 1280;
+    bool screenGiven = false;  // --screen named the size
+    bool fullscreen = false;
     std::string screenshot;
     std::string dump;
     std::string script;
@@ -30,6 +32,9 @@ struct CommandLine {
     int edit = 0;           // --edit N: the level editor on level N
     std::string editOut;    // --out DIR: where the editor saves
     std::string checkEdit;  // --check-edit FILE: the editor's background check of a level
+    std::string linkOf;     // --link-of FILE: print the level file's link text
+    std::string playLink;   // --play-link TEXT: play a linked level as a guest
+    bool playLinkGiven = false;  // an empty TEXT is a bad link, not no link
     bool fakePlatform = false;
     bool help = false;
     std::string error;

@@ -1,23 +1,14 @@
 #include "FrontendLaunch.h"
 
-#include <memory>
-
 #include "CommandLine.h"
 #include "EditorSession.h"
+#include "GuestPlay.h"
 #include "LevelLaunch.h"
 #include "engine/base/Director.h"
 #include "frontend/GameApplication.h"
 #include "frontend/RewardScreens.h"
 #include "frontend/StoreNotice.h"
-
-namespace {
-
-std::unique_ptr<GameApplication>& application() {
-    static std::unique_ptr<GameApplication> app;
-    return app;
-}
-
-}  // namespace
+#include "state/PendingCredits.h"
 
 void startProgram(const CommandLine& cl) {
     engine::Director* director = engine::Director::getInstance();
@@ -32,14 +23,32 @@ void startProgram(const CommandLine& cl) {
         director->runWithScene(makeLevelScene(cl.level));
         return;
     }
-    application() = std::make_unique<GameApplication>();
-    application()->applicationDidFinishLaunching();
+    if (cl.playLinkGiven) {
+        std::string refusal;
+        if (engine::Scene* guest = GuestPlay::start(refusal)) {
+            StoreNotice::install();
+            director->runWithScene(guest);
+            return;
+        }
+        // A bad link never gets near the game: one message, on the welcome page.
+        GuestPlay::noticeOnWelcomePage(refusal);
+    }
+    startFrontEnd();
     // The start-up asks for 60 frames a second; --dt still sets the program's step.
     director->setAnimationInterval(cl.dt);
 }
 
-void endProgram() {
-    EditorSession::finish();
+void startFrontEnd() { GameApplication::launch(); }
+
+bool programMayClose() { return !EditorSession::get() || EditorSession::get()->requestClose(); }
+
+bool programCloseAgreed() { return EditorSession::get() && EditorSession::get()->closeAgreed(); }
+
+void endProgram(bool window) {
+    EditorSession::finish(!window);
+    GuestPlay::finish();
     StoreNotice::uninstall();
-    application().reset();
+    // The application says it at its end; a level or editor run has none.
+    if (!GameApplication::current()) PendingCredits::reportAtExit();
+    GameApplication::finish();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -21,6 +22,7 @@ class TouchDispatcher;
 // (updates, timers, actions), a pending scene change, drawing, then the autorelease pool.
 class Director {
 public:
+    static constexpr int kMaxStepsPerFrame = 8;
     static Director* getInstance();
 
     void runWithScene(Scene* scene);
@@ -30,13 +32,27 @@ public:
     // Ends the running scene (on exit, released) and empties the engine's queues.
     void end();
 
+    // One drawn frame: the fixed step of `dt` is run getStepsPerFrame() times (each as a
+    // whole frame of the game: queue, scheduler, scene change, pool), then drawn once.
     void mainLoop(float dt);
+    // Steps run so far (each counts as a frame of the game).
     unsigned long long getTotalFrames() const { return m_frames; }
+    // A game hurries a stretch of play without changing it: the same steps, fewer drawn.
+    // Read again after every step, so a change takes effect within the frame. 1 to 8.
+    void setStepsPerFrame(int steps);
+    int getStepsPerFrame() const { return m_stepsPerFrame; }
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     double getAnimationInterval() const { return m_animationInterval; }
+    // Stopped (the program in the background), mainLoop runs no frame at all. Started again,
+    // the first frame's step is held to one animation interval: a long stay away must not
+    // reach the physics and the timed actions as one giant step, whatever the host measured.
     void stopAnimation() { m_animating = false; }
-    void startAnimation() { m_animating = true; }
+    void startAnimation();
     bool isAnimating() const { return m_animating; }
+    // The step mainLoop(dt) takes: dt, none for a negative or not-a-number dt, at most one
+    // animation interval for the first frame after startAnimation. A host that records its
+    // steps (the replay recorder) asks this first, so what it keeps is what was stepped.
+    float stepFor(float dt) const;
     void setDisplayStats(bool) {}
 
     // The frame (window or headless surface) size, and the design resolution over it.
@@ -74,12 +90,18 @@ public:
     // kMainThreadQueueLimit waiting calls fn is dropped (logged once a frame) and false returned.
     static constexpr size_t kMainThreadQueueLimit = 256;
     bool runOnMainThread(std::function<void()> fn);
+    // The same, coalesced: while a call queued under `key` waits, another is not queued (and
+    // true is returned), so a wake-up that any number of threads ask for takes one place.
+    bool runOnMainThreadOnce(const void* key, std::function<void()> fn);
 
 private:
     Director();
     void runMainThreadQueue();
+    void runStep(float dt);
     void applyPendingScene();
     void updateVisibleSize();
+    // The touch area follows the running scene: the play area, or the whole frame.
+    void applyTouchArea();
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
@@ -90,8 +112,10 @@ private:
     Scene* m_runningScene = nullptr;
     Scene* m_nextScene = nullptr;
     unsigned long long m_frames = 0;
+    int m_stepsPerFrame = 1;
     double m_animationInterval = 1.0 / 60.0;
     bool m_animating = true;
+    bool m_holdStep = false;
 
     Size m_frameSize{720, 1280};
     Size m_designSize{720, 1280};
@@ -104,7 +128,8 @@ private:
     float m_scaleY = 1.0f;
 
     std::mutex m_queueMutex;
-    std::vector<std::function<void()>> m_queue;
+    // Each call with its coalescing key (null: none).
+    std::vector<std::pair<const void*, std::function<void()>>> m_queue;
     bool m_queueDropLogged = false;
 };
 

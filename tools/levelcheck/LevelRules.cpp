@@ -1,7 +1,6 @@
 #include "LevelRules.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <set>
@@ -25,7 +24,11 @@ constexpr const char* kNoOverlay = "N";
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string cellText(int x, int y) { return "x " + std::to_string(x) + ", y " + std::to_string(y); }
+// The row and column as the editor and the game say them, and the file's own field names.
+std::string cellText(int x, int y) {
+    return "row " + std::to_string(x) + ", column " + std::to_string(y) + " (x " + std::to_string(x) + ", y " +
+           std::to_string(y) + ")";
+}
 
 std::string bubbleText(size_t index, const LEVELDATA& bubble) {
     return "bubble[" + std::to_string(index) + "] " + quoted(bubble.key) + " at " +
@@ -80,6 +83,7 @@ class LevelScan {
         placeTiles();
         countBubbles();
         checkHanging();
+        checkLastRow();
         checkTilesCovered();
         checkCoveringKinds();
         checkChances();
@@ -208,6 +212,19 @@ class LevelScan {
             }
         }
         reportLoose(hanging);
+    }
+
+    // A shot that reaches the grid's last row has no row below to stick to and is lost, so
+    // the field must end above it.
+    void checkLastRow() {
+        for (size_t i : m_placed) {
+            if (m_data.bubbles[i].x != kRows - 1) continue;
+            fault(Rule::Board,
+                  bubbleText(i, m_data.bubbles[i]) + " lies on the grid's last row (" + std::to_string(kRows - 1) +
+                      "): a shot that reaches it has no row to stick to and is lost",
+                  "end the field on row " + std::to_string(kRows - 2) + " or above");
+            return;
+        }
     }
 
     void reportLoose(const std::vector<bool>& hanging) {
@@ -478,18 +495,10 @@ class LevelScan {
 // "line 3, column 14: Missing a comma or '}' after an object member."
 std::string parseProblem(const std::string& text) {
     if (text.empty()) return "the file is empty";
-    if (engine::JsonText::nestingDepth(text.data(), text.size()) > engine::JsonText::kMaxDepth)
-        return "nested deeper than " + std::to_string(engine::JsonText::kMaxDepth);
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (!document.HasParseError()) return "the root is not a JSON object";
-    size_t offset = std::min(document.GetErrorOffset(), text.size());
-    size_t line = 1 + std::count(text.begin(), text.begin() + offset, '\n');
-    size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-    size_t column =
-        offset - (lineStart == std::string::npos || offset == 0 ? 0 : lineStart + 1) + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-           rapidjson::GetParseError_En(document.GetParseError());
+    std::string error;
+    if (engine::JsonText::parse(document, text, &error)) return "the root is not a JSON object";
+    return error.starts_with("not JSON: ") ? error.substr(10) : error;
 }
 
 }  // namespace

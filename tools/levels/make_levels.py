@@ -445,8 +445,13 @@ def scheme_for(rng, cells):
     return ("rings", {"centre": S.round_centre(cells)})
 
 
+# Row 199, the grid's last, holds no bubble: a shot that reaches it has no row to stick to.
+MAX_ROWS = 199
+
+
 def auto_spec(n):
     rows, colours, slack, goal = AUTO[n]
+    rows = min(rows, MAX_ROWS)
     rng = random.Random(7000 + n)
     motifs = motifs_for(n, goal)
     parts, used, left = [], 3, rows - 3 - sum(MOTIF_ROWS[m] for m in motifs)

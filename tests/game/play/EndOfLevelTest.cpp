@@ -1,6 +1,8 @@
 #include "board/MapLayer.h"
+#include "board/RemoveLogic.h"
 #include "board/RemoveLogicHooks.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/scene/Layer.h"
 #include "game/play/EndTestSandbox.h"
 #include "state/UserData.h"
@@ -22,7 +24,36 @@ protected:
     UserData* user() { return UserData::sharedUserData(); }
     // Not even the dropped field reaches the first star.
     void outOfStarReach() { screen->star1_score = screen->star2_score = screen->star3_score = 1000000000; }
+    // The victory's line under the score, as the store decided it.
+    std::string bestLine() {
+        engine::Node* panel = result() ? widget(result()->getUi(), "win_panel") : nullptr;
+        engine::Node* line = panel ? panel->getChildByTag(FinallyGame::kBestTag) : nullptr;
+        if (!line || line->getChildren().empty()) return "(none)";
+        auto* text = dynamic_cast<engine::LabelTTF*>(line->getChildren().back());
+        return text ? text->getString() : "(none)";
+    }
 };
+
+// The last shot lands 0.45 s after it was fired and completes the goal's group; the settle
+// check comes 0.05 s later, while the group waits out its staggered removal (0.07 s a
+// bubble) and has not scored. The decision must wait for it: a level won with its points.
+TEST_F(EndOfLevelTest, TheDecisionWaitsForTheLastShotsGroupToBeRemoved) {
+    play(1);
+    auto* rules = dynamic_cast<RemoveLogic*>(screen->getBoard()->getRemoveLogic());
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(screen->game_score, 0);
+    screen->ball_number = 0;
+    rules->checkGameOver();  // as the launcher does after the last shot
+    tick(27);
+    rules->clearBubble({RowCol(0, 0), RowCol(0, 1)});  // the landing removes the two reds
+    tick(5);
+    EXPECT_FALSE(screen->used_gameover) << "decided 0.05 s after the landing, before the group scored";
+    for (int i = 0; i < 60 * 30 && !result() && !revive(); ++i) tick();
+    ASSERT_NE(result(), nullptr);
+    EXPECT_TRUE(result()->isWon());
+    EXPECT_GT(screen->game_score, 0);
+    EXPECT_EQ(user()->GetLevelScore(1), screen->game_score);
+}
 
 TEST_F(EndOfLevelTest, AWonLevelThrowsItsShotsSavesOnceAndShowsItsStars) {
     play(1);
@@ -39,6 +70,7 @@ TEST_F(EndOfLevelTest, AWonLevelThrowsItsShotsSavesOnceAndShowsItsStars) {
     EXPECT_EQ(user()->GetLevelStarNum(1), 2);
     EXPECT_EQ(user()->GetLevelScore(1), screen->game_score);
     EXPECT_EQ(user()->GetUnlockLevel(), 2);
+    EXPECT_EQ(bestLine(), "New best!");
     const char* const images[3] = {"win_1star", "win_2star", "win_3star"};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(widget(result()->getUi(), images[i])->isVisible(), i < stars) << images[i];
 
@@ -59,6 +91,7 @@ TEST_F(EndOfLevelTest, AReplayWithALowerScoreKeepsTheBestAndUnlocksNothingMore) 
     EXPECT_EQ(user()->GetLevelScore(1), 1000000);
     EXPECT_EQ(user()->GetLevelStarNum(1), 3);
     EXPECT_EQ(user()->GetUnlockLevel(), 3);
+    EXPECT_EQ(bestLine(), "Best 1000000");
 }
 
 TEST_F(EndOfLevelTest, GoalMetWithoutAStarIsALossWithNoReviveAndNothingSaved) {
