@@ -877,13 +877,14 @@ TUNE_CASUAL_WINS = 0.55
 TUNE_CASUAL_TEACHING_WINS = 0.8
 
 
-def tune_two_players(skilled, casual, casual_cap=None, floor=None):
+def tune_two_players(skilled, casual, casual_cap=None, floor=None, skilled_cap=None):
     """Shots for a level from both players' play on the tuning seeds: the number nearest the
     curve's target difficulty (for the skilled player) at which the skilled player meets the
     goal with a shot to spare on TUNE_SKILLED_WINS of the seeds and the casual one on
     TUNE_CASUAL_WINS (TUNE_CASUAL_TEACHING_WINS on levels 1-10), the skilled player does
     not win every seed with over 47 % of its shots left, and (on the level after a
-    milestone) the casual difficulty stays under `casual_cap`. Levels 1-20 keep their shots
+    milestone) the casual and skilled difficulties stay under `casual_cap` and
+    `skilled_cap`. Levels 1-20 keep their shots
     unless they break one of these; then they move as little as the rules allow, and when
     no number keeps them they get just enough for every seed that met the goal. A later
     level that no number within reach keeps gets 15 % more shots, at least 4 (30 % when under
@@ -902,6 +903,8 @@ def tune_two_players(skilled, casual, casual_cap=None, floor=None):
             return None
         left = sum(shots - x for x in won) / len(won) / shots
         if len(won) == len(sk) and left > 0.47 and n > TEACHING_LEVELS:
+            return None
+        if skilled_cap is not None and difficulty(len(won), len(sk), left) > skilled_cap:
             return None
         if casual_cap is not None:
             casual_left = sum(shots - x for x in casual_won) / len(casual_won) / shots
@@ -937,6 +940,8 @@ def tune_two_players(skilled, casual, casual_cap=None, floor=None):
 # The level after a milestone keeps its casual difficulty this far under the milestone's:
 # about one standard deviation of the difference of two levels over twenty casual seeds.
 CASUAL_DIP = 6.0
+# The same for the skilled player, whose spread over twenty seeds is a little smaller.
+SKILLED_DIP = 5.0
 
 
 def save_tuned_two_players(skilled_path, casual_path):
@@ -944,6 +949,7 @@ def save_tuned_two_players(skilled_path, casual_path):
     report over the same (tuning) seeds."""
     with open(skilled_path) as f:
         skilled = json.load(f)
+    by_level = {l["level"]: l for l in skilled["levels"] if "play" in l}
     with open(casual_path) as f:
         casual = {l["level"]: l for l in json.load(f)["levels"] if "play" in l}
     tuned = load_tuned_shots()
@@ -951,12 +957,13 @@ def save_tuned_two_players(skilled_path, casual_path):
         n = level["level"]
         if "play" not in level or n not in casual:
             continue
-        cap = None
+        cap = skilled_cap = None
         if n % 10 == 1 and n - 1 in casual:
             cap = casual[n - 1]["play"]["difficulty"] - CASUAL_DIP
+            skilled_cap = by_level[n - 1]["play"]["difficulty"] - SKILLED_DIP if n - 1 in by_level else None
         # a teaching level never goes under the shots it was designed with
         floor = plan_numbers(*build(n), n)[1] if n <= TEACHING_LEVELS else None
-        shots = tune_two_players(level, casual[n], cap, floor)
+        shots = tune_two_players(level, casual[n], cap, floor, skilled_cap)
         if shots is not None:
             tuned[level["level"]] = shots
     with open(TUNED_SHOTS, "w") as f:
