@@ -11,6 +11,7 @@
 #include "EngineSetup.h"
 #include "FrameStats.h"
 #include "FrontendLaunch.h"
+#include "LevelLaunch.h"
 #include "ReplaySession.h"
 #include "StateDump.h"
 #include "engine/base/Random48.h"
@@ -203,6 +204,13 @@ int main(int argc, char** argv) {
     ReplaySession session;
     if (!session.prepare(cl, !cl.headless)) return 2;
     configureEngine(cl);
+    if (cl.level > 0) {
+        const std::string refused = levelLaunchRefusal(cl.level);
+        if (!refused.empty()) {
+            std::fprintf(stderr, "bubblejars: %s\n", refused.c_str());
+            return 2;
+        }
+    }
     if (!cl.checkEdit.empty()) return editor::runCheckChild(cl.checkEdit, cl.edit);
     return cl.headless ? runHeadless(cl, session) : runWindow(cl, session);
 }
