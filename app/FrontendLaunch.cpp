@@ -43,3 +43,11 @@ void endProgram() {
     StoreNotice::uninstall();
     application().reset();
 }
+
+void programToBackground() {
+    if (application()) application()->applicationDidEnterBackground();
+}
+
+void programToForeground() {
+    if (application()) application()->applicationWillEnterForeground();
+}

@@ -7,3 +7,8 @@ struct CommandLine;
 void startProgram(const CommandLine& cl);
 // After the director has ended: the application's teardown of the process-wide objects.
 void endProgram();
+// The host put the program away (a hidden tab, a phone's home button) and brought it back:
+// the application's own background and foreground steps. A level played on its own has no
+// application, and nothing to do.
+void programToBackground();
+void programToForeground();
