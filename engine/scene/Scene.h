@@ -9,6 +9,16 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+
+    // The design area the frame shows: the scene's own size from (0,0), unless a window of
+    // another shape came while the scene keeps its layout (a level in play): then an area of
+    // the window's shape around the scene's play column, which the scene's backdrops and
+    // screen-wide colour layers are stretched to cover (Node::coverArea), so there are no bars.
+    Rect getShownArea() const;
+    void showArea(const Rect& area);
+
+private:
+    Rect m_shownArea;
 };
 
 }  // namespace engine

@@ -177,14 +177,8 @@ async function firstVisit() {
   // A phone's finger, not a mouse: SDL turns the touch into the left button.
   if (level1) await page.touchscreen.tap(level1.x, level1.y);
   check(await waitPage(page, 'game', 15000), 'a touch on level 1 starts the level');
-  const ready = async () => { const s = await state(page); return s.board && s.board.openingDone && s.board.launcher.ready !== null && !s.board.launcher.busy; };
   // Level 1 opens with its tutorial: a finger taps its Next until it is gone.
-  for (let i = 0; i < 150; i++) {
-    const skip = await page.evaluate(() => UTF8ToString(Module.ccall('bj_web_widget', 'number', ['string'], ['guid_skip_pic'])));
-    if (skip) { const [x, y] = skip.split(' ').map(Number); await page.touchscreen.tap(x, y); }
-    else if (await ready()) break;
-    await sleep(300);
-  }
+  await tapThroughTutorial(page);
   const before = (await state(page)).board?.launcher?.shotsFired ?? -1;
   await page.touchscreen.touchStart(phone.width / 2, phone.height * 0.35);
   await page.touchscreen.touchMove(phone.width * 0.45, phone.height * 0.33);
@@ -279,11 +273,29 @@ async function autoplayAndReload() {
   await page.close();
 }
 
-// A phone turned to landscape in a level, and back: the running screen is laid out again for
-// each shape, with no bars.
+// Taps the tutorial's Next until the launcher is ready; true when it is.
+async function tapThroughTutorial(page) {
+  for (let i = 0; i < 150; i++) {
+    const skip = await page.evaluate(() => UTF8ToString(Module.ccall('bj_web_widget', 'number', ['string'], ['guid_skip_pic'])));
+    const s = await state(page);
+    if (skip) { const [x, y] = skip.split(' ').map(Number); await page.touchscreen.tap(x, y); }
+    else if (s.board && s.board.openingDone && s.board.launcher.ready !== null && !s.board.launcher.busy) return true;
+    await sleep(300);
+  }
+  return false;
+}
+
+// A phone turned to landscape in a level started from the map, and back: the running level
+// is shown in the new shape with no bars, and fingers still land where things are drawn.
 async function rotation() {
-  const { page } = await open('index.html?level=1', phone3);
-  check(await waitPage(page, 'game', 20000) && await waitOpening(page), 'rotation: level 1 in play at density 3');
+  const { page } = await open('index.html', phone3);
+  await waitPage(page, 'welcome');
+  const play = await pointOf(page, 19991);
+  if (play) await page.touchscreen.tap(play.x, play.y);
+  await waitPage(page, 'map', 10000);
+  const level1 = await pointOf(page, 6001);
+  if (level1) await page.touchscreen.tap(level1.x, level1.y);
+  check(await waitPage(page, 'game', 20000) && await waitOpening(page), 'rotation: level 1 in play at density 3, from the map');
   await page.setViewport(phone3Landscape);
   await sleep(1500);
   const wide = join(shots, 'phone3-level-landscape.png');
@@ -292,11 +304,19 @@ async function rotation() {
   console.log(`rotation: ${(100 * share).toFixed(2)}% of the landscape picture is bars`);
   check(share < 0.01, 'rotation to 844x390 in a level re-lays it out with no black bars');
   check(await pageName(page) === 'game', 'rotation: the level is still in play');
+  check(await tapThroughTutorial(page), 'rotation: fingers tap through the tutorial in landscape');
   await page.setViewport(phone3);
   await sleep(1500);
   const tall = join(shots, 'phone3-level-rotated-back.png');
   await page.screenshot({ path: tall });
   check(await barShare(tall) < 0.01, 'rotation back to 390x844 leaves no bars');
+  const before = (await state(page)).board.launcher.shotsFired;
+  await page.touchscreen.touchStart(phone.width / 2, phone.height * 0.35);
+  await page.touchscreen.touchMove(phone.width * 0.45, phone.height * 0.33);
+  await page.touchscreen.touchEnd();
+  let after = before;
+  for (let i = 0; i < 30 && after <= before; i++) { await sleep(100); after = (await state(page)).board.launcher.shotsFired; }
+  check(after === before + 1, `rotation: a finger shoots after turning back (shots fired ${before} -> ${after})`);
   await page.close();
 }
 
