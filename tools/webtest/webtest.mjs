@@ -49,8 +49,10 @@ const phone3Landscape = { ...phone3, width: 844, height: 390 };
 const desktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
 
 const log = [];
+// The game runs and its rest package is in (taps wait for it).
 const started = (page) => page.waitForFunction(
-  () => window.Module && Module._bj_web_page && document.getElementById('loading').style.display === 'none', { timeout: 90000 });
+  () => window.Module && Module._bj_web_page && Module.bjRestLoaded && document.getElementById('loading').style.display === 'none',
+  { timeout: 90000 });
 async function open(url, viewport, { wait = true } = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
@@ -149,9 +151,10 @@ async function barShare(png) {
     }, readFileSync(png).toString('base64'));
   } finally { await page.close(); }
 }
-const storeBytes = (page) => page.evaluate(() => {
-  try { return Array.from(FS.readFile('/save/store.db')).join(','); } catch (e) { return ''; }
-});
+// The saved store's bytes, its write-ahead log included.
+const storeBytes = (page) => page.evaluate(() => ['store.db', 'store.db-wal'].map((name) => {
+  try { return Array.from(FS.readFile('/save/' + name)).join(','); } catch (e) { return ''; }
+}).join('|'));
 
 // ---- Scenarios
 
@@ -230,7 +233,7 @@ async function urlParametersKeepTheSave() {
   await waitPage(back.page, 'welcome');
   const unlockedAfter = await back.page.evaluate(() => Module._bj_web_unlocked());
   check(unlockedAfter === unlocked, `?autoplay=1&level=40 leaves the saved unlocked level as it was (${unlocked} -> ${unlockedAfter})`);
-  check(bytes !== '' && (await storeBytes(back.page)) === bytes, '?autoplay=1&level=40 leaves the saved store\'s bytes unchanged');
+  check(bytes.length > 1 && (await storeBytes(back.page)) === bytes, '?autoplay=1&level=40 leaves the saved store\'s bytes unchanged');
   await back.page.close();
   for (const [url, message] of [['index.html?level=99999', '--level 99999: the last level is'],
     ['index.html?seed=2147483648', '--seed needs a number'], ['index.html?level=12345678901234567890', '--level needs a level number']]) {
@@ -342,6 +345,90 @@ async function throttledFrameRates() {
   }
 }
 
+// A first visit over a phone's 4G link (9 Mbit/s, 60 ms), through the server that sends
+// the precompressed siblings: the welcome page draws with its own package alone (the rest
+// is held back until it has been looked at), and the bytes it needed over the wire fit what
+// the link carries in 3 s less the round trips (connection, page, script, then wasm and
+// data side by side). The time to the welcome page is measured, not required.
+const link4G = { latencyMs: 60, bitsPerSecond: 9e6 };
+async function coldVisitOver4G() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  page.on('console', (m) => log.push(m.text()));
+  const missing = [];
+  page.on('console', (m) => { if (/\] missing|cannot be loaded|not a picture/.test(m.text())) missing.push(m.text()); });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: link4G.latencyMs, downloadThroughput: link4G.bitsPerSecond / 8, uploadThroughput: link4G.bitsPerSecond / 8,
+  });
+  const urls = new Map(), bytes = new Map(), encodings = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
+  cdp.on('Network.responseReceived', (e) => encodings.set(e.requestId, e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'] || ''));
+  cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
+  await page.setRequestInterception(true);
+  let release = null;
+  const held = new Promise((r) => { release = r; });
+  page.on('request', (req) => { if (/bubblejars-rest\./.test(req.url())) held.then(() => req.continue()); else req.continue(); });
+  const t0 = Date.now();
+  await page.goto(base + 'index.html', { waitUntil: 'domcontentloaded' });
+  let welcomeMs = -1;
+  while (Date.now() - t0 < 60000) {
+    const name = await page.evaluate(() => (window.Module && Module.calledRun ? UTF8ToString(Module._bj_web_page()) : ''));
+    if (name === 'welcome') { welcomeMs = Date.now() - t0; break; }
+    await sleep(50);
+  }
+  check(welcomeMs >= 0, 'over 4G: the welcome page shows');
+  const wire = [...bytes].filter(([id]) => !/bubblejars-rest\./.test(urls.get(id))).reduce((sum, [, n]) => sum + n, 0);
+  const budget = Math.floor((3 - 4 * link4G.latencyMs / 1000) * link4G.bitsPerSecond / 8);
+  const sent = [...bytes.keys()].map((id) => `${urls.get(id).replace(base, '')}${encodings.get(id) ? ' (' + encodings.get(id) + ')' : ''}`);
+  console.log(`over 4G: ${sent.join(', ')}`);
+  figure('4G cold visit, navigation to the welcome page (9 Mbit/s, 60 ms, 390x844)', `${welcomeMs} ms`);
+  figure('4G cold visit, bytes over the wire for the welcome page', `${wire} of ${budget} allowed`);
+  check(wire > 0 && wire <= budget, `over 4G: the welcome page's ${wire} bytes over the wire fit 3 s of the link (${budget})`);
+  check([...encodings.values()].some((e) => e === 'br'), 'over 4G: the server sends the Brotli siblings');
+  await sleep(1500);
+  const shot = join(shots, 'phone-welcome-4g.png');
+  await page.screenshot({ path: shot });
+  const diff = await compare(join(shots, 'phone-welcome.png'), shot);
+  check(diff.farShare < 0.08 && diff.mean < 16, `over 4G: the welcome page draws with its own package alone (${(100 * diff.farShare).toFixed(2)}% far apart)`);
+  check(missing.length === 0, `over 4G: the welcome page reads no file of the rest package (${missing.slice(0, 2).join(' | ')})`);
+  release();
+  await started(page);
+  const play = await pointOf(page, 19991);
+  if (play) await page.touchscreen.tap(play.x, play.y);
+  check(await waitPage(page, 'map', 10000), 'over 4G: once the rest is in, Play opens the map');
+  await page.close();
+  await context.close();
+}
+
+// After a first visit the service worker keeps the build (in a cache named by its content
+// hash): a reload without a network shows the welcome page.
+async function offlineReload() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  page.on('console', (m) => log.push(m.text()));
+  await page.goto(base + 'index.html', { waitUntil: 'load' });
+  await started(page);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((done) => {
+    if (navigator.serviceWorker.controller) done(); else navigator.serviceWorker.addEventListener('controllerchange', done, { once: true });
+  })));
+  const build = readFileSync(join(root, 'sw.js'), 'utf8').match(/const BUILD = '([0-9a-f]+)'/);
+  const names = await page.evaluate(() => caches.keys());
+  check(build !== null && names.length === 1 && names[0] === 'bubblejars-' + build[1], `the service worker's cache is named by the build's hash (${names.join(' ')})`);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  const back = await started(page).then(() => waitPage(page, 'welcome'), () => false);
+  check(back, 'a reload without a network shows the welcome page (from the service worker)');
+  await page.screenshot({ path: join(shots, 'phone-offline-welcome.png') });
+  await page.setOfflineMode(false);
+  await page.close();
+  await context.close();
+}
+
 // A desktop's window: the same page, the column between backdrops.
 async function desktopWindow() {
   const { page } = await open('index.html', desktop);
@@ -351,7 +438,8 @@ async function desktopWindow() {
   await page.close();
 }
 
-const scenarios = [firstVisit, density3, urlParametersKeepTheSave, autoplayAndReload, rotation, desktopWindow, throttledFrameRates];
+const scenarios = [firstVisit, density3, coldVisitOver4G, offlineReload, urlParametersKeepTheSave, autoplayAndReload, rotation, desktopWindow,
+  throttledFrameRates];
 // BJ_WEB_ONLY=density3,rotation runs only those (while working on one).
 const only = process.env.BJ_WEB_ONLY ? process.env.BJ_WEB_ONLY.split(',') : null;
 try {
