@@ -81,6 +81,16 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v) return c.error = "--check-edit needs a level file", c;
             c.checkEdit = v;
+        } else if (!std::strcmp(arg, "--link-of")) {
+            const char* v = value();
+            if (!v) return c.error = "--link-of needs a level file", c;
+            c.linkOf = v;
+        } else if (!std::strcmp(arg, "--play-link")) {
+            const char* v = value();
+            // An empty text is the link's own fault: the game shows it, as for any bad link.
+            if (!v) return c.error = "--play-link needs a link's text", c;
+            c.playLink = v;
+            c.playLinkGiven = true;
         } else if (!std::strcmp(arg, "--assets")) {
             const char* v = value();
             if (!v) return c.error = "--assets needs a folder", c;
@@ -144,6 +154,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     if (c.rerecord && c.until >= 0) return c.error = "--rerecord writes the whole replay: no --until with it", c;
     if (c.edit > 0 && (c.autoplay || c.campaign || c.level > 0 || !c.replay.empty() || !c.record.empty()))
         return c.error = "--edit opens the editor: no --level, --autoplay, --campaign, --replay or --record with it", c;
+    if (c.playLinkGiven && (c.level > 0 || c.edit > 0 || c.campaign || !c.replay.empty() || !c.record.empty()))
+        return c.error = "--play-link plays the linked level: no --level, --edit, --campaign, --replay or --record with it", c;
+    // A replay's header cannot carry the link, so a guest's window run keeps no recording.
+    if (c.playLinkGiven) c.noRecord = true;
     // A replay starts a level or the front end; an editing session is neither.
     if (c.edit > 0) c.noRecord = true;
     if ((!c.editOut.empty() || !c.checkEdit.empty()) && c.edit == 0)
@@ -151,7 +165,9 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     // Playing a level from the editor keeps no progress unless a store is named.
     if (c.edit > 0 && c.save.empty()) c.save = ":memory:";
     // The built-in player plays a level, so it needs one.
-    if (c.autoplay && c.level == 0) c.level = 1;
+    if (c.autoplay && c.level == 0 && !c.playLinkGiven) c.level = 1;
+    if (!c.linkOf.empty() && (c.playLinkGiven || c.level > 0 || c.edit > 0 || c.campaign || !c.replay.empty()))
+        return c.error = "--link-of prints a link and ends: no other level or game with it", c;
     return c;
 }
 
@@ -170,6 +186,8 @@ const char* CommandLine::usage() {
            "  --level N            play level N directly (default 1)\n"
            "  --edit N             open level N (or a new one) in the level editor (docs/editor.md)\n"
            "  --out DIR            ... saving Level/Level_N.json into DIR (default: the asset folder)\n"
+           "  --link-of FILE       print the link text of a level file (docs/editor.md, Level links)\n"
+           "  --play-link TEXT     play a level link as a guest (a scratch store; the player's untouched)\n"
            "  --script FILE        feed touches and keys at given frames (FRAME down X Y, ...)\n"
            "  --fake-platform      rewarded videos are always ready and pay out\n"
            "  --fake-reward N      ... paying N coins (default 50)\n"

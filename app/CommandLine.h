@@ -29,6 +29,9 @@ struct CommandLine {
     int edit = 0;           // --edit N: the level editor on level N
     std::string editOut;    // --out DIR: where the editor saves
     std::string checkEdit;  // --check-edit FILE: the editor's background check of a level
+    std::string linkOf;     // --link-of FILE: print the level file's link text
+    std::string playLink;   // --play-link TEXT: play a linked level as a guest
+    bool playLinkGiven = false;  // an empty TEXT is a bad link, not no link
     bool fakePlatform = false;
     bool help = false;
     std::string error;

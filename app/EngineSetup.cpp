@@ -1,6 +1,7 @@
 #include "EngineSetup.h"
 
 #include "CommandLine.h"
+#include "GuestPlay.h"
 #include "engine/base/Director.h"
 #include "engine/base/Random48.h"
 #include "engine/platform/FileUtils.h"
@@ -13,6 +14,8 @@ using namespace engine;
 void configureEngine(const CommandLine& cl) {
     FileUtils::getInstance()->setAssetRoot(cl.assets.empty() ? BJ_DEFAULT_ASSETS : cl.assets);
     if (!cl.save.empty()) UserDefault::setStorePath(cl.save);
+    // A linked level is decoded before anything reads the store, and is played on scratch.
+    if (cl.playLinkGiven) GuestPlay::prepare(cl.playLink);
     Random48::shared().seed(static_cast<long>(cl.seed));
     Director* director = Director::getInstance();
     director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));

@@ -11,6 +11,7 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "play/PastimeLayer.h"
+#include "state/UserData.h"
 
 namespace {
 
@@ -108,6 +109,9 @@ std::string StateDump::toJson() {
     w.StartObject();
     w.Key("frame");
     w.Uint64(engine::Director::getInstance()->getTotalFrames());
+    // As stored: what a restart would find.
+    w.Key("coins");
+    w.Int(UserData::sharedUserData()->GetUserGold());
     w.Key("screen");
     if (const PastimeLayer* screen = runningScreen()) {
         w.StartObject();

@@ -12,6 +12,7 @@
 #include "FrameStats.h"
 #include "FrontendLaunch.h"
 #include "LevelLaunch.h"
+#include "LevelLink.h"
 #include "ReplaySession.h"
 #include "StateDump.h"
 #include "engine/base/Random48.h"
@@ -64,6 +65,32 @@ bool writeDump(const std::string& path) {
     return std::fclose(f) == 0 && ok;
 }
 
+
+// --link-of FILE: the level file's link text on stdout.
+int printLinkOf(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "bubblejars: %s cannot be read\n", path.c_str());
+        return 1;
+    }
+    std::string text;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() <= levelcheck::LevelLink::kMaxLevelBytes)
+        text.append(buffer, n);
+    std::fclose(f);
+    std::string error;
+    const std::string link = text.size() > levelcheck::LevelLink::kMaxLevelBytes
+                                 ? std::string()
+                                 : levelcheck::LevelLink::encode(text, &error);
+    if (link.empty()) {
+        std::fprintf(stderr, "bubblejars: %s: %s\n", path.c_str(),
+                     error.empty() ? "larger than a link may hold" : error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", link.c_str());
+    return 0;
+}
 
 int runHeadless(const CommandLine& cl, ReplaySession& session) {
     Director* director = Director::getInstance();
@@ -144,7 +171,14 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     int frames = cl.frames;
     bool captured = false;
     for (; frames < 0 || frame < frames; ++frame) {
-        if (!window->pollEvents()) break;
+        if (!window->pollEvents()) {
+            if (!programMayClose()) {
+                window->cancelQuit();
+            } else {
+                break;
+            }
+        }
+        if (programCloseAgreed()) break;
         if (!cl.screenshot.empty() && frame == frames - 1) {
             window->captureNextFrame(cl.screenshot);
             captured = true;
@@ -185,7 +219,7 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     status = session.finish(status, static_cast<unsigned long>(frame));
     director->end();
     director->setRenderer(nullptr);
-    endProgram();
+    endProgram(true);
     return status;
 }
 
@@ -212,5 +246,6 @@ int main(int argc, char** argv) {
         }
     }
     if (!cl.checkEdit.empty()) return editor::runCheckChild(cl.checkEdit, cl.edit);
+    if (!cl.linkOf.empty()) return printLinkOf(cl.linkOf);
     return cl.headless ? runHeadless(cl, session) : runWindow(cl, session);
 }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libbox2d-dev rapidjson-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libtinyxml2-dev libsqlite3-dev
+  libtinyxml2-dev libsqlite3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core openjdk-17-jdk-headless
   xvfb xauth

@@ -56,8 +56,11 @@ bool boosterInFlight(const Papaw* bubble) { return bubble->getRowIndex() == -1 &
 // good; waiting for it would never end the level.
 bool restingForGood(const Papaw* bubble, const b2Body* body) { return bubble->getIsfall() && !body->IsAwake(); }
 
+// A bubble waiting out its staggered removal delay has not scored yet: the end of the level
+// waits for it as for one being removed.
 bool stillBusy(const Papaw* bubble, const b2Body* body) {
-    return (bubble->getIsMoving() || bubble->getIsRemoving()) && !restingForGood(bubble, body);
+    return (bubble->getIsMoving() || bubble->getIsRemoving() || bubble->getIsWaitRemove()) &&
+           !restingForGood(bubble, body);
 }
 
 float randomFraction48() { return static_cast<float>(static_cast<double>(engine::Random48::shared().next31()) / 2147483648.0); }
@@ -623,6 +626,7 @@ bool RemoveLogic::boardBusy() const {
     }
     for (engine::Node* child : m_MapLayer->m_BubbleLayer->getChildren()) {
         if (child->getTag() == Papaw::kRemovingTag) return true;
+        if (const auto* bubble = dynamic_cast<const Papaw*>(child); bubble && bubble->getIsWaitRemove()) return true;
     }
     return false;
 }

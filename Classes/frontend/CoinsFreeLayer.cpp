@@ -17,18 +17,12 @@
 #include "platform/PlatformCallbacks.h"
 #include "play/DialogPiece.h"
 #include "play/PastimeLayer.h"
-#include "state/GlobalData.h"
 #include "state/SoundControl.h"
 
 namespace {
 constexpr unsigned char kDimOpacity = 50;
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
-
-void addCoins(int coins) {
-    GlobalData* global = GlobalData::sharedGlobalData();
-    global->AddUserGold(coins);
-}
 }  // namespace
 
 CoinsFreeLayer* CoinsFreeLayer::create() { return engine::createWithInit<CoinsFreeLayer>(); }
@@ -71,23 +65,19 @@ bool CoinsFreeLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true;
 
 void CoinsFreeLayer::load(float) {
     const int coins = OpJni::_coinsReward;
-    creditReward(coins);
+    refreshCoins();
     showReward(coins);
 }
 
-// Only the game scene and the main scene credit; during the transition screen the reward is
-// shown but lost.
-void CoinsFreeLayer::creditReward(int coins) {
+void CoinsFreeLayer::refreshCoins() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
     if (engine::Node* gameLayer = scene->getChildByTag(PlatformCallbacks::kGameSceneLayerTag)) {
-        addCoins(coins);
         if (auto* screen = dynamic_cast<PastimeLayer*>(gameLayer->getChildByTag(PastimeLayer::kTag))) screen->refreshGold();
         return;
     }
     engine::Node* mainScene = scene->getChildByTag(kMainSceneTag);
     if (!mainScene) return;
-    addCoins(coins);
     if (auto* map = dynamic_cast<RolllLevelLayer*>(mainScene->getChildByTag(kLevelMapTag))) map->refreshShow(nullptr);
     if (auto* dialog = dynamic_cast<TaskLayer*>(mainScene->getChildByTag(kFreeCoinsDialogTag))) dialog->refreshShow();
 }

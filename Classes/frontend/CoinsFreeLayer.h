@@ -7,9 +7,11 @@ class Menu;
 class Sprite;
 }  // namespace engine
 
-// The free-coins popup: opened over any scene when a rewarded video or offer pays out. It
-// credits `OpJni::_coinsReward` half a second in, shows the amount, and for its 4.5 s
-// takes every touch and both keys so that nothing underneath reacts.
+// The free-coins popup: opened over any scene when a rewarded video or offer pays out. The
+// coins `OpJni::_coinsReward` are credited before it opens (PlatformRewards, on any scene,
+// the transition screen too); half a second in it refreshes the screens that show the coins
+// and shows the amount, and for its 4.5 s takes every touch and both keys so that nothing
+// underneath reacts.
 class CoinsFreeLayer : public engine::Layer {
 public:
     static constexpr int kTouchPriority = -128;
@@ -46,7 +48,7 @@ public:
     engine::Sprite* getPlate() const { return m_Plate; }
 
 private:
-    void creditReward(int coins);
+    void refreshCoins();
     void showReward(int coins);
 
     engine::Menu* m_MenuButton = nullptr;

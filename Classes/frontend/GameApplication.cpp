@@ -21,6 +21,7 @@
 #include "platform/MobClickCpp.h"
 #include "platform/OpJni.h"
 #include "state/GlobalData.h"
+#include "state/PendingCredits.h"
 #include "state/SoundControl.h"
 #include "state/UserData.h"
 
@@ -38,6 +39,7 @@ GameApplication::~GameApplication() {
         engine::Director::getInstance()->setShapeListener(nullptr);
         StoreNotice::uninstall();
     }
+    PendingCredits::reportAtExit();
     GuankaData::destroyInstance();
     GB2ShapeCache::sharedGB2ShapeCache()->reset();
     UpPapawData::destroyInstance();

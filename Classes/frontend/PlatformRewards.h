@@ -4,12 +4,13 @@
 
 #include "platform/CallbackReceiver.h"
 
-// Answers the platform's callbacks with the player state: a purchase is kept as a pending
-// credit in the store and credited on the main thread; a paid-out video revives the game
-// screen when a revive by video is pending, otherwise opens the free-coins popup.
+// Answers the platform's callbacks with the player state: purchases and rewards are kept as
+// pending credits in the store (PendingCredits) and credited on the main thread, where a
+// paid-out video revives the game screen when a revive by video is pending; the coins of the
+// other rewards are credited at once and shown by the free-coins popup.
 class PlatformRewards : public CallbackReceiver {
 public:
-    bool recordPurchase(const std::string& productId) override;
-    void creditPurchases() override;
-    void rewardCoins(int amount) override;
+    void recordPurchase(const std::string& productId, long long count) override;
+    void recordReward(long long coins, int rewards) override;
+    void creditPending() override;
 };

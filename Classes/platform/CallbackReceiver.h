@@ -7,11 +7,11 @@
 class CallbackReceiver {
 public:
     virtual ~CallbackReceiver() = default;
-    // On the platform's own thread, before the call returns to it: keeps the purchase safe
-    // across a process death. False drops the purchase (an unknown product).
-    virtual bool recordPurchase(const std::string& productId) = 0;
-    // Main thread: credits every purchase recorded so far.
-    virtual void creditPurchases() = 0;
-    // Main thread: a rewarded video or offer paid out `amount` coins.
-    virtual void rewardCoins(int amount) = 0;
+    // On the platform's own thread, before the call returns to it: keeps `count` purchases of
+    // a store product (one of PlatformCallbacks::kStoreProducts) safe across a process death.
+    virtual void recordPurchase(const std::string& productId, long long count) = 0;
+    // Likewise for `rewards` paid-out videos or offers worth `coins` in all.
+    virtual void recordReward(long long coins, int rewards) = 0;
+    // Main thread: credits everything recorded so far (coins, a video revive, the popup).
+    virtual void creditPending() = 0;
 };

@@ -7,32 +7,43 @@
 class CallbackReceiver;
 
 // The two calls that the platform makes back into the game: a completed store purchase and a
-// paid-out rewarded video or offer. They may arrive on any thread; each is queued and run on
-// the main thread at the start of the next frame, in arrival order. The door only carries
-// them: the installed CallbackReceiver records and credits.
+// paid-out rewarded video or offer. They may arrive on any thread. The door only carries
+// them: the installed CallbackReceiver records each one before the call returns, and one
+// "credits waiting" wake-up (never more than one queued) has it credit them on the main
+// thread at the start of the next frame.
 class PlatformCallbacks {
 public:
     static constexpr int kGameSceneLayerTag = 41;
     static constexpr int kGameScreenTag = 39;
     static constexpr int kPopupZOrder = 10000;
-    // Purchases held while no receiver is installed; past this they are dropped with a log line.
-    static constexpr size_t kMaxHeldPurchases = 64;
+    // What the store sells. Anything else is refused at the door with one log line and never
+    // counted or held; a longer id is not even compared.
+    static constexpr int kStoreProductCount = 5;
+    static constexpr const char* kStoreProducts[kStoreProductCount] = {
+        "quillfern.coins1", "quillfern.coins2", "quillfern.coins3", "quillfern.coins4", "quillfern.coins5"};
+    static constexpr size_t kMaxProductIdLength = 64;
+    // The product's index in kStoreProducts, or -1.
+    static int storeProduct(const std::string& productId);
 
-    // Thread-safe: queue onto the main thread. paySucc first has the receiver record the
-    // purchase; a purchase that arrives before any receiver is held until one is installed.
+    // Thread-safe. Before any receiver is installed, purchases are held as a count per
+    // product and rewards as one coin sum, and handed on when one is.
     static void paySucc(const std::string& productId);
     static void coinsReward(int amount);
-
-    // The main-thread steps, handed to the receiver.
-    static void deliverPurchases();
+    // The desktop bridge's simulated video: as coinsReward, but the listener does not hear it
+    // (a replay's own settings pay it again).
     static void deliverCoinsReward(int amount);
 
-    // Not owned; lives until replaced. Installing one records and credits the held purchases.
+    // Thread-safe: queues the one wake-up that has the receiver credit what waits.
+    static void requestCrediting();
+    // The main-thread step: the receiver credits what waits.
+    static void deliverCredits();
+
+    // Not owned; lives until replaced. Installing one records the held calls.
     static void setReceiver(CallbackReceiver* receiver);
     static CallbackReceiver* receiver();
 
-    // Hears each queued call as it runs on the main thread: a purchase (its product id, amount
-    // 0) or a reward (empty id, its amount). The replay recorder listens.
+    // Hears each accepted call as it arrives, on the arriving thread: a purchase (its product
+    // id, amount 0) or a reward (empty id, its amount). The replay recorder listens.
     using Listener = std::function<void(const std::string& productId, int amount)>;
     static void setListener(Listener listener);
 };

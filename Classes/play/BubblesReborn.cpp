@@ -30,6 +30,7 @@ namespace {
 constexpr float kFreePressed = 0.55f;
 constexpr float kFreeRest = 0.75f;
 constexpr float kPressed = 0.8f;
+constexpr unsigned char kWaitingOpacity = 110;
 
 void playEffect(const char* name) { SoundControl::sharedSoundControl()->playEffect(name); }
 
@@ -122,6 +123,7 @@ void BubblesReborn::normalCallback(engine::Node*, Widget* button) {
     switch (button->getTag()) {
         case kFreeTag:
             GlobalData::sharedGlobalData()->setfreeFuhuo(true);
+            waitForVideo();
             OpJni::callVideoPlay();
             break;
         case kCloseTag: closeToResult(); break;
@@ -138,9 +140,35 @@ PastimeLayer* BubblesReborn::gameScreen() const {
     return gameLayer ? dynamic_cast<PastimeLayer*>(gameLayer->getChildByTag(PastimeLayer::kTag)) : nullptr;
 }
 
+// The close shows it waits (faded, untouchable) until the video pays or the wait is over.
+void BubblesReborn::waitForVideo() {
+    m_WaitingForVideo = true;
+    m_CloseBtn->setEnabled(false);
+    m_CloseBtn->setOpacity(kWaitingOpacity);
+    unschedule("videoWait");
+    scheduleOnce(
+        [this](float) {
+            m_WaitingForVideo = false;
+            m_CloseBtn->setEnabled(true);
+            m_CloseBtn->setOpacity(255);
+        },
+        kVideoWaitSeconds, "videoWait");
+}
+
+bool BubblesReborn::videoReviveUnderWay() const {
+    if (PastimeLayer* screen = gameScreen(); screen && screen->reviveOnItsWay()) return true;
+    return m_WaitingForVideo && GlobalData::sharedGlobalData()->getfreeFuhuo();
+}
+
+void BubblesReborn::giveUpVideoRevive() {
+    m_WaitingForVideo = false;
+    GlobalData::sharedGlobalData()->setfreeFuhuo(false);
+}
+
 void BubblesReborn::closeToResult() {
-    if (m_CloseLock) return;
+    if (m_CloseLock || videoReviveUnderWay()) return;
     m_CloseLock = true;
+    giveUpVideoRevive();
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene && !scene->getChildByTag(PastimeLayer::kResultTag)) {
         if (FinallyGame* result = FinallyGame::create()) scene->addChild(result, PastimeLayer::kResultZ, PastimeLayer::kResultTag);
@@ -155,6 +183,7 @@ void BubblesReborn::buyShots() {
         shuaxin();
         return;
     }
+    giveUpVideoRevive();
     screen->add3Bubble(false);
     playEffect("buy");
     removeFromParentAndCleanup(true);

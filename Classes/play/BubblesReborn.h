@@ -25,6 +25,8 @@ public:
     static constexpr int kFreeCoinsZ = 23;
     static constexpr int kPrice = 10;
     static constexpr const char* kLayoutPath = "UI/Revive_UI.ExportJson";
+    // How long the close waits for the video a revive was asked for (it has no failure call).
+    static constexpr float kVideoWaitSeconds = 60.0f;
     static constexpr const char* kShopNotifications[6] = {"shop_close_msg", "shop_099_msg",  "shop_499_msg",
                                                           "shop_999_msg",   "shop_1999_msg", "shop_4999_msg"};
 
@@ -54,6 +56,11 @@ private:
     float restScale(const engine::ui::Widget* widget) const;
     void closeToResult();
     void buyShots();
+    void waitForVideo();
+    // True while the video asked for can still revive: the close waits.
+    bool videoReviveUnderWay() const;
+    // The dialog goes without the video's revive: a payment from now on is coins.
+    void giveUpVideoRevive();
     void openFreeCoins();
 
     engine::ui::TouchGroup* m_Ui = nullptr;
@@ -65,6 +72,7 @@ private:
     engine::ui::TextAtlas* m_CoinsLabel = nullptr;
     UiDelegate* m_Delegate = nullptr;
     bool m_CloseLock = false;
+    bool m_WaitingForVideo = false;
     bool m_RefreshLock = true;
     // Set from a button's release until its action is done.
     DialogPiece m_Piece{{0.1f, DialogPiece::kPressedScale, false}};

@@ -267,7 +267,10 @@ void PastimeLayer::getUiParam() {
     star1_score = level->star1;
     star2_score = level->star2;
     star3_score = level->star3;
-    ball_number = level->ballNumber + GlobalData::sharedGlobalData()->getGiftBubbleNum();
+    // The gift is this game's: the next game of the run starts without it.
+    GlobalData* global = GlobalData::sharedGlobalData();
+    ball_number = level->ballNumber + global->getGiftBubbleNum();
+    global->setGiftBubbleNum(0);
 }
 
 void PastimeLayer::initAcceptObserMsg() {

@@ -178,6 +178,8 @@ public:
     void add3Bubble1();
     void GameResurrection(engine::Ref* sender);
     void lateGameResurrection() override;
+    // A paid video's revive is scheduled and has not run yet.
+    bool reviveOnItsWay() const { return isScheduled("GameResurrection"); }
     void toWinlayer();
     void refreshGold();
     void replayGameMainUi(engine::Ref*);

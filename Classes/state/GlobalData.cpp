@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <sstream>
 #include <vector>
 
 #include "data/MapGuankaData.h"
@@ -11,6 +10,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/UserDefault.h"
 #include "platform/OpJni.h"
+#include "platform/PlatformCallbacks.h"
 #include "state/SoundControl.h"
 #include "state/UserData.h"
 
@@ -19,18 +19,8 @@ GlobalData* g_instance = nullptr;
 UserData* record() { return UserData::sharedUserData(); }
 engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
-std::vector<std::string> splitList(const std::string& text) {
-    std::vector<std::string> items;
-    std::stringstream in(text);
-    for (std::string item; std::getline(in, item, ';');)
-        if (!item.empty()) items.push_back(item);
-    return items;
-}
 }  // namespace
 
-const char* const GlobalData::kProductIds[kProductCount] = {"quillfern.coins1", "quillfern.coins2",
-                                                            "quillfern.coins3", "quillfern.coins4",
-                                                            "quillfern.coins5"};
 const char* const GlobalData::kShopNotifications[kProductCount] = {"shop_099_msg", "shop_499_msg", "shop_999_msg",
                                                                    "shop_1999_msg", "shop_4999_msg"};
 
@@ -57,7 +47,10 @@ void GlobalData::initData() {
     if (!record()->GetLevelDataInited()) firstRun(levelFiles, mapLevels);
     if (config->debug) record()->SetUnlockLevel(std::min(levelFiles, mapLevels), true);
     levelSelectPageNum = static_cast<int>(config->scrollViewBgs.size());
-    // A purchase the last run took but did not credit before it died.
+    std::vector<long long> prices;
+    for (const SHOPCONFIG& pack : config->shopConfigs) prices.push_back(pack.goldnumber);
+    PendingCredits::setPrices(prices);
+    // What the last run took but did not credit before it died.
     ApplyPendingCredits();
 }
 
@@ -142,65 +135,32 @@ void GlobalData::setCurrentGainScoreandStar(int score, int stars) {
     currentGainStar = stars;
 }
 
-int GlobalData::packOf(const std::string& productId) {
-    const auto* end = kProductIds + kProductCount;
-    const auto* found = std::find_if(kProductIds, end, [&](const char* id) { return productId == id; });
-    return found == end ? -1 : static_cast<int>(found - kProductIds);
-}
-
-bool GlobalData::creditPack(int pack) {
-    const auto& shop = UiConfig::getInstance()->shopConfigs;
-    // A pack the configuration does not price credits nothing rather than reading past the list.
-    if (pack < 0 || static_cast<size_t>(pack) >= shop.size()) {
-        engine::logLine("SHOP", "[%s] has no \"shop\" entry; nothing credited", pack < 0 ? "?" : kProductIds[pack]);
-        return false;
-    }
-    AddUserGold(shop[static_cast<size_t>(pack)].goldnumber);
-    return true;
-}
-
-void GlobalData::announcePack(int pack) {
-    engine::NotificationCenter::getInstance()->postNotification(kShopNotifications[pack]);
+void GlobalData::announcePack(int pack, long long count) {
     SoundControl::sharedSoundControl()->playEffect("buy");
-    std::string event = "shop_" + std::to_string(pack + 1);
-    OpJni::onEvent(event.c_str(), event.c_str(), 1);
+    const std::string event = "shop_" + std::to_string(pack + 1);
+    for (long long n = 0; n < count; ++n) {
+        engine::NotificationCenter::getInstance()->postNotification(kShopNotifications[pack]);
+        OpJni::onEvent(event.c_str(), event.c_str(), 1);
+    }
 }
 
-// One path for every purchase: recorded, then credited with the list cleared.
+// One path for every purchase: recorded, then credited with the record cleared.
 void GlobalData::ShopSuccess(const std::string& productId) {
     if (RecordPendingCredit(productId)) ApplyPendingCredits();
 }
 
-bool GlobalData::RecordPendingCredit(const std::string& productId) {
-    if (packOf(productId) < 0) return false;
-    engine::UserDefault::Batch batch("pending-credit");
-    std::string list = store()->getStringForKey(kPendingCreditsKey, "");
-    if (static_cast<int>(splitList(list).size()) >= kMaxPendingCredits) {
-        engine::logLine("SHOP", "[%s] not recorded: %d purchases already wait to be credited", productId.c_str(),
-                        kMaxPendingCredits);
-        return false;
-    }
-    store()->setStringForKey(kPendingCreditsKey, list + productId + ";");
-    return true;
+bool GlobalData::RecordPendingCredit(const std::string& productId, long long count) {
+    return PendingCredits::recordPurchase(PlatformCallbacks::storeProduct(productId), count);
 }
 
-void GlobalData::ApplyPendingCredits() {
-    if (!store()->hasKey(kPendingCreditsKey)) return;
-    std::vector<int> credited;
-    {
-        engine::UserDefault::Batch batch("purchase");
-        std::vector<std::string> pending = splitList(store()->getStringForKey(kPendingCreditsKey, ""));
-        // A damaged list is bounded like a whole one.
-        if (pending.size() > static_cast<size_t>(kMaxPendingCredits)) pending.resize(kMaxPendingCredits);
-        for (const std::string& productId : pending) {
-            const int pack = packOf(productId);
-            if (pack >= 0 && creditPack(pack)) credited.push_back(pack);
-        }
-        store()->removeKey(kPendingCreditsKey);
-    }
-    // If the store could not take the transaction, the list is still there for the next try,
-    // and the balance shown must be the stored one.
+PendingCredits::Applied GlobalData::ApplyPendingCredits(bool reviveTakesAReward) {
+    PendingCredits::Applied applied =
+        PendingCredits::apply(reviveTakesAReward, [this](long long coins) { AddUserGold(coins); });
+    // A transaction the store did not take leaves the credits waiting, and the balance shown
+    // must be the stored one.
     userGold = record()->GetUserGold();
-    if (store()->hasKey(kPendingCreditsKey)) return;
-    for (int pack : credited) announcePack(pack);
+    if (!applied.written) return applied;
+    for (int pack = 0; pack < kProductCount; ++pack)
+        if (applied.packs[pack] > 0) announcePack(pack, applied.packs[pack]);
+    return applied;
 }

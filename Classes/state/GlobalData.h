@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "state/PendingCredits.h"
+
 // One cached booster count.
 struct USER_SKILL {
     int count = 0;
@@ -44,21 +46,19 @@ public:
     const std::string& getLevelPointFilePath() const { return levelPointFilePath; }
     std::string getHeadFlagPicPath() const { return "other/level_role.png"; }
 
-    // Credits a coin pack "quillfern.coins1" .. "quillfern.coins5" (through the pending list);
-    // anything else is ignored.
+    // Credits a coin pack "quillfern.coins1" .. "quillfern.coins5" (recorded as a pending
+    // credit, then credited); anything else is ignored.
     void ShopSuccess(const std::string& productId);
 
-    // Any thread: writes a paid purchase to the store as a pending credit (one transaction)
-    // before the platform is told it was taken. False for an unknown product or a full list.
-    static bool RecordPendingCredit(const std::string& productId);
-    // Main thread: credits every pending purchase and clears the list in one transaction, so
-    // each is credited exactly once whatever moment the process dies.
-    void ApplyPendingCredits();
-    static constexpr const char* kPendingCreditsKey = "PENDING_CREDITS";
-    static constexpr int kMaxPendingCredits = 64;
+    // Any thread: records a paid purchase as a pending credit (PendingCredits) before the
+    // platform is told it was taken. False for an unknown or unpriced product.
+    static bool RecordPendingCredit(const std::string& productId, long long count = 1);
+    // Main thread: credits every pending purchase and reward and clears them in one
+    // transaction, so each is credited exactly once whatever moment the process dies; then
+    // announces each pack. See PendingCredits::apply for the revive.
+    PendingCredits::Applied ApplyPendingCredits(bool reviveTakesAReward = false);
 
-    static constexpr int kProductCount = 5;
-    static const char* const kProductIds[kProductCount];
+    static constexpr int kProductCount = PendingCredits::kProductCount;
     static const char* const kShopNotifications[kProductCount];
 
     int giftBubbleNum = 0;
@@ -82,9 +82,5 @@ private:
     void initData();
     void firstRun(int levelFiles, int mapLevels);
     USER_SKILL* cachedSkill(int skill);
-    // The pack's index, or -1 for an unknown or unpriced product.
-    static int packOf(const std::string& productId);
-    // Store part of a purchase (inside the caller's batch); the rest comes after it.
-    bool creditPack(int pack);
-    void announcePack(int pack);
+    void announcePack(int pack, long long count);
 };

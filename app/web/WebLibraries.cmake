@@ -22,6 +22,7 @@ bj_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a SDL2::SDL2 freetype::freetype)
 bj_web_library(tinyxml2::tinyxml2 libtinyxml2.a)
 bj_web_library(SQLite::SQLite3 libsqlite3.a)
 bj_web_library(box2d::box2d libbox2d.a)
+bj_web_library(ZLIB::ZLIB libz.a)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 set(RAPIDJSON_INCLUDE_DIRS ${BJ_WEB_PREFIX}/include)
 

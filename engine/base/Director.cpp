@@ -1,5 +1,7 @@
 #include "engine/base/Director.h"
 
+#include <algorithm>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
@@ -34,6 +36,7 @@ void Director::runWithScene(Scene* scene) {
     }
     scene->retain();
     m_runningScene = scene;
+    applyTouchArea();
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -55,6 +58,7 @@ void Director::applyPendingScene() {
     m_nextScene = nullptr;
     Scene* old = m_runningScene;
     m_runningScene = next;
+    applyTouchArea();
     if (old) {
         old->onExit();
         old->cleanup();
@@ -101,26 +105,30 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::getInstance()->clear();
 }
 
-bool Director::runOnMainThread(std::function<void()> fn) {
+bool Director::runOnMainThread(std::function<void()> fn) { return runOnMainThreadOnce(nullptr, std::move(fn)); }
+
+bool Director::runOnMainThreadOnce(const void* key, std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (key && std::any_of(m_queue.begin(), m_queue.end(), [key](const auto& call) { return call.first == key; }))
+        return true;
     if (m_queue.size() >= kMainThreadQueueLimit) {
         if (!m_queueDropLogged)
             logLine("DIRECTOR", "main-thread queue full (%zu calls); dropping calls this frame", m_queue.size());
         m_queueDropLogged = true;
         return false;
     }
-    m_queue.push_back(std::move(fn));
+    m_queue.emplace_back(key, std::move(fn));
     return true;
 }
 
 void Director::runMainThreadQueue() {
-    std::vector<std::function<void()>> calls;
+    std::vector<std::pair<const void*, std::function<void()>>> calls;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         calls.swap(m_queue);
         m_queueDropLogged = false;
     }
-    for (auto& call : calls) call();
+    for (auto& call : calls) call.second();
 }
 
 void Director::setFrameSize(const Size& frame) {
@@ -156,8 +164,14 @@ void Director::updateVisibleSize() {
     m_visibleSize = m_shape.visible();
     m_scaleX = m_frameSize.width / m_visibleSize.width;
     m_scaleY = m_frameSize.height / m_visibleSize.height;
-    // Touches that land beside the design column (landscape sides, tablet margins) do nothing.
-    m_touchDispatcher->setTouchArea(m_shape.playArea());
+    applyTouchArea();
+}
+
+void Director::applyTouchArea() {
+    // Touches that land beside the design column (landscape sides, tablet margins) do
+    // nothing, unless the scene is laid out over the whole frame.
+    const bool whole = m_runningScene && m_runningScene->touchesWholeFrame();
+    m_touchDispatcher->setTouchArea(whole ? Rect() : m_shape.playArea());
 }
 
 Vec2 Director::convertFrameToDesign(const Vec2& framePoint) const {

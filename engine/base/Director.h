@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -78,12 +79,17 @@ public:
     // kMainThreadQueueLimit waiting calls fn is dropped (logged once a frame) and false returned.
     static constexpr size_t kMainThreadQueueLimit = 256;
     bool runOnMainThread(std::function<void()> fn);
+    // The same, coalesced: while a call queued under `key` waits, another is not queued (and
+    // true is returned), so a wake-up that any number of threads ask for takes one place.
+    bool runOnMainThreadOnce(const void* key, std::function<void()> fn);
 
 private:
     Director();
     void runMainThreadQueue();
     void applyPendingScene();
     void updateVisibleSize();
+    // The touch area follows the running scene: the play area, or the whole frame.
+    void applyTouchArea();
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
@@ -108,7 +114,8 @@ private:
     float m_scaleY = 1.0f;
 
     std::mutex m_queueMutex;
-    std::vector<std::function<void()>> m_queue;
+    // Each call with its coalescing key (null: none).
+    std::vector<std::pair<const void*, std::function<void()>>> m_queue;
     bool m_queueDropLogged = false;
 };
 

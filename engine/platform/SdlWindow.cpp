@@ -206,6 +206,10 @@ void SdlWindow::resize(int widthPoints, int heightPoints) {
     if (m_window && widthPoints > 0 && heightPoints > 0) SDL_SetWindowSize(m_window, widthPoints, heightPoints);
 }
 
+bool SdlWindow::setClipboardText(const std::string& text) {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 bool SdlWindow::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(&event);

@@ -19,6 +19,10 @@ namespace engine {
 class SdlWindow {
 public:
     // Null (and a log line) when there is no display.
+    // Puts text on the desktop's clipboard; false when there is none (no window open).
+    static bool setClipboardText(const std::string& text);
+    // Takes back a close request (the program asked first and was told to stay).
+    void cancelQuit() { m_quit = false; }
     static std::unique_ptr<SdlWindow> open(const std::string& title, int widthPixels, int heightPixels);
     ~SdlWindow();
 

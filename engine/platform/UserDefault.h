@@ -18,18 +18,33 @@ namespace engine {
 // Sets that belong together go in one batch (one transaction). Any thread may use the store.
 class UserDefault {
 public:
+    // What became of a batch: on the disk, waiting for the batch it joined, or not saved,
+    // with the reason.
+    struct CommitResult {
+        enum class Status { Saved, Pending, NotSaved };
+        Status status = Status::Saved;
+        std::string reason;
+
+        bool saved() const { return status == Status::Saved; }
+        static CommitResult notSaved(std::string why) { return {Status::NotSaved, std::move(why)}; }
+    };
+
     // The sets made while it lives land together or, after a crash or a failure, not at all.
     // A batch opened inside another joins it; the outermost one commits. It holds the store
     // for its life, so other threads' calls wait for it.
     class Batch {
     public:
         explicit Batch(const char* name = "");
+        // Commits unless commit() already did.
         ~Batch();
+        // Commits now; the outermost batch's result (a batch inside another is Pending).
+        CommitResult commit();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
     private:
         UserDefault* m_store;
+        CommitResult m_result;
     };
 
     // How long a set waits for another copy of the game that holds the store.
@@ -44,6 +59,9 @@ public:
     // Called after each change that reached the file: a set outside a batch, a batch's
     // commit. The browser build copies the file to lasting storage then.
     static void setCommitListener(std::function<void()> listener);
+    // Further listeners of the same moments, kept until removed by the number returned.
+    static int addCommitListener(std::function<void()> listener);
+    static void removeCommitListener(int id);
 
     bool getBoolForKey(const char* key, bool defaultValue = false);
     int getIntegerForKey(const char* key, int defaultValue = 0);
@@ -61,9 +79,14 @@ public:
     void removeKey(const char* key);
     void flush();
 
-    // The batch calls behind Batch; each begin needs its commit.
+    // The batch calls behind Batch; each begin needs its commit. The outermost batch is Saved
+    // only when its values reached the store file: not when it rolled back, a write in it
+    // failed, or the store lives in memory only.
     void beginBatch(const char* name = "");
-    void commitBatch();
+    CommitResult commitBatch();
+    // Why nothing this store holds reaches the disk (its file cannot be opened, so it lives
+    // in memory); "" for a store on disk.
+    std::string unsavedReason();
 
     // True once something set could not be saved (another copy of the game held the store
     // past the wait, a full disk, a store kept in memory only); taking it clears it.
@@ -93,6 +116,7 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     bool m_writeFailureLogged = false;
     std::atomic<bool> m_saveFailed{false};
+    bool m_onDisk = false;
     // The open batch: its depth, whether its transaction began, whether a write in it failed.
     int m_batchDepth = 0;
     bool m_batchOpen = false;

@@ -17,8 +17,14 @@ public:
     Rect getShownArea() const;
     void showArea(const Rect& area);
 
+    // A scene laid out over the whole frame (a tool's screen, not the portrait game) takes
+    // touches anywhere; others only inside the screen shape's play area.
+    void setTouchesWholeFrame(bool whole) { m_touchesWholeFrame = whole; }
+    bool touchesWholeFrame() const { return m_touchesWholeFrame; }
+
 private:
     Rect m_shownArea;
+    bool m_touchesWholeFrame = false;
 };
 
 }  // namespace engine

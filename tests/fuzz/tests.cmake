@@ -37,5 +37,10 @@ bj_fuzz_target(player_record PlayerRecordFuzz.cpp)
 bj_fuzz_target(script_file ScriptFileFuzz.cpp)
 target_sources(fuzz_script_file PRIVATE ${CMAKE_SOURCE_DIR}/app/ScriptPlayer.cpp)
 
+# Level links: the decoder with the shipped content's tables.
+bj_fuzz_target(level_link LevelLinkFuzz.cpp)
+target_link_libraries(fuzz_level_link PRIVATE levelcheck_rules ZLIB::ZLIB)
+target_compile_definitions(fuzz_level_link PRIVATE BJ_FUZZ_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+
 get_property(BJ_FUZZ_ALL GLOBAL PROPERTY BJ_FUZZ_EXECUTABLES)
 add_custom_target(fuzz_targets DEPENDS ${BJ_FUZZ_ALL})

@@ -1,6 +1,7 @@
 // Kills the game (SIGKILL, through the store's BJ_STORE_KILL_AT hook) at every store step of
 // a batch: each write, just before the commit and just after it. The batches: the level's
-// end-of-level save, the first-run grants, and the crediting of purchases left pending. After every kill the record
+// end-of-level save, the first-run grants, the crediting of purchases and rewards left
+// pending, and the recording of a purchase arriving in play. After every kill the record
 // must be whole, the old one or the new one, and the next start must open the store cleanly.
 // Arguments: the bubblejars program, a scratch folder.
 #include <fcntl.h>
@@ -40,10 +41,15 @@ struct Run {
     int exitCode = -1;
 };
 
-// The game on level 1, played by the built-in player to its end, on `store`.
-Run runGame(const std::string& store, const std::string& killAt) {
+// The game on level 1, played by the built-in player to its end, on `store`, with the
+// platform calls of `script` if one is given.
+Run runGame(const std::string& store, const std::string& killAt, const std::string& script = "") {
     std::vector<std::string> args = {g_program, "--headless", "--autoplay", "--level", "1",
                                      "--seed",  "1",          "--save",     store};
+    if (!script.empty()) {
+        args.push_back("--script");
+        args.push_back(script);
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -107,6 +113,9 @@ struct Scenario {
     // Every step, or a sample: the first-run grants write three values for each level.
     bool everyStep;
     std::function<Record(UserData*)> read;
+    // Platform calls during the run (a script file), or none. A call the kill cut short is
+    // not made again by the next start, which keeps what the kill left.
+    std::string script = "";
 };
 
 void runScenario(const Scenario& scenario, const std::string& seedStore) {
@@ -115,7 +124,7 @@ void runScenario(const Scenario& scenario, const std::string& seedStore) {
     copyStore(seedStore, store);
     const Record oldRecord = readRecord(store, scenario.read);
     copyStore(seedStore, newStore);
-    Run whole = runGame(newStore, "");
+    Run whole = runGame(newStore, "", scenario.script);
     check(whole.exitCode == 0, std::string(scenario.batch) + ": the run without a kill ends cleanly");
     const Record newRecord = readRecord(newStore, scenario.read);
     check(oldRecord != newRecord, std::string(scenario.batch) + ": the batch changes the record");
@@ -125,7 +134,7 @@ void runScenario(const Scenario& scenario, const std::string& seedStore) {
     auto killAt = [&](int step) {
         copyStore(seedStore, store);
         const auto started = std::chrono::steady_clock::now();
-        Run run = runGame(store, std::string(scenario.batch) + ":" + std::to_string(step));
+        Run run = runGame(store, std::string(scenario.batch) + ":" + std::to_string(step), scenario.script);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         if (!run.killed) {
             check(run.exitCode == 0, std::string(scenario.batch) + ": a run past the last kill point ends cleanly");
@@ -142,8 +151,10 @@ void runScenario(const Scenario& scenario, const std::string& seedStore) {
         Run next = runGame(store, "");
         check(next.exitCode == 0 && !filesMovedAside(),
               std::string(scenario.batch) + " step " + std::to_string(step) + ": the next start is clean");
-        check(readRecord(store, scenario.read) == newRecord,
-              std::string(scenario.batch) + " step " + std::to_string(step) + ": the next start saves the new record");
+        const Record expected = scenario.script.empty() ? newRecord : after;
+        check(readRecord(store, scenario.read) == expected,
+              std::string(scenario.batch) + " step " + std::to_string(step) + ": the next start saves " +
+                  (scenario.script.empty() ? "the new record" : "what the kill left, credited"));
         std::printf("%s kill point %d: %s record (run %.0f ms)\n", scenario.batch, step,
                     isOld ? "old" : isNew ? "new" : "HALF", ms);
         return true;
@@ -214,18 +225,41 @@ int main(int argc, char** argv) {
                                    u->HasNumberForKey("LEVEL_STAR_7") ? 1 : 0};
                  }},
                 empty);
-    // Two purchases paid before the last run died: the start credits them and clears the list.
+    // Credits paid before the last run died: three packs, two rewards' coins, and a purchase in
+    // the list older builds kept. The start credits them all and clears them.
+    const char* const pendingKeys[] = {"PENDING_PACK_1", "PENDING_PACK_2", "PENDING_REWARD_COINS", "PENDING_CREDITS"};
     const std::string pending = g_scratch + "/pending.db";
     copyStore(started, pending);
     engine::UserDefault::setStorePath(pending);
-    engine::UserDefault::getInstance()->setStringForKey("PENDING_CREDITS", "quillfern.coins1;quillfern.coins2;");
+    {
+        engine::UserDefault* kv = engine::UserDefault::getInstance();
+        kv->setStringForKey("PENDING_PACK_1", "2");
+        kv->setStringForKey("PENDING_PACK_2", "1");
+        kv->setStringForKey("PENDING_REWARD_COINS", "40");
+        kv->setStringForKey("PENDING_CREDITS", "quillfern.coins3;");
+    }
     engine::UserDefault::destroyInstance();
     runScenario({"purchase", true,
-                 [](UserData* u) {
-                     const bool pending = engine::UserDefault::getInstance()->hasKey("PENDING_CREDITS");
-                     return Record{u->GetUserGold(), pending ? 1 : 0};
+                 [&pendingKeys](UserData* u) {
+                     Record record{u->GetUserGold()};
+                     for (const char* key : pendingKeys) record.push_back(engine::UserDefault::getInstance()->hasKey(key));
+                     return record;
                  }},
                 pending);
+    // A purchase arriving while the game runs: recorded in the store before paySucc returns.
+    // The record is what the player is owed, coins plus the pack still to credit.
+    const std::string script = g_scratch + "/purchase.script";
+    if (std::FILE* file = std::fopen(script.c_str(), "w")) {
+        std::fputs("30 purchase quillfern.coins1\n", file);
+        std::fclose(file);
+    }
+    runScenario({"pending-credit", true,
+                 [](UserData* u) {
+                     engine::UserDefault* kv = engine::UserDefault::getInstance();
+                     return Record{u->GetUserGold() + 100 * kv->getIntegerForKey("PENDING_PACK_1", 0)};
+                 },
+                 script},
+                started);
     std::printf(g_failures == 0 ? "all kill points left a whole record\n" : "%d failures\n", g_failures);
     return g_failures == 0 ? 0 : 1;
 }

@@ -117,3 +117,9 @@ add_test(NAME program_fails_on_unwritable_frame_statistics
           --frame-stats ${CMAKE_BINARY_DIR}/no-such-folder/stats.csv)
 set_tests_properties(program_fails_on_unwritable_frame_statistics PROPERTIES WILL_FAIL TRUE
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# Every coin of a burst of platform calls, once, also after a restart.
+add_test(NAME program_credits_every_coin_of_a_burst
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DWORK=${CMAKE_BINARY_DIR}/credits_burst
+          -P ${CMAKE_CURRENT_LIST_DIR}/credits_burst.cmake)
+set_tests_properties(program_credits_every_coin_of_a_burst PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")

@@ -63,6 +63,32 @@ std::vector<int> CheckVerdict::suggestedStars() const {
     return stars;
 }
 
+std::string CheckVerdict::line() const {
+    const CheckVerdict& v = *this;
+    std::string line;
+    if (!v.error.empty()) line = "failed: " + v.error + "; ";
+    line += v.faults.empty() ? "valid" : std::to_string(v.faults.size()) + " fault(s), first " + v.faults.front();
+    if (v.runs.empty()) return line;
+    int lo = v.runs.front().score, hi = lo, left = 0;
+    for (const auto& r : v.runs) {
+        lo = std::min(lo, r.score);
+        hi = std::max(hi, r.score);
+        left += r.won ? r.shotsLeft : 0;
+    }
+    line += "; won " + std::to_string(v.wins()) + "/" + std::to_string(v.runs.size());
+    line += ", shots left " + (v.wins() ? std::to_string(left / v.wins()) : std::string("-")) + " (mean of wins)";
+    line += ", score " + std::to_string(lo) + "-" + std::to_string(hi);
+    const auto capped = std::count_if(v.runs.begin(), v.runs.end(), [](const auto& r) { return r.capped; });
+    if (capped)
+        line += ", " + std::to_string(capped) + " of " + std::to_string(v.runs.size()) +
+                " stopped at the frame cap undecided";
+    const std::vector<int> st = v.suggestedStars();
+    if (!st.empty())
+        line += ", suggested stars " + std::to_string(st[0]) + " / " + std::to_string(st[1]) + " / " +
+                std::to_string(st[2]);
+    return line;
+}
+
 std::string CheckVerdict::toText() const {
     std::string out;
     if (!error.empty()) out += "error " + oneLine(error) + "\n";
@@ -98,6 +124,15 @@ CheckVerdict CheckVerdict::fromText(const std::string& text) {
     return v;
 }
 
+namespace {
+std::string& program() {
+    static std::string path = "/proc/self/exe";
+    return path;
+}
+}  // namespace
+
+void CheckJob::setProgram(const std::string& path) { program() = path.empty() ? "/proc/self/exe" : path; }
+
 CheckJob::~CheckJob() { cancel(); }
 
 bool CheckJob::start(int level, const std::string& levelText, const std::string& assetRoot, std::string& error) {
@@ -114,6 +149,7 @@ bool CheckJob::start(int level, const std::string& levelText, const std::string&
         return error = "the check could not start", false;
     }
     const std::string levelArg = std::to_string(level);
+    const std::string exe = program();
     std::fflush(nullptr);  // the child must not inherit half-written lines
     const pid_t pid = ::fork();
     if (pid < 0) {
@@ -128,7 +164,7 @@ bool CheckJob::start(int level, const std::string& levelText, const std::string&
         ::close(pipeFds[1]);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::execl("/proc/self/exe", "bubblejars", "--headless", "--check-edit", m_File.c_str(), "--edit", levelArg.c_str(),
+        ::execl(exe.c_str(), "bubblejars", "--headless", "--check-edit", m_File.c_str(), "--edit", levelArg.c_str(),
                 "--assets", assetRoot.c_str(), static_cast<char*>(nullptr));
         std::printf("error the check program could not run\nend\n");
         std::fflush(stdout);

@@ -30,6 +30,10 @@ struct CheckVerdict {
     // median; rounded down to 100, rising); empty without a win.
     std::vector<int> suggestedStars() const;
 
+    // The verdict in one line: valid or the faults, win rate, shots left, score spread, the
+    // runs the frame cap stopped undecided and the suggested star thresholds.
+    std::string line() const;
+
     // The child's report, one line each: "fault RULE\tWHAT", "run WON CAPPED SCORE SHOTSLEFT".
     std::string toText() const;
     static CheckVerdict fromText(const std::string& text);
@@ -53,6 +57,8 @@ public:
     bool running() const { return m_Pid > 0; }
     // Stops a check that is no longer wanted.
     void cancel();
+    // The program the child runs (default: this one); tests name another.
+    static void setProgram(const std::string& path);
 
 private:
     pid_t m_Pid = -1;

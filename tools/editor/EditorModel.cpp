@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "LevelRules.h"
+#include "LevelWriter.h"
 #include "board/MapLayer.h"
 #include "data/HCSVFile.h"
 
@@ -300,6 +301,8 @@ EditResult EditorModel::setStars(int star1, int star2, int star3) {
 }
 
 EditResult EditorModel::commit(GuankaData next, Scope scope) {
+    // An edit that changes nothing (a cell painted with its own kind) is no undo step.
+    if (writeLevel(next) == writeLevel(m_Level)) return {true, "", ""};
     const bool board = scope == Scope::Board;
     std::set<std::pair<int, std::string>> before;
     for (const levelcheck::Fault& f : check().faults)
@@ -309,19 +312,15 @@ EditResult EditorModel::commit(GuankaData next, Scope scope) {
         if (!inScope(f, board) || before.count({static_cast<int>(f.rule), withoutIndices(f.what)})) continue;
         return {false, levelcheck::ruleName(f.rule), f.what};
     }
-    m_Undo.push_back(std::move(m_Level));
-    if (m_Undo.size() > kHistory) m_Undo.erase(m_Undo.begin());
+    if (!m_InStroke || !m_StrokeSaved) {
+        m_Undo.push_back(std::move(m_Level));
+        if (m_Undo.size() > kHistory) m_Undo.erase(m_Undo.begin());
+        m_StrokeSaved = m_InStroke;
+    }
     m_Redo.clear();
     m_Level = std::move(next);
     m_Dirty = true;
     return {true, "", ""};
-}
-
-void EditorModel::endStroke() {
-    // Only the state before the stroke's first edit stays in the history.
-    if (m_StrokeStart < m_Undo.size())
-        m_Undo.erase(m_Undo.begin() + static_cast<std::ptrdiff_t>(m_StrokeStart) + 1, m_Undo.end());
-    m_StrokeStart = SIZE_MAX;
 }
 
 bool EditorModel::undo() {

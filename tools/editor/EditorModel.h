@@ -68,8 +68,8 @@ public:
     EditResult setStars(int star1, int star2, int star3);
 
     // The edits between the two calls (a drag over the grid) undo as one step.
-    void beginStroke() { m_StrokeStart = m_Undo.size(); }
-    void endStroke();
+    void beginStroke() { m_InStroke = true; m_StrokeSaved = false; }
+    void endStroke() { m_InStroke = false; }
 
     bool canUndo() const { return !m_Undo.empty(); }
     bool canRedo() const { return !m_Redo.empty(); }
@@ -101,7 +101,9 @@ private:
     std::vector<GuankaData> m_Undo;
     std::vector<GuankaData> m_Redo;
     bool m_Dirty = false;
-    size_t m_StrokeStart = SIZE_MAX;
+    // A stroke keeps only the state before its first edit in the history.
+    bool m_InStroke = false;
+    bool m_StrokeSaved = false;
 };
 
 }  // namespace editor

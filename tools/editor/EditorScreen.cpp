@@ -39,8 +39,7 @@ class BackButton : public engine::Layer {
 public:
     bool init() override {
         if (!Layer::init()) return false;
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        m_Rect = Rect(visible.width - 230, visible.height - 170, 220, 60);
+        m_Rect = EditorScreen::backButtonRect();
         auto* band = engine::LayerColor::create(engine::Color4B(20, 40, 90, 220), m_Rect.size.width, m_Rect.size.height);
         band->setPosition(m_Rect.origin);
         addChild(band);
@@ -106,11 +105,40 @@ EditorScreen::Layout EditorScreen::layoutFor(const engine::Size& visible) {
 
 engine::Scene* EditorScreen::scene() {
     engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::createWithInit<EditorScreen>());
+    // A tool's screen over the whole frame, not the portrait play column.
+    scene->setTouchesWholeFrame(true);
+    scene->addChild(engine::createWithInit<EditorScreen>(), 0, kTag);
     return scene;
 }
 
+EditorScreen* EditorScreen::running() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<EditorScreen*>(scene->getChildByTag(kTag)) : nullptr;
+}
+
+Rect EditorScreen::buttonRect(const std::string& text) const {
+    for (const Button& b : m_Buttons)
+        if (b.text == text) return b.rect;
+    return Rect();
+}
+
+const char* EditorScreen::toolName() const {
+    switch (m_Tool) {
+        case Tool::Erase: return "erase";
+        case Tool::FillRow: return "fill row";
+        case Tool::Launcher: return "pick";
+        default: return "paint";
+    }
+}
+
 engine::Node* EditorScreen::backButton() { return engine::createWithInit<BackButton>(); }
+
+Rect EditorScreen::backButtonRect() {
+    // Inside the play column (the game takes touches only there), on the ground under the
+    // jars: clear of the top panel's goal counter and of the field.
+    const Rect area = engine::Director::getInstance()->getScreenShape().playArea();
+    return Rect(area.getMinX() + 10, area.getMinY() + 20, 220, 60);
+}
 
 bool EditorScreen::init() {
     if (!Layer::init()) return false;
@@ -167,10 +195,10 @@ void EditorScreen::addButton(const Rect& rect, const std::string& text, bool lit
     auto* label = engine::LabelTTF::create(text, kFont, std::min(22.0f, rect.size.height * 0.5f));
     label->setPosition(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2);
     m_Root->addChild(label, 5);
-    m_Buttons.push_back({rect, std::move(action)});
+    m_Buttons.push_back({rect, text, std::move(action)});
 }
 
-void EditorScreen::addPictureButton(const Rect& rect, const std::string& picture, bool lit,
+void EditorScreen::addPictureButton(const Rect& rect, const std::string& name, const std::string& picture, bool lit,
                                     std::function<void()> action) {
     auto* band = engine::LayerColor::create(lit ? engine::Color4B(230, 150, 40, 235) : engine::Color4B(255, 255, 255, 50),
                                             rect.size.width, rect.size.height);
@@ -181,7 +209,7 @@ void EditorScreen::addPictureButton(const Rect& rect, const std::string& picture
         s->setPosition(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2);
         m_Root->addChild(s, 5);
     }
-    m_Buttons.push_back({rect, std::move(action)});
+    m_Buttons.push_back({rect, name, std::move(action)});
 }
 
 void EditorScreen::rebuild() {
@@ -199,9 +227,49 @@ void EditorScreen::rebuild() {
     drawPanel();
     drawFields();
     EditorSession* s = EditorSession::get();
-    addText("Level " + std::to_string(s->level()) + (s->model().dirty() ? " (edited)" : ""), 12, m_Layout.height - 22,
-            24);
-    addText(s->status, 12, m_Layout.height - 52, 17, m_Layout.width - 24);
+    addText("Level " + std::to_string(s->level()) + (s->model().dirty() ? " (edited)" : ""), 12, m_Layout.height - 18,
+            20);
+    // Two lines fit between the title and the grid; a longer status takes a smaller font.
+    const float statusWidth = m_Layout.width - 24;
+    const float size = s->status.size() * 9.0f > statusWidth * 2 ? 12 : 14;
+    auto* status = engine::LabelTTF::create(s->status, kFont, size);
+    status->setWrapWidth(statusWidth);
+    status->setAnchorPoint(Vec2(0, 1));
+    status->setPosition(12, m_Layout.height - 32);
+    m_Root->addChild(status, 5);
+    if (s->askingClose()) drawCloseQuestion();
+}
+
+void EditorScreen::drawCloseQuestion() {
+    // Over everything, and the only buttons that answer until it is answered.
+    m_Buttons.clear();
+    const float w = std::min(640.0f, m_Layout.width - 40), h = 220;
+    const Rect box((m_Layout.width - w) / 2, (m_Layout.height - h) / 2, w, h);
+    auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), m_Layout.width, m_Layout.height);
+    m_Root->addChild(shade, 20);
+    auto* band = engine::LayerColor::create(engine::Color4B(30, 60, 120, 250), w, h);
+    band->setPosition(box.origin);
+    m_Root->addChild(band, 21);
+    auto* question = engine::LabelTTF::create("Level " + std::to_string(EditorSession::get()->level()) +
+                                                  " has unsaved edits. Save them before closing?",
+                                              kFont, 22);
+    question->setWrapWidth(w - 40);
+    question->setPosition((box.getMinX() + box.size.width / 2), box.getMaxY() - 60);
+    m_Root->addChild(question, 22);
+    EditorSession* s = EditorSession::get();
+    const char* answers[] = {"Save", "Discard", "Cancel"};
+    const float bw = (w - 80) / 3;
+    for (int i = 0; i < 3; ++i) {
+        const Rect r(box.getMinX() + 20 + i * (bw + 20), box.getMinY() + 24, bw, 56);
+        auto* b = engine::LayerColor::create(engine::Color4B(230, 150, 40, 240), r.size.width, r.size.height);
+        b->setPosition(r.origin);
+        m_Root->addChild(b, 22);
+        auto* label = engine::LabelTTF::create(answers[i], kFont, 24);
+        label->setPosition(r.getMinX() + r.size.width / 2, r.getMinY() + r.size.height / 2);
+        m_Root->addChild(label, 23);
+        const auto answer = static_cast<EditorSession::CloseAnswer>(i);
+        m_Buttons.push_back({r, std::string("close: ") + answers[i], [s, answer] { s->answerClose(answer); }});
+    }
 }
 
 void EditorScreen::drawGrid() {
@@ -262,7 +330,7 @@ void EditorScreen::drawPanel() {
                                             [&](const ObjChance& o) { return o.Key == m_Palette[i].key; });
         const bool lit = m_Tool == Tool::Launcher ? inLauncher && m_Palette[i].layer == editor::Layer::Bubble
                                                   : m_Tool == Tool::Paint && i == m_Selected;
-        addPictureButton(r, pictureOf(m_Palette[i]), lit, [this, i] {
+        addPictureButton(r, "palette " + std::to_string(i), pictureOf(m_Palette[i]), lit, [this, i] {
             if (m_Tool == Tool::Launcher) {
                 toggleLauncherKind(m_Palette[i]);
                 return;
@@ -294,6 +362,7 @@ void EditorScreen::drawPanel() {
         {"Play", false, [s] { s->play(); }},
         {s->checking() ? "Checking..." : "Check", s->checking(), [s] { if (!s->checking()) s->startCheck(); }},
         {"Save", false, [s] { s->save(); }},
+        {"Share", false, [s] { s->share(); }},
     };
     for (const Entry& e : entries) {
         addButton(Rect(left, y - h, width, h), e.text, e.lit, e.action);
@@ -313,8 +382,8 @@ void EditorScreen::drawFields() {
     };
     addText("Shots " + std::to_string(lv.ballNumber), x0, y, 20);
     stepper(x0 + 120, y, [this, &model, &lv](int d) { report(model.setShots(lv.ballNumber + d), "Shots changed"); }, 1);
-    addText("Goal: " + std::string(goalName(lv.levelType)) + " " + std::to_string(lv.goalNumber), x0 + 230, y, 20);
-    addButton(Rect(x0 + 490, y - small / 2, 66, small), "type", false, [this, &model, &lv] {
+    addText("Goal: " + std::string(goalName(lv.levelType)) + " " + std::to_string(lv.goalNumber), x0 + 220, y, 17);
+    addButton(Rect(x0 + 496, y - small / 2, 60, small), "type", false, [this, &model, &lv] {
         const int type = (lv.levelType + 1) % 3;
         report(model.setGoal(type, goalKey(type), 0), "Goal type changed");
     });
@@ -401,7 +470,10 @@ void EditorScreen::paintAt(const Vec2& p) {
                                   : editor::Layer::Bubble;
         report(model.erase(row, column, layer), "Erased" + where);
     } else if (m_Tool == Tool::FillRow) {
-        report(model.fillRow(row, brush), "Filled row " + std::to_string(row) + " with " + brush.key);
+        const editor::EditResult filled = model.fillRow(row, brush);
+        report(filled, "Filled row " + std::to_string(row) + " with " + brush.key);
+        // One row a tap of the button: the next tap paints again.
+        if (filled) m_Tool = Tool::Paint;
     } else {
         report(model.place(row, column, brush), "Placed " + brush.key + where);
     }
@@ -417,6 +489,7 @@ bool EditorScreen::ccTouchBegan(engine::Touch* touch, engine::Event*) {
         if (EditorSession::get() && !EditorSession::get()->playing()) rebuild();
         return false;
     }
+    if (EditorSession::get()->askingClose()) return false;
     m_LastRow = m_LastColumn = -1;
     m_Painting = !m_Palette.empty();
     if (m_Painting) {

@@ -16,7 +16,10 @@ class Scene;
 // checker's verdict. Taps and drags on the grid paint with the selected tool.
 class EditorScreen : public engine::Layer {
 public:
+    static constexpr int kTag = 7301;
     static engine::Scene* scene();
+    // The editor screen of the running scene, or null.
+    static EditorScreen* running();
     // The button that Play puts over the game scene to come back.
     static engine::Node* backButton();
 
@@ -26,6 +29,17 @@ public:
     void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     void update(float dt) override;
+
+    // Where a button is (its text; "palette I" for palette entry I; "close: Save" and so on
+    // while the close question shows); an empty rect when there is none.
+    engine::Rect buttonRect(const std::string& text) const;
+    const char* toolName() const;
+    int scroll() const { return m_Scroll; }
+    size_t selected() const { return m_Selected; }
+    // Where Play's "Back to editor" button sits over the game.
+    static engine::Rect backButtonRect();
+    // Remakes the screen (after the session changed what it shows).
+    void refresh() { rebuild(); }
 
     // Design-point layout, shared with the scripted session test's taps.
     struct Layout {
@@ -40,11 +54,13 @@ public:
         bool cellAt(const engine::Vec2& p, int scroll, int& row, int& column) const;
     };
     static Layout layoutFor(const engine::Size& visible);
+    const Layout& layout() const { return m_Layout; }
 
 private:
     enum class Tool { Paint, Erase, FillRow, Launcher };
     struct Button {
         engine::Rect rect;
+        std::string text;
         std::function<void()> action;
     };
 
@@ -52,8 +68,10 @@ private:
     void drawGrid();
     void drawPanel();
     void drawFields();
+    void drawCloseQuestion();
     void addButton(const engine::Rect& rect, const std::string& text, bool lit, std::function<void()> action);
-    void addPictureButton(const engine::Rect& rect, const std::string& picture, bool lit, std::function<void()> action);
+    void addPictureButton(const engine::Rect& rect, const std::string& name, const std::string& picture, bool lit,
+                          std::function<void()> action);
     void addText(const std::string& text, float x, float y, float size, float wrap = 0);
     void paintAt(const engine::Vec2& p);
     void report(const editor::EditResult& result, const std::string& what);

@@ -8,11 +8,13 @@
 #include "EditorScreen.h"
 #include "LevelLaunch.h"
 #include "LevelRules.h"
+#include "LevelLink.h"
 #include "LevelWriter.h"
 #include "data/GuankaData.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SdlWindow.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -33,23 +35,49 @@ engine::Scene* EditorSession::start(int level, const std::string& out) {
     s->m_Out = out;
     s->m_Model = std::make_unique<editor::EditorModel>(levelcheck::ContentTables::load());
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path = GuankaData::levelPath(level);
+    // Earlier work saved into --out comes before the asset folder's file, so a second
+    // session goes on from it instead of overwriting it with the original.
+    const std::string saved = s->savePath(false);
+    const std::string shipped = files->getAssetRoot() + "/" + GuankaData::levelPath(level);
+    s->m_SavedText = readFile(saved);
+    const bool fromOut = !out.empty() && !s->m_SavedText.empty();
+    const std::string path = fromOut ? saved : shipped;
+    const std::string relative = GuankaData::levelPath(level);
+    const std::string text = fromOut                         ? s->m_SavedText
+                             : files->isFileExist(relative) ? files->getStringFromFile(relative)
+                                                            : std::string();
     GuankaData data;
-    if (files->isFileExist(path) && data.loadFromText(files->getStringFromFile(path))) {
+    if (!text.empty() && data.loadFromText(text, path)) {
         s->m_Model->load(data);
         s->status = "Level " + std::to_string(level) + " opened from " + path;
     } else {
         s->status = "Level " + std::to_string(level) + " is new: paint from row 0";
     }
+    std::printf("editor: %s\n", s->status.c_str());
     return EditorScreen::scene();
 }
 
-void EditorSession::finish() {
+std::string EditorSession::readFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "";
+    std::string text;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+void EditorSession::finish(bool waitForCheck) {
     EditorSession* s = instance().get();
     if (!s) return;
     engine::Director::getInstance()->getScheduler()->unscheduleUpdate(s);
-    // A check still running when the editor closes is waited for, so a scripted session
-    // always ends with its verdict.
+    // A scripted session waits for a running check, so it always ends with its verdict; a
+    // window being closed stops it rather than hang there.
+    if (!waitForCheck && s->m_Check.running()) {
+        s->m_Check.cancel();
+        std::printf("editor: the running check was stopped\n");
+    }
     for (int waited = 0; s->m_Check.running() && waited < 20 * 60 * 10; ++waited) {
         if (!s->pollCheck()) usleep(100000);
     }
@@ -58,27 +86,7 @@ void EditorSession::finish() {
     instance().reset();
 }
 
-std::string EditorSession::verdictLine() const {
-    const editor::CheckVerdict& v = m_Verdict;
-    std::string line;
-    if (!v.error.empty()) line = "failed: " + v.error + "; ";
-    line += v.faults.empty() ? "valid" : std::to_string(v.faults.size()) + " fault(s), first " + v.faults.front();
-    if (v.runs.empty()) return line;
-    int lo = v.runs.front().score, hi = lo, left = 0;
-    for (const auto& r : v.runs) {
-        lo = std::min(lo, r.score);
-        hi = std::max(hi, r.score);
-        left += r.won ? r.shotsLeft : 0;
-    }
-    line += "; won " + std::to_string(v.wins()) + "/" + std::to_string(v.runs.size());
-    line += ", shots left " + (v.wins() ? std::to_string(left / v.wins()) : std::string("-")) + " (mean of wins)";
-    line += ", score " + std::to_string(lo) + "-" + std::to_string(hi);
-    const std::vector<int> st = v.suggestedStars();
-    if (!st.empty())
-        line += ", suggested stars " + std::to_string(st[0]) + " / " + std::to_string(st[1]) + " / " +
-                std::to_string(st[2]);
-    return line;
-}
+std::string EditorSession::verdictLine() const { return m_Verdict.line(); }
 
 void EditorSession::play() {
     // The game trusts its level files; a level it could trip over is not played, so the
@@ -155,7 +163,18 @@ bool EditorSession::save() {
     const bool draft = !report.valid();
     const std::string path = savePath(draft);
     std::string error;
-    if (!editor::writeFileAtomically(path, editor::writeLevel(m_Model->level()), error)) {
+    const std::string text = editor::writeLevel(m_Model->level());
+    // Another editor (or a hand) saved the file since this one read it: say so once, and
+    // overwrite only when Save is tapped again.
+    if (!draft && !m_OverwriteAllowed) {
+        const std::string onDisk = readFile(path);
+        if (!onDisk.empty() && onDisk != m_SavedText && onDisk != text) {
+            m_OverwriteAllowed = true;
+            status = "Not saved: " + path + " changed since this editor opened it (another editor?); Save again to overwrite it";
+            return false;
+        }
+    }
+    if (!editor::writeFileAtomically(path, text, error)) {
         status = "Save failed: " + error;
         return false;
     }
@@ -164,7 +183,56 @@ bool EditorSession::save() {
                  ": " + report.faults.front().what + "): " + path;
     } else {
         m_Model->markSaved();
+        m_SavedText = text;
+        m_OverwriteAllowed = false;
         status = "Saved " + path;
     }
     return !draft;
+}
+
+bool EditorSession::share() {
+    const levelcheck::LevelReport report = m_Model->check();
+    if (!report.valid()) {
+        status = "Not shared (" + std::string(levelcheck::ruleName(report.faults.front().rule)) +
+                 "): " + report.faults.front().what;
+        return false;
+    }
+    std::string error;
+    const std::string link = levelcheck::LevelLink::encode(editor::writeLevel(m_Model->level()), &error);
+    if (link.empty()) {
+        status = "Not shared: " + error;
+        return false;
+    }
+    const std::string page = std::string(levelcheck::LevelLink::kPagePrefix) + link;
+    const std::string size = std::to_string(page.size()) + " characters";
+    if (engine::SdlWindow::setClipboardText(page)) {
+        status = "Link copied to the clipboard (" + size + ")";
+    } else {
+        status = "Link (" + size + ") printed: no clipboard here";
+    }
+    std::printf("editor: link: %s\n", page.c_str());
+    return true;
+}
+
+bool EditorSession::requestClose() {
+    if (m_CloseAgreed || !m_Model->dirty()) return true;
+    if (m_Playing) backToEditor();
+    m_AskingClose = true;
+    if (EditorScreen* screen = EditorScreen::running()) screen->refresh();
+    return false;
+}
+
+void EditorSession::answerClose(CloseAnswer answer) {
+    m_AskingClose = false;
+    if (answer == CloseAnswer::Cancel) {
+        status = "Closing cancelled";
+    } else if (answer == CloseAnswer::Discard) {
+        m_CloseAgreed = true;
+        std::printf("editor: closed; unsaved edits discarded\n");
+    } else if (save()) {
+        m_CloseAgreed = true;
+    } else {
+        // Not saved (a draft, a failed write): the editor stays open with the reason shown.
+        status += "; not closed";
+    }
 }

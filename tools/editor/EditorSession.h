@@ -13,10 +13,13 @@
 class EditorSession {
 public:
     static EditorSession* get();
-    // Opens level N from the asset folder (a new, empty level when it has no file) and
-    // returns the editor's scene. `out` is the folder Save writes into ("" : the assets).
+    // Opens level N and returns the editor's scene. `out` is the folder Save writes into
+    // ("" : the assets); its copy of the level is opened when it has one (earlier work),
+    // else the asset folder's, else a new, empty level. The status says which file.
     static engine::Scene* start(int level, const std::string& out);
-    static void finish();
+    // `waitForCheck`: a running check is waited for and its verdict printed (a scripted
+    // session); otherwise it is stopped (a window being closed).
+    static void finish(bool waitForCheck = true);
 
     editor::EditorModel& model() { return *m_Model; }
     int level() const { return m_Level; }
@@ -41,10 +44,24 @@ public:
     bool save();
     std::string savePath(bool draft) const;
 
+    // The editor's Share: the level through the checker's rules, then its link on the
+    // clipboard (or on stdout without one); the status gives its length.
+    bool share();
+
+    // Closing the editor: true when it may close now; with unsaved edits it asks first
+    // (Save / Discard / Cancel on the editor screen) and says false.
+    bool requestClose();
+    enum class CloseAnswer { Save, Discard, Cancel };
+    void answerClose(CloseAnswer answer);
+    bool askingClose() const { return m_AskingClose; }
+    // The question was answered Save (and the level saved) or Discard: the program ends.
+    bool closeAgreed() const { return m_CloseAgreed; }
+
     std::string status;
 
 private:
     void watchPlay();
+    static std::string readFile(const std::string& path);
 
     std::unique_ptr<editor::EditorModel> m_Model;
     int m_Level = 0;
@@ -55,4 +72,9 @@ private:
     editor::CheckJob m_Check;
     editor::CheckVerdict m_Verdict;
     bool m_HasVerdict = false;
+    bool m_AskingClose = false;
+    bool m_CloseAgreed = false;
+    // The saved file as this editor last read or wrote it, to notice another editor's save.
+    std::string m_SavedText;
+    bool m_OverwriteAllowed = false;
 };

@@ -24,7 +24,11 @@ constexpr const char* kNoOverlay = "N";
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string cellText(int x, int y) { return "x " + std::to_string(x) + ", y " + std::to_string(y); }
+// The row and column as the editor and the game say them, and the file's own field names.
+std::string cellText(int x, int y) {
+    return "row " + std::to_string(x) + ", column " + std::to_string(y) + " (x " + std::to_string(x) + ", y " +
+           std::to_string(y) + ")";
+}
 
 std::string bubbleText(size_t index, const LEVELDATA& bubble) {
     return "bubble[" + std::to_string(index) + "] " + quoted(bubble.key) + " at " +
@@ -79,6 +83,7 @@ class LevelScan {
         placeTiles();
         countBubbles();
         checkHanging();
+        checkLastRow();
         checkTilesCovered();
         checkCoveringKinds();
         checkChances();
@@ -207,6 +212,19 @@ class LevelScan {
             }
         }
         reportLoose(hanging);
+    }
+
+    // A shot that reaches the grid's last row has no row below to stick to and is lost, so
+    // the field must end above it.
+    void checkLastRow() {
+        for (size_t i : m_placed) {
+            if (m_data.bubbles[i].x != kRows - 1) continue;
+            fault(Rule::Board,
+                  bubbleText(i, m_data.bubbles[i]) + " lies on the grid's last row (" + std::to_string(kRows - 1) +
+                      "): a shot that reaches it has no row to stick to and is lost",
+                  "end the field on row " + std::to_string(kRows - 2) + " or above");
+            return;
+        }
     }
 
     void reportLoose(const std::vector<bool>& hanging) {

@@ -429,6 +429,43 @@ async function offlineReload() {
   await context.close();
 }
 
+// A level shared as a link (the native program's --link-of of level 12, in BJ_WEB_LINK) on a
+// phone of density 3: the page opens it from its fragment, the built-in player plays it to
+// the guest's result dialog, and the player's saved store is the same bytes before and after.
+async function linkedLevel() {
+  const link = process.env.BJ_WEB_LINK;
+  if (!link) { check(false, 'BJ_WEB_LINK names the link of level 12'); return; }
+  const dense = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  // The store is SQLite in WAL mode: the main file, its log and the log's index together.
+  const storeBytes = (page) => page.evaluate(() => FS.readdir('/save').filter((n) => n.startsWith('store.db')).sort()
+    .map((n) => n + ':' + Array.from(FS.readFile('/save/' + n)).join(',')).join(';'));
+  const home = await open('index.html', dense);
+  check(await waitPage(home.page, 'welcome'), 'the welcome page shows before the link is opened');
+  await home.page.waitForFunction(() => Module.bjSavedCount > 0, { timeout: 20000 }).catch(() => {});
+  const before = await storeBytes(home.page);
+  await home.page.close();
+  const guest = await open(`index.html?autoplay=1&speed=8#level=${link}`, dense);
+  await guest.page.waitForFunction(() => Module.bjResult, { timeout: 240000 });
+  await new Promise((r) => setTimeout(r, 1500));
+  const said = log.filter((l) => /^guest: (won|lost), score \d+, best \d+$/.test(l));
+  console.log(`guest: ${said.join(' | ')}`);
+  check(said.length === 1, 'the linked level is played to its guest result');
+  check(await guest.page.evaluate(() => JSON.parse(UTF8ToString(Module._bj_web_state())).board?.level) === 100000,
+    'the board is the linked level');
+  await guest.page.screenshot({ path: join(shots, 'phone-guest-result.png') });
+  await guest.page.close();
+  const after = await open('index.html', dense);
+  check(await waitPage(after.page, 'welcome'), 'the page opens on the welcome page after the guest');
+  check(before !== '' && (await storeBytes(after.page)) === before, 'the player\'s saved store is unchanged by the guest');
+  await after.page.close();
+  const bad = await open('index.html#level=not-a-level', dense);
+  check(await waitPage(bad.page, 'welcome'), 'a bad link opens the welcome page');
+  await new Promise((r) => setTimeout(r, 1500));
+  check(log.some((l) => /^bubblejars: welcome page: The link is damaged/.test(l)), 'a bad link shows its message');
+  await bad.page.screenshot({ path: join(shots, 'phone-bad-link.png') });
+  await bad.page.close();
+}
+
 // A desktop's window: the same page, the column between backdrops.
 async function desktopWindow() {
   const { page } = await open('index.html', desktop);
@@ -438,8 +475,8 @@ async function desktopWindow() {
   await page.close();
 }
 
-const scenarios = [firstVisit, density3, coldVisitOver4G, offlineReload, urlParametersKeepTheSave, autoplayAndReload, rotation, desktopWindow,
-  throttledFrameRates];
+const scenarios = [firstVisit, density3, coldVisitOver4G, offlineReload, urlParametersKeepTheSave, autoplayAndReload, rotation, linkedLevel,
+  desktopWindow, throttledFrameRates];
 // BJ_WEB_ONLY=density3,rotation runs only those (while working on one).
 const only = process.env.BJ_WEB_ONLY ? process.env.BJ_WEB_ONLY.split(',') : null;
 try {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -263,3 +264,35 @@ TEST(SchedulerTargetsTest, UpdatesComingAndGoingRunInOrderUntilRemoved) {
     scheduler.update(0.1f);
     EXPECT_TRUE(runs.empty());
 }
+
+namespace {
+
+// A wake-up asked for from many threads takes one place in the main-thread queue at a time,
+// and is queued again once it has run (or the queue was emptied by the director's end).
+class MainThreadQueueTest : public EngineFixture {};
+
+TEST_F(MainThreadQueueTest, ACoalescedCallTakesOnePlaceUntilItRuns) {
+    static const int key = 0;
+    int woken = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 1000; ++i)
+                EXPECT_TRUE(director()->runOnMainThreadOnce(&key, [&woken] { ++woken; }));
+        });
+    for (std::thread& thread : threads) thread.join();
+    int others = 0;
+    for (size_t i = 1; i < Director::kMainThreadQueueLimit; ++i)
+        EXPECT_TRUE(director()->runOnMainThread([&others] { ++others; }));
+    frames(1);
+    EXPECT_EQ(woken, 1);
+    EXPECT_EQ(others, static_cast<int>(Director::kMainThreadQueueLimit) - 1);
+    director()->runOnMainThreadOnce(&key, [&woken] { ++woken; });
+    director()->end();
+    director()->runWithScene(engine::Scene::create());
+    director()->runOnMainThreadOnce(&key, [&woken] { ++woken; });
+    frames(1);
+    EXPECT_EQ(woken, 2) << "a call the end emptied away does not block the next";
+}
+
+}  // namespace

@@ -192,4 +192,51 @@ TEST_F(UserDefaultBatchTest, TheCommitListenerHearsEachLandedChangeOnce) {
     EXPECT_EQ(calls, 3);
 }
 
+// A caller that must know whether its values reached the file (a credit) reads the batch's
+// result: saved, pending inside another, not saved when the store refuses or lives in memory.
+TEST_F(UserDefaultBatchTest, CommitSaysWhetherTheBatchReachedTheFile) {
+    {
+        UserDefault::Batch outer;
+        store()->setIntegerForKey("score", 2);
+        UserDefault::Batch inner;
+        EXPECT_EQ(inner.commit().status, UserDefault::CommitResult::Status::Pending);
+        EXPECT_TRUE(outer.commit().saved());
+        EXPECT_TRUE(outer.commit().saved()) << "asked again, the same answer";
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::setLogQuiet(true);
+    {
+        UserDefault::Batch locked;
+        store()->setIntegerForKey("score", 3);
+        const UserDefault::CommitResult result = locked.commit();
+        EXPECT_FALSE(result.saved());
+        EXPECT_FALSE(result.reason.empty());
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store()->getIntegerForKey("score"), 2);
+
+    UserDefault::setStorePath(m_folder.file("no-such-folder/store.db"));
+    EXPECT_FALSE(store()->unsavedReason().empty());
+    UserDefault::Batch inMemory;
+    store()->setIntegerForKey("score", 4);
+    EXPECT_FALSE(inMemory.commit().saved()) << "a store in memory keeps nothing past the run";
+    engine::setLogQuiet(false);
+    EXPECT_EQ(store()->getIntegerForKey("score"), 4);
+}
+
+// Listeners added beside the browser build's one hear every commit until removed.
+TEST_F(UserDefaultBatchTest, AddedCommitListenersHearEveryCommitUntilRemoved) {
+    int heard = 0;
+    const int id = UserDefault::addCommitListener([&] { ++heard; });
+    store()->setIntegerForKey("score", 5);
+    { UserDefault::Batch batch; store()->setIntegerForKey("stars", 2); }
+    EXPECT_EQ(heard, 2);
+    UserDefault::removeCommitListener(id);
+    store()->setIntegerForKey("score", 6);
+    EXPECT_EQ(heard, 2);
+}
+
 }  // namespace

@@ -30,6 +30,14 @@ TEST(CheckVerdictTest, SuggestedStarsFollowTheLevelScript) {
     for (const auto& c : cases) EXPECT_EQ(winsWith(c.wins).suggestedStars(), c.stars);
 }
 
+// Runs the frame cap stopped are neither wins nor losses a designer should read as such.
+TEST(CheckVerdictTest, TheLineSaysHowManyRunsTheFrameCapStopped) {
+    CheckVerdict v;
+    for (int i = 0; i < 10; ++i) v.runs.push_back({false, i < 7, 0, 0});
+    EXPECT_EQ(v.line(), "valid; won 0/10, shots left - (mean of wins), score 0-0, 7 of 10 stopped at the frame cap undecided");
+    EXPECT_EQ(winsWith({5000}).line().find("frame cap"), std::string::npos);
+}
+
 TEST(CheckVerdictTest, TheChildsTextReadsBackAndACutTextIsAnError) {
     CheckVerdict v = winsWith({1200, 3400});
     v.faults.push_back("stars: \"star2\" 100\nis below \"star1\"");

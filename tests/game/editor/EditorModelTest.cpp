@@ -128,6 +128,30 @@ TEST_F(EditorModelTest, UndoAndRedoWalkTheEditsAndANewEditDropsTheRedo) {
     EXPECT_EQ(writeLevel(model.level()), beforeDrag);
 }
 
+// With the history full, the oldest step goes as a drag is made; the drag still undoes whole.
+TEST_F(EditorModelTest, ADragUndoesWholeOnceTheHistoryIsFull) {
+    model.load(fixtureLevel(1));
+    for (int i = 0; i < 520; ++i) ASSERT_TRUE(model.setShots(10 + i % 2));
+    const std::string beforeDrag = writeLevel(model.level());
+    model.beginStroke();
+    for (int column = 0; column < 6; ++column) ASSERT_TRUE(model.place(0, column, bubble(column % 2 ? "blue" : "yellow")));
+    model.endStroke();
+    ASSERT_TRUE(model.undo());
+    EXPECT_EQ(writeLevel(model.level()), beforeDrag);
+}
+
+// Painting a cell with the kind it already has changes nothing, so it is no undo step.
+TEST_F(EditorModelTest, RepaintingACellWithItsOwnKindAddsNoUndoStep) {
+    const GuankaData start = fixtureLevel(1);
+    model.load(start);
+    ASSERT_TRUE(model.place(0, 0, bubble("blue")));
+    ASSERT_TRUE(model.place(0, 0, bubble("blue")));
+    ASSERT_TRUE(model.place(0, 0, bubble("blue")));
+    ASSERT_TRUE(model.undo());
+    EXPECT_EQ(writeLevel(model.level()), writeLevel(start));
+    EXPECT_FALSE(model.undo());
+}
+
 TEST_F(EditorModelTest, MirrorTwiceGivesBackTheLevelAndKeepsItValid) {
     const GuankaData start = fixtureLevel(3);
     model.load(start);

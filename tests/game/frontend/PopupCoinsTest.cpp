@@ -40,17 +40,17 @@ protected:
     int coins() { return GlobalData::sharedGlobalData()->GetUserGold(); }
 };
 
-TEST_F(PopupCoinsTest, CreditsTheRewardOnceAtHalfASecondAndClosesAfterFourAndAHalf) {
+TEST_F(PopupCoinsTest, ShowsTheCreditedRewardAtHalfASecondAndClosesAfterFourAndAHalf) {
     scene->addChild(FakeMainScene::create());
     const int before = coins();
     PlatformCallbacks::coinsReward(25);
     step();
     ASSERT_NE(popup(), nullptr);
     EXPECT_EQ(popup()->getLocalZOrder(), PlatformCallbacks::kPopupZOrder);
+    EXPECT_EQ(coins(), before + 25) << "credited with the frame that brings it, before the popup shows it";
     seconds(0.4f);
-    EXPECT_EQ(coins(), before) << "nothing is credited before 0.5 s";
+    EXPECT_EQ(shownAmount(), "") << "nothing shown before 0.5 s";
     seconds(0.2f);
-    EXPECT_EQ(coins(), before + 25);
     EXPECT_EQ(shownAmount(), ":25");
     seconds(0.3f);
     EXPECT_EQ(effectsPlayed("buy"), 1u);
@@ -74,17 +74,20 @@ TEST_F(PopupCoinsTest, RefreshesAnOpenFreeCoinsDialogOnTheMainScene) {
     EXPECT_TRUE(dialog->getFreeButton()->isEnabled()) << "the popup refreshed the dialog";
 }
 
-TEST_F(PopupCoinsTest, CreditsOnTheGameSceneAndNotDuringTheTransition) {
+// The transition screen is neither the game nor the main scene: the coins shown are
+// credited all the same, and once.
+TEST_F(PopupCoinsTest, CreditsOnTheGameSceneAndDuringTheTransition) {
     const int before = coins();
     PlatformCallbacks::coinsReward(30);
     seconds(0.7f);
-    EXPECT_EQ(coins(), before) << "neither the game nor the main scene runs";
-    EXPECT_EQ(shownAmount(), ":30") << "the amount is still shown";
+    EXPECT_EQ(shownAmount(), ":30");
+    EXPECT_EQ(coins(), before + 30);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), before + 30) << "in the store";
 
     scene->addChild(engine::Layer::create(), 0, PlatformCallbacks::kGameSceneLayerTag);
     PlatformCallbacks::coinsReward(30);
     seconds(0.7f);
-    EXPECT_EQ(coins(), before + 30);
+    EXPECT_EQ(coins(), before + 60);
 }
 
 TEST_F(PopupCoinsTest, TapsAndTheBackKeyReachNothingUnderThePopup) {

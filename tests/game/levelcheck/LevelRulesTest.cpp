@@ -44,6 +44,31 @@ TEST_F(LevelRulesTest, FixtureTablesAreReadByTheGameReaders) {
     EXPECT_EQ(tables.findKind("green"), nullptr);
 }
 
+// A field that reaches the grid's last row loses every shot that gets there: refused, and
+// the same field one row shorter passes.
+TEST_F(LevelRulesTest, AFieldOnTheLastRowIsRefusedWithItsReason) {
+    std::ifstream in(fixtureRoot() + "/Level/Level_1.json", std::ios::binary);
+    GuankaData level;
+    ASSERT_TRUE(level.loadFromText(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
+    auto reachTo = [&](int lastRow) {
+        GuankaData longer = level;
+        for (int row = 2; row <= lastRow; ++row) {
+            LEVELDATA b;
+            b.key = "red";
+            b.x = row;
+            b.y = 0;
+            longer.bubbles.push_back(b);
+        }
+        return checkLevelData(1, longer, tables);
+    };
+    EXPECT_TRUE(reachTo(198).valid());
+    const LevelReport report = reachTo(199);
+    ASSERT_EQ(report.faults.size(), 1u);
+    EXPECT_EQ(report.faults[0].rule, Rule::Board);
+    EXPECT_NE(report.faults[0].what.find("row 199, column 0"), std::string::npos) << report.faults[0].what;
+    EXPECT_NE(report.faults[0].what.find("last row"), std::string::npos) << report.faults[0].what;
+}
+
 TEST_F(LevelRulesTest, TileLevelIsValidAndReportsItsFigures) {
     LevelReport report = checkLevelFile(1, tables);
     for (const Fault& fault : report.faults)

@@ -1,4 +1,12 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include <thread>
 
@@ -12,6 +20,7 @@
 #include "platform/OpJni.h"
 #include "platform/PlatformCallbacks.h"
 #include "platform/RewardReceiver.h"
+#include "state/PendingCredits.h"
 
 namespace {
 
@@ -22,13 +31,30 @@ public:
     int revives = 0;
 };
 
-// Stands in for the free-coins popup: credits the reward when it enters, as the real one does.
-class FakeCoinsPopup : public engine::Node {
+// Stands in for the free-coins popup, which shows coins already credited.
+class FakeCoinsPopup : public engine::Node {};
+
+std::string stored(const char* key) { return engine::UserDefault::getInstance()->getStringForKey(key, ""); }
+
+// Another connection holds the store's write lock: every write of the game waits the busy
+// timeout and fails, as on a full disk, while reads go on.
+class StoreRefusingWrites {
 public:
-    void onEnter() override {
-        engine::Node::onEnter();
-        GlobalData::sharedGlobalData()->SetUserGold(GlobalData::sharedGlobalData()->GetUserGold() + OpJni::_coinsReward);
+    StoreRefusingWrites() {
+        sqlite3_open(engine::UserDefault::getStorePath().c_str(), &m_db);
+        m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
+    ~StoreRefusingWrites() { release(); }
+    bool held() const { return m_held; }
+    void release() {
+        if (m_db) sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
 };
 
 class PlatformCallbacksTest : public StateSandbox {
@@ -88,45 +114,58 @@ TEST_F(PlatformCallbacksTest, PurchaseFromAnotherThreadIsCreditedOnTheNextFrameO
     std::thread java([] { PlatformCallbacks::paySucc("quillfern.coins2"); });
     java.join();
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150) << "nothing happens on the calling thread";
-    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(GlobalData::kPendingCreditsKey), "quillfern.coins2;")
-        << "but the purchase is in the store before the call returns";
+    EXPECT_EQ(stored("PENDING_PACK_2"), "1") << "but the purchase is in the store before the call returns";
     director()->mainLoop(1.0f / 60);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750);
     EXPECT_EQ(postedOn, std::this_thread::get_id());
-    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey(GlobalData::kPendingCreditsKey));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("PENDING_PACK_2"));
     director()->mainLoop(1.0f / 60);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750) << "credited once";
 }
 
-TEST_F(PlatformCallbacksTest, PurchaseBeforeAnyReceiverIsHeldAndCreditedOnceOneIsInstalled) {
+TEST_F(PlatformCallbacksTest, CallsBeforeAnyReceiverAreHeldAsCountsAndCreditedOnceOneIsInstalled) {
     PlatformCallbacks::setReceiver(nullptr);
     engine::setLogQuiet(true);
-    std::thread java([] { PlatformCallbacks::paySucc("quillfern.coins2"); });
+    std::thread java([] {
+        for (int i = 0; i < 100; ++i) PlatformCallbacks::paySucc("quillfern.coins1");
+        PlatformCallbacks::paySucc("quillfern.coins2");
+    });
     java.join();
     PlatformCallbacks::coinsReward(25);
     director()->mainLoop(1.0f / 60);
     engine::setLogQuiet(false);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150);
-    EXPECT_EQ(popupsMade, 0) << "a reward with nothing to answer it is dropped";
+    EXPECT_EQ(popupsMade, 0);
     PlatformCallbacks::setReceiver(&rewards);
-    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(GlobalData::kPendingCreditsKey), "quillfern.coins2;")
-        << "recorded as soon as a receiver is there";
+    EXPECT_EQ(stored("PENDING_PACK_1"), "100") << "recorded as soon as a receiver is there";
+    EXPECT_EQ(stored("PENDING_REWARD_COINS"), "25");
     director()->mainLoop(1.0f / 60);
-    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 100 * 100 + 600 + 25) << "no purchase dropped";
+    EXPECT_EQ(popupsMade, 1);
     PlatformCallbacks::setReceiver(&rewards);
     director()->mainLoop(1.0f / 60);
-    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750) << "held purchases are handed on once";
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 100 * 100 + 600 + 25) << "held calls are handed on once";
+}
 
-    // A flood before any receiver holds a bounded number.
-    PlatformCallbacks::setReceiver(nullptr);
-    engine::setLogQuiet(true);
-    const unsigned long logged = engine::logLineCount();
-    for (size_t i = 0; i < PlatformCallbacks::kMaxHeldPurchases + 3; ++i) PlatformCallbacks::paySucc("quillfern.coins1");
-    EXPECT_EQ(engine::logLineCount(), logged + PlatformCallbacks::kMaxHeldPurchases + 3) << "each one said";
-    engine::setLogQuiet(false);
-    PlatformCallbacks::setReceiver(&rewards);
-    director()->mainLoop(1.0f / 60);
-    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750 + 100 * GlobalData::kMaxPendingCredits);
+// Ids the store does not sell take no room and no time, before a receiver and after it.
+TEST_F(PlatformCallbacksTest, UnknownProductsAreRefusedWithOneLineAndNeverCounted) {
+    const std::string huge(1 << 20, 'q');
+    const std::vector<std::string> refused = {"%s%s%n%x", "../../..", "quillfern.coins6", "quillfern.coins1 ", "",
+                                              huge, std::string("quillfern.coins1\0x", 18)};
+    for (bool installed : {false, true}) {
+        PlatformCallbacks::setReceiver(installed ? &rewards : nullptr);
+        engine::setLogQuiet(true);
+        const unsigned long logged = engine::logLineCount();
+        for (const std::string& id : refused) PlatformCallbacks::paySucc(id);
+        EXPECT_EQ(engine::logLineCount(), logged + refused.size()) << "one line each";
+        engine::setLogQuiet(false);
+        PlatformCallbacks::paySucc("quillfern.coins1");
+        PlatformCallbacks::setReceiver(&rewards);
+        director()->mainLoop(1.0f / 60);
+    }
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 2 * 100);
+    for (const auto& [key, value] : engine::UserDefault::getInstance()->entries())
+        EXPECT_NE(key.rfind("PENDING_", 0), 0u) << key << " left behind";
 }
 
 TEST_F(PlatformCallbacksTest, MainThreadQueueIsBoundedAndDropsPastTheBound) {
@@ -144,15 +183,157 @@ TEST_F(PlatformCallbacksTest, MainThreadQueueIsBoundedAndDropsPastTheBound) {
     EXPECT_TRUE(director()->runOnMainThread([&ran] { ++ran; })) << "room again after the frame";
     director()->mainLoop(1.0f / 60);
 
-    // A purchase whose crediting call is dropped is still in the store, for the next start.
+    // A purchase whose wake-up finds the queue full is still in the store: the next call's
+    // wake-up credits it, or the next start.
     engine::setLogQuiet(true);
     for (size_t i = 0; i < engine::Director::kMainThreadQueueLimit; ++i) director()->runOnMainThread([] {});
     PlatformCallbacks::paySucc("quillfern.coins1");
     engine::setLogQuiet(false);
     director()->mainLoop(1.0f / 60);
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150);
+    PlatformCallbacks::paySucc("quillfern.coins1");
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 350);
+    for (size_t i = 0; i < engine::Director::kMainThreadQueueLimit; ++i) director()->runOnMainThread([] {});
+    engine::setLogQuiet(true);
+    PlatformCallbacks::paySucc("quillfern.coins1");
+    engine::setLogQuiet(false);
     restartProgram();
-    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 250);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 450);
+}
+
+// A purchase the store cannot write stays in memory, is retried each second and at the next
+// store commit, and arrives once when the store takes writes again.
+TEST_F(PlatformCallbacksTest, PurchaseTheStoreRefusesWaitsInMemoryAndArrivesOnce) {
+    const auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) director()->mainLoop(1.0f / 60);
+    };
+    {
+        StoreRefusingWrites lock;
+        ASSERT_TRUE(lock.held());
+        engine::setLogQuiet(true);
+        std::thread java([] { PlatformCallbacks::paySucc("quillfern.coins2"); });
+        java.join();
+        EXPECT_TRUE(PendingCredits::waitsInMemory());
+        EXPECT_EQ(stored("PENDING_PACK_2"), "");
+        frames(1);  // the crediting fails too
+        engine::setLogQuiet(false);
+        EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150);
+        EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 150) << "the balance shown is the stored one";
+        EXPECT_TRUE(engine::UserDefault::getInstance()->hasSaveFailure()) << "the store notice shows";
+    }
+    frames(50);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150) << "the retry comes a second after the failure";
+    frames(15);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750);
+    EXPECT_FALSE(PendingCredits::waitsInMemory());
+
+    // Refused again; this time another save succeeding brings it in before the second is up.
+    {
+        StoreRefusingWrites lock;
+        engine::setLogQuiet(true);
+        PlatformCallbacks::paySucc("quillfern.coins1");
+        frames(1);
+        engine::setLogQuiet(false);
+    }
+    engine::UserDefault::getInstance()->setIntegerForKey("SOME_SETTING", 1);
+    frames(1);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 850);
+    restartProgram();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 850) << "each once";
+
+    // What never could be written is named at exit: it is lost with the process.
+    {
+        StoreRefusingWrites lock;
+        engine::setLogQuiet(true);
+        PlatformCallbacks::paySucc("quillfern.coins1");
+        const unsigned long logged = engine::logLineCount();
+        PendingCredits::reportAtExit();
+        EXPECT_EQ(engine::logLineCount(), logged + 1);
+        engine::setLogQuiet(false);
+    }
+}
+
+// A real full disk: the store on a 1 MB tmpfs filled to the last byte. Mounting needs a
+// private mount namespace (root or a user namespace); where there is none the test skips.
+TEST_F(PlatformCallbacksTest, PurchaseOnAFullDiskArrivesOnceWhenSpaceReturns) {
+    const std::string disk = folder.file("disk");
+    std::filesystem::create_directories(disk);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+            _exit(77);
+        engine::setLogQuiet(true);
+        int failed = 0;
+        auto expect = [&failed](bool ok) { failed += ok ? 0 : 1; };
+        restartProgram();
+        engine::UserDefault::setStorePath(disk + "/store.db");
+        GlobalData::sharedGlobalData();
+        const int before = UserData::sharedUserData()->GetUserGold();
+        // An empty log, so the next write must grow a file; then not a byte left.
+        sqlite3* other = nullptr;
+        sqlite3_open((disk + "/store.db").c_str(), &other);
+        sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        const std::string filler = disk + "/filler";
+        if (std::FILE* file = std::fopen(filler.c_str(), "wb")) {
+            static const char block[4096] = {};
+            while (std::fwrite(block, 1, sizeof block, file) == sizeof block) {
+            }
+            std::fclose(file);
+        }
+        PlatformCallbacks::paySucc("quillfern.coins2");
+        for (int i = 0; i < 3; ++i) director()->mainLoop(1.0f / 60);
+        expect(PendingCredits::waitsInMemory());
+        expect(UserData::sharedUserData()->GetUserGold() == before);
+        std::filesystem::remove(filler);
+        for (int i = 0; i < 70; ++i) director()->mainLoop(1.0f / 60);
+        expect(UserData::sharedUserData()->GetUserGold() == before + 600);
+        expect(!PendingCredits::waitsInMemory());
+        restartProgram();
+        engine::UserDefault::setStorePath(disk + "/store.db");
+        expect(GlobalData::sharedGlobalData()->GetUserGold() == before + 600);
+        std::fflush(nullptr);
+        _exit(failed == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// A store that could not be opened lives in memory: a credit there would be gone at exit
+// while the platform thinks it delivered, so it waits in memory and is named at exit.
+TEST_F(PlatformCallbacksTest, AStoreInMemoryOnlyCreditsNothingAndNamesTheWaitAtExit) {
+    engine::setLogQuiet(true);
+    engine::UserDefault::setStorePath(folder.file("no-such-folder/store.db"));
+    ASSERT_FALSE(engine::UserDefault::getInstance()->unsavedReason().empty());
+    PlatformCallbacks::paySucc("quillfern.coins1");
+    director()->mainLoop(1.0f / 60);
+    EXPECT_TRUE(PendingCredits::waitsInMemory());
+    EXPECT_EQ(stored("PENDING_PACK_1"), "");
+    const unsigned long logged = engine::logLineCount();
+    PendingCredits::reportAtExit();
+    EXPECT_EQ(engine::logLineCount(), logged + 1);
+    engine::setLogQuiet(false);
+}
+
+// However many calls arrive before a frame, one wake-up waits in the queue and every coin
+// arrives: 100 purchases and 300 rewards are far past the queue's 256 places.
+TEST_F(PlatformCallbacksTest, ABurstTakesOneQueuePlaceAndCreditsEveryCoin) {
+    int ran = 0;
+    for (int i = 0; i < 100; ++i) PlatformCallbacks::paySucc("quillfern.coins1");
+    for (int i = 0; i < 300; ++i) PlatformCallbacks::coinsReward(5);
+    for (size_t i = 0; i + 1 < engine::Director::kMainThreadQueueLimit; ++i)
+        EXPECT_TRUE(director()->runOnMainThread([&ran] { ++ran; })) << "room left for other calls";
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 100 * 100 + 300 * 5);
+    EXPECT_EQ(popupsMade, 1) << "one popup shows the rewards of the frame";
+    EXPECT_EQ(OpJni::_coinsReward, 1500);
+    restartProgram();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 150 + 100 * 100 + 300 * 5) << "and only once";
 }
 
 TEST_F(PlatformCallbacksTest, QueuedCallbacksRunInArrivalOrder) {
@@ -192,13 +373,32 @@ TEST_F(PlatformCallbacksTest, PendingVideoReviveRevivesTheGameScreenAndClearsThe
     EXPECT_EQ(popupsMade, 0) << "a revive is not a coin reward";
 }
 
-TEST_F(PlatformCallbacksTest, PendingReviveWithoutAGameScreenDoesNothing) {
+// A reward that cannot revive (no game screen any more) pays its coins, and the revive it
+// was waiting for is no longer pending, so later rewards pay too.
+TEST_F(PlatformCallbacksTest, RewardThatCannotReviveIsCreditedAsCoins) {
     GlobalData::sharedGlobalData()->setfreeFuhuo(true);
     scene->addChild(engine::Node::create(), 0, PlatformCallbacks::kGameSceneLayerTag);
     PlatformCallbacks::coinsReward(25);
     director()->mainLoop(1.0f / 60);
-    EXPECT_TRUE(GlobalData::sharedGlobalData()->getfreeFuhuo());
-    EXPECT_EQ(popupsMade, 0);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 175);
+    EXPECT_EQ(popupsMade, 1);
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
+    addGameScreen();
+    PlatformCallbacks::coinsReward(40);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 215);
+}
+
+// The revive takes the first reward; one that came with it in the same frame pays coins.
+TEST_F(PlatformCallbacksTest, ReviveTakesOneRewardAndTheOthersPay) {
+    FakeGameScreen* screen = addGameScreen();
+    GlobalData::sharedGlobalData()->setfreeFuhuo(true);
+    PlatformCallbacks::coinsReward(25);
+    PlatformCallbacks::coinsReward(40);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(screen->revives, 1);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 190);
+    EXPECT_EQ(OpJni::_coinsReward, 40);
 }
 
 TEST_F(PlatformCallbacksTest, DesktopFakeRewardPaysHalfASecondAfterTheVideo) {

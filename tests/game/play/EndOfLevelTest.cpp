@@ -1,4 +1,5 @@
 #include "board/MapLayer.h"
+#include "board/RemoveLogic.h"
 #include "board/RemoveLogicHooks.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Layer.h"
@@ -23,6 +24,27 @@ protected:
     // Not even the dropped field reaches the first star.
     void outOfStarReach() { screen->star1_score = screen->star2_score = screen->star3_score = 1000000000; }
 };
+
+// The last shot lands 0.45 s after it was fired and completes the goal's group; the settle
+// check comes 0.05 s later, while the group waits out its staggered removal (0.07 s a
+// bubble) and has not scored. The decision must wait for it: a level won with its points.
+TEST_F(EndOfLevelTest, TheDecisionWaitsForTheLastShotsGroupToBeRemoved) {
+    play(1);
+    auto* rules = dynamic_cast<RemoveLogic*>(screen->getBoard()->getRemoveLogic());
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(screen->game_score, 0);
+    screen->ball_number = 0;
+    rules->checkGameOver();  // as the launcher does after the last shot
+    tick(27);
+    rules->clearBubble({RowCol(0, 0), RowCol(0, 1)});  // the landing removes the two reds
+    tick(5);
+    EXPECT_FALSE(screen->used_gameover) << "decided 0.05 s after the landing, before the group scored";
+    for (int i = 0; i < 60 * 30 && !result() && !revive(); ++i) tick();
+    ASSERT_NE(result(), nullptr);
+    EXPECT_TRUE(result()->isWon());
+    EXPECT_GT(screen->game_score, 0);
+    EXPECT_EQ(user()->GetLevelScore(1), screen->game_score);
+}
 
 TEST_F(EndOfLevelTest, AWonLevelThrowsItsShotsSavesOnceAndShowsItsStars) {
     play(1);

@@ -84,6 +84,16 @@ TEST_F(PastimeLayerTest, ShotsStartWithTheGiftAndCountDownOnTheLabel) {
     EXPECT_EQ(screen->getLaveBubbleNum(), 22);
 }
 
+// A drawn gift belongs to the one game that takes it; later games of the run start without.
+TEST_F(PastimeLayerTest, TheGameThatTakesTheGiftClearsIt) {
+    GlobalData::sharedGlobalData()->setGiftBubbleNum(1);
+    startLevel(1);
+    EXPECT_EQ(screen->getLaveBubbleNum(), 21);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftBubbleNum(), 0);
+    startLevel(1);
+    EXPECT_EQ(screen->getLaveBubbleNum(), 20) << "the next game of the run";
+}
+
 TEST_F(PastimeLayerTest, ShotsLabelTakesTheLookOfTheFirstEntryAboveTheShotsLeft) {
     startLevel(1);
     // The game's configuration: 4 (red, 1.3), 8 (orange, 1.15), 100000 (white, 1.0).

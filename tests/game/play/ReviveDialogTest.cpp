@@ -95,12 +95,51 @@ TEST_F(ReviveDialogTest, AVideoRevivesOneSecondAfterTheRewardArrives) {
     EXPECT_EQ(coins(), 0) << "the reward revives instead of paying coins";
 }
 
+// Close in the second between the reward and the revive: the revive must not land behind
+// the fail dialog. The close waits for the video.
+TEST_F(ReviveDialogTest, CloseWaitsWhileTheVideoReviveIsOnItsWay) {
+    DesktopPlatformBridge::configureFakeRewards(50);
+    BubblesReborn* dialog = offer(0);
+    ASSERT_NE(dialog, nullptr);
+    press(dialog, "btn_free");
+    seconds(0.6f);  // the reward has arrived; the revive comes a second later
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
+    press(dialog, "btn_close");
+    EXPECT_EQ(revive(), dialog) << "the close waited";
+    EXPECT_EQ(result(), nullptr);
+    seconds(1.0f);
+    EXPECT_EQ(revive(), nullptr);
+    EXPECT_EQ(resultDialogs(), 0) << "no fail dialog over the revived game";
+    EXPECT_EQ(screen->ball_number, 3);
+}
+
+// A video that never pays: after the wait the close works, and a payment after that (or any
+// later reward) is coins, not a revive behind the fail dialog.
+TEST_F(ReviveDialogTest, AVideoThatNeverPaysFreesTheCloseAfterTheWaitAndLatePaymentIsCoins) {
+    DesktopPlatformBridge::configureFakeRewards(50, 10000.0f);
+    BubblesReborn* dialog = offer(0);
+    ASSERT_NE(dialog, nullptr);
+    press(dialog, "btn_free");
+    seconds(5.0f);
+    press(dialog, "btn_close");
+    EXPECT_EQ(revive(), dialog) << "still waiting for the video";
+    seconds(BubblesReborn::kVideoWaitSeconds);
+    press(dialog, "btn_close");
+    EXPECT_EQ(revive(), nullptr);
+    EXPECT_EQ(resultDialogs(), 1);
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo()) << "no revive pending any more";
+    PlatformCallbacks::coinsReward(25);
+    seconds(1.5f);
+    EXPECT_EQ(coins(), 25);
+    EXPECT_EQ(screen->ball_number, 0) << "no revive behind the fail dialog";
+}
+
 TEST_F(ReviveDialogTest, CoinsFromTheFreeCoinsPopupRefreshTheOpenDialog) {
     navigator.popup = []() -> engine::Node* { return CoinsFreeLayer::create(); };
     BubblesReborn* dialog = offer(5);
     ASSERT_NE(dialog, nullptr);
     ASSERT_FALSE(dialog->getBuyButton()->isEnabled());
-    PlatformCallbacks::deliverCoinsReward(50);
+    PlatformCallbacks::coinsReward(50);
     seconds(0.6f);
     EXPECT_EQ(coins(), 55);
     EXPECT_EQ(dialog->getCoinsLabel()->getStringValue(), "55");

@@ -280,6 +280,14 @@ TEST_F(GlobalDataTest, PendingCreditIsAppliedOnceAtTheNextStart) {
     EXPECT_EQ(global()->GetUserGold(), 150 + 600 + 100);
     global()->ApplyPendingCredits();
     EXPECT_EQ(global()->GetUserGold(), 150 + 600 + 100);
+
+    // The list an older build left: each id once, unknown ones skipped, the list removed.
+    engine::UserDefault::getInstance()->setStringForKey("PENDING_CREDITS", "quillfern.coins1;nonsense;quillfern.coins2;");
+    restartProgram();
+    EXPECT_EQ(global()->GetUserGold(), 150 + 2 * (600 + 100));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("PENDING_CREDITS"));
+    restartProgram();
+    EXPECT_EQ(global()->GetUserGold(), 150 + 2 * (600 + 100));
 }
 
 }  // namespace

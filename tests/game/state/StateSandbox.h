@@ -18,6 +18,7 @@
 #include "platform/MobClickCpp.h"
 #include "platform/PlatformBridge.h"
 #include "state/GlobalData.h"
+#include "state/PendingCredits.h"
 #include "state/SoundControl.h"
 #include "state/UserData.h"
 
@@ -46,6 +47,7 @@ protected:
         umeng::MobClickCpp::setLogPath("");
     }
     static void resetSingletons() {
+        PendingCredits::reset();
         GlobalData::destroyInstance();
         SoundControl::destroyInstance();
         UserData::destroyInstance();

@@ -22,6 +22,7 @@
 #include "platform/RewardReceiver.h"
 #include "play/Navigator.h"
 #include "state/GlobalData.h"
+#include "state/PendingCredits.h"
 #include "state/UserData.h"
 
 namespace {
@@ -39,15 +40,8 @@ public:
     void lateGameResurrection() override { ++g_revives; }
 };
 
-// Credits the reward on entering, as the free-coins popup does.
-class HookCoinsPopup : public engine::Node {
-public:
-    void onEnter() override {
-        engine::Node::onEnter();
-        GlobalData* global = GlobalData::sharedGlobalData();
-        global->AddUserGold(OpJni::_coinsReward);
-    }
-};
+// Stands in for the free-coins popup, which shows coins already credited.
+class HookCoinsPopup : public engine::Node {};
 
 template <typename T>
 T* made();
@@ -188,13 +182,16 @@ JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_callWrappers(JNIEnv
 }
 
 JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_pendingCredits(JNIEnv* env, jclass) {
-    const std::string pending = engine::UserDefault::getInstance()->getStringForKey(GlobalData::kPendingCreditsKey);
+    std::string pending;
+    for (const auto& [key, value] : engine::UserDefault::getInstance()->entries())
+        if (key.rfind("PENDING_", 0) == 0) pending += key + "=" + value + ";";
     return env->NewStringUTF(pending.c_str());
 }
 
 // As a process death and a new start over the same store: nothing queued survives.
 JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_restartGame(JNIEnv*, jclass) {
     engine::Director::getInstance()->end();
+    PendingCredits::reset();
     GlobalData::destroyInstance();
     UserData::destroyInstance();
     engine::UserDefault::destroyInstance();

@@ -39,6 +39,7 @@ public final class JniBridgeTest {
         rewardRevivesAPendingGameScreen();
         wrappersCallTheJavaMethods();
         purchaseSurvivesADeathBeforeTheFrame();
+        manyThreadsCreditEveryCoinOnce();
         attachedThreadIsDetachedWhenItEnds();
 
         NativeHooks.tearDown();
@@ -70,7 +71,7 @@ public final class JniBridgeTest {
         NativeHooks.runFrame(1f / 60);
         expectEquals(10000, NativeHooks.popupZOrder(), "popup at z 10000");
         expectEquals(25, NativeHooks.coinsRewardValue(), "reward kept for the popup");
-        expectEquals(before + 25, NativeHooks.storedCoins(), "the popup credited 25 coins");
+        expectEquals(before + 25, NativeHooks.storedCoins(), "25 coins credited");
     }
 
     private static void rewardRevivesAPendingGameScreen() throws InterruptedException {
@@ -86,12 +87,52 @@ public final class JniBridgeTest {
     private static void purchaseSurvivesADeathBeforeTheFrame() throws InterruptedException {
         int before = NativeHooks.storedCoins();
         fromJavaThread(() -> OpMain.paySucc("quillfern.coins1"));
-        expectEquals("quillfern.coins1;", NativeHooks.pendingCredits(), "the purchase is stored when paySucc returns");
+        expectEquals("PENDING_PACK_1=1;", NativeHooks.pendingCredits(), "the purchase is stored when paySucc returns");
         NativeHooks.restartGame();
         expectEquals(before + 100, NativeHooks.storedCoins(), "credited at the next start");
         expectEquals("", NativeHooks.pendingCredits(), "and no longer pending");
         NativeHooks.runFrame(1f / 60);
         expectEquals(before + 100, NativeHooks.storedCoins(), "credited once");
+    }
+
+    // 16 platform threads call back 4,000 times each while frames run: packs, rewards and ids
+    // the store does not sell. Every coin arrives once; nothing invalid is counted or kept.
+    private static void manyThreadsCreditEveryCoinOnce() throws InterruptedException {
+        final int threads = 16;
+        final int calls = 4000;
+        final String huge = "q".repeat(1 << 20);
+        final String[] refused = {"%s%s%n%x", "../../..", "quillfern.coins6", "", "quillfern.coins1\u0000"};
+        int before = NativeHooks.storedCoins();
+        int postsBefore = NativeHooks.shopPostsOnMainThread();
+        Thread[] workers = new Thread[threads];
+        for (int t = 0; t < threads; ++t) {
+            workers[t] = new Thread(() -> {
+                for (int i = 0; i < calls; ++i) {
+                    switch (i % 4) {
+                        case 0: OpMain.paySucc("quillfern.coins1"); break;
+                        case 1: OpMain.coinsReward(5); break;
+                        case 2: OpMain.paySucc(i % 1000 == 2 ? huge : refused[(i / 4) % refused.length]); break;
+                        default: OpMain.paySucc("quillfern.coins2"); break;
+                    }
+                }
+            }, "platform-callback-" + t);
+            workers[t].start();
+        }
+        boolean running = true;
+        while (running) {
+            NativeHooks.runFrame(1f / 60);
+            running = false;
+            for (Thread worker : workers) running |= worker.isAlive();
+        }
+        for (Thread worker : workers) worker.join();
+        NativeHooks.runFrame(1f / 60);
+        final int each = threads * calls / 4;
+        expectEquals(before + each * (100 + 5 + 600), NativeHooks.storedCoins(), "every pack and reward credited once");
+        expectEquals("", NativeHooks.pendingCredits(), "nothing left pending, nothing invalid counted");
+        expectEquals(postsBefore + each, NativeHooks.shopPostsOnMainThread(), "one shop_499_msg per pack 2");
+        expectEquals(0, NativeHooks.shopPostsElsewhere(), "all on the main thread");
+        NativeHooks.restartGame();
+        expectEquals(before + each * (100 + 5 + 600), NativeHooks.storedCoins(), "the same after a restart");
     }
 
     private static void attachedThreadIsDetachedWhenItEnds() {
