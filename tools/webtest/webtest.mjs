@@ -217,6 +217,23 @@ async function density3() {
   await page.close();
 }
 
+// Other phone shapes at density 3: a 1080x2400 phone (360x800 CSS) and a phone held in
+// landscape (844x390) show the welcome page at their device pixels, without bars.
+async function phoneShapes() {
+  for (const [name, viewport, pixels] of [['360x800', { ...phone3, width: 360, height: 800 }, '1080 2400'],
+    ['844x390', phone3Landscape, '2532 1170']]) {
+    const { page } = await open('index.html', viewport);
+    check(await waitPage(page, 'welcome'), `${name} density 3: the welcome page shows`);
+    const canvas = await page.evaluate(() => [canvas.width, canvas.height].join(' '));
+    check(canvas === pixels, `${name} density 3: the canvas is ${pixels} device pixels (${canvas})`);
+    await sleep(1000);
+    const shot = join(shots, `phone3-welcome-${name}.png`);
+    await page.screenshot({ path: shot });
+    check(await barShare(shot) < 0.01, `${name} density 3: the welcome page has no bars`);
+    await page.close();
+  }
+}
+
 // URL parameters play on a scratch store: the saved store is the same bytes afterwards, its
 // unlocked level unchanged; out-of-range numbers and a level past the last are refused.
 async function urlParametersKeepTheSave() {
@@ -475,7 +492,7 @@ async function desktopWindow() {
   await page.close();
 }
 
-const scenarios = [firstVisit, density3, coldVisitOver4G, offlineReload, urlParametersKeepTheSave, autoplayAndReload, rotation, linkedLevel,
+const scenarios = [firstVisit, density3, phoneShapes, coldVisitOver4G, offlineReload, urlParametersKeepTheSave, autoplayAndReload, rotation, linkedLevel,
   desktopWindow, throttledFrameRates];
 // BJ_WEB_ONLY=density3,rotation runs only those (while working on one).
 const only = process.env.BJ_WEB_ONLY ? process.env.BJ_WEB_ONLY.split(',') : null;
