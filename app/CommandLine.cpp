@@ -59,7 +59,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             char* end = nullptr;
             double d = v ? std::strtod(v, &end) : 0.0;
-            if (!v || *end != '\0' || !(d > 0.0 && d <= 1.0)) return c.error = "--dt needs seconds in (0, 1]", c;
+            if (!v || *end != '\0' || !(d >= 0.0001 && d <= 1.0)) return c.error = "--dt needs seconds in [0.0001, 1]", c;
             c.dt = d;
         } else if (!std::strcmp(arg, "--seed")) {
             const char* v = value();
@@ -140,6 +140,9 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v || !parseScreen(v, c.screenWidth, c.screenHeight))
                 return c.error = "--screen needs WIDTHxHEIGHT, e.g. 720x1280", c;
+            c.screenGiven = true;
+        } else if (!std::strcmp(arg, "--fullscreen")) {
+            c.fullscreen = true;
         } else {
             c.error = std::string("unknown option ") + arg + " (see --help)";
             return c;
@@ -180,6 +183,7 @@ const char* CommandLine::usage() {
            "  --assets DIR         asset folder\n"
            "  --save FILE          key-value store file (progress)\n"
            "  --screen WxH         visible size in pixels (default 720x1280)\n"
+           "  --fullscreen         the window fills the screen (F11 or Alt+Enter toggles it)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
            "  --dump FILE          write the game state as JSON after the last frame\n"
 "  --frame-stats FILE   write where each frame's time went as CSV (docs/performance.md)\n"

@@ -15,6 +15,8 @@ struct CommandLine {
     std::string save;
     int screenWidth = 720;
     int screenHeight = 1280;
+    bool screenGiven = false;  // --screen named the size
+    bool fullscreen = false;
     std::string screenshot;
     std::string dump;
     std::string script;

@@ -1,7 +1,5 @@
 #include "FrontendLaunch.h"
 
-#include <memory>
-
 #include "CommandLine.h"
 #include "EditorSession.h"
 #include "GuestPlay.h"
@@ -11,15 +9,6 @@
 #include "frontend/RewardScreens.h"
 #include "frontend/StoreNotice.h"
 #include "state/PendingCredits.h"
-
-namespace {
-
-std::unique_ptr<GameApplication>& application() {
-    static std::unique_ptr<GameApplication> app;
-    return app;
-}
-
-}  // namespace
 
 void startProgram(const CommandLine& cl) {
     engine::Director* director = engine::Director::getInstance();
@@ -49,10 +38,7 @@ void startProgram(const CommandLine& cl) {
     director->setAnimationInterval(cl.dt);
 }
 
-void startFrontEnd() {
-    application() = std::make_unique<GameApplication>();
-    application()->applicationDidFinishLaunching();
-}
+void startFrontEnd() { GameApplication::launch(); }
 
 bool programMayClose() { return !EditorSession::get() || EditorSession::get()->requestClose(); }
 
@@ -63,14 +49,6 @@ void endProgram(bool window) {
     GuestPlay::finish();
     StoreNotice::uninstall();
     // The application says it at its end; a level or editor run has none.
-    if (!application()) PendingCredits::reportAtExit();
-    application().reset();
-}
-
-void programToBackground() {
-    if (application()) application()->applicationDidEnterBackground();
-}
-
-void programToForeground() {
-    if (application()) application()->applicationWillEnterForeground();
+    if (!GameApplication::current()) PendingCredits::reportAtExit();
+    GameApplication::finish();
 }

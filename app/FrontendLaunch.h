@@ -16,8 +16,3 @@ void endProgram(bool window = false);
 // edits asks first); programCloseAgreed() once the question was answered to close.
 bool programMayClose();
 bool programCloseAgreed();
-// The host put the program away (a hidden tab, a phone's home button) and brought it back:
-// the application's own background and foreground steps. A level played on its own has no
-// application, and nothing to do.
-void programToBackground();
-void programToForeground();

@@ -9,19 +9,22 @@
 #include <sstream>
 
 #include "CommandLine.h"
+#include "ScratchStore.h"
 #include "StateDump.h"
 #include "StateHash.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 
 bool ReplayPlayer::load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        m_Error = path + ": cannot be read";
+    std::string text, error;
+    if (!engine::FileUtils::readNamedFile(path, ScriptPlayer::kMaxFileBytes, text, error)) {
+        m_Error = path + ": " + error;
         return false;
     }
-    std::stringstream read;
-    read << file.rdbuf();
-    std::string text = read.str();
+    return loadText(std::move(text), path);
+}
+
+bool ReplayPlayer::loadText(std::string text, const std::string& path) {
     // A recording killed mid-write may end inside a line: that line never happened.
     const bool partialLine = !text.empty() && text.back() != '\n';
     if (partialLine) text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
@@ -33,6 +36,12 @@ bool ReplayPlayer::load(const std::string& path) {
         m_Error = path + ": not a replay (it must begin with `" + ScriptPlayer::kMagic + " " +
                   std::to_string(ScriptPlayer::kFormat) + "`)";
         return false;
+    }
+    m_Comments.clear();
+    for (size_t start = 0; start < text.size() && text[start] == '#';) {
+        const size_t end = text.find('\n', start);
+        m_Comments += text.substr(start, end - start) + "\n";
+        start = end == std::string::npos ? text.size() : end + 1;
     }
     m_Path = path;
     bool ended = false;
@@ -61,25 +70,21 @@ bool ReplayPlayer::applyTo(CommandLine& cl) {
         cl.until >= 0 ? std::min<unsigned long>(m_Length, static_cast<unsigned long>(cl.until))
                       : m_Length;
     cl.frames = static_cast<int>(until);
-    const auto scratch =
-        std::filesystem::temp_directory_path() /
-        ("bubblejars-replay-" + std::to_string(static_cast<long>(getpid())) + ".db");
-    m_Scratch = scratch.string();
+    m_Scratch = ScratchStore::pathFor("replay");
     cl.save = m_Scratch;
     // A scratch file left by an earlier process with the same id goes first.
     removeScratchStore();
     // Before anything reads the store: the game caches some values when it first reads them.
     engine::UserDefault::setStorePath(m_Scratch);
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    {
-        engine::UserDefault::Batch batch("replay_start");
-        for (const auto& [key, value] : m_Script.header().store)
-            store->setStringForKey(key.c_str(), value);
-    }
-    if (store->takeSaveFailure()) {
-        m_Error = m_Scratch + ": the scratch store could not be written";
+    engine::UserDefault::Batch batch("replay_start");
+    for (const auto& [key, value] : m_Script.header().store) store->setStringForKey(key.c_str(), value);
+    const engine::UserDefault::CommitResult written = batch.commit();
+    if (!written.saved()) {
+        m_Error = m_Scratch + ": the scratch store could not be written (" + written.reason + ")";
         return false;
     }
+    store->takeSaveFailure();
     return true;
 }
 
@@ -131,7 +136,5 @@ void ReplayPlayer::writeDumps(unsigned long frame, const std::string& recorded,
 void ReplayPlayer::removeScratchStore() const {
     if (m_Scratch.empty()) return;
     engine::UserDefault::destroyInstance();
-    std::error_code error;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(m_Scratch + suffix, error);
+    ScratchStore::remove(m_Scratch);
 }

@@ -12,8 +12,14 @@ struct CommandLine;
 // on the way (docs/cli.md, Replays).
 class ReplayPlayer {
   public:
-    // False, with `error()`, when the file cannot be read or is no replay.
+    // False, with `error()`, when the file cannot be read (a folder, a device, past
+    // ScriptPlayer::kMaxFileBytes) or is no replay.
     bool load(const std::string& path);
+    // The same for the text of a replay named `name`.
+    bool loadText(std::string text, const std::string& name);
+    // The comment lines the replay opens with (--rerecord keeps them).
+    const std::string& comments() const { return m_Comments; }
+    const ScriptPlayer& script() const { return m_Script; }
     // The recorded start in place of the options; the store becomes a scratch file that
     // holds the recorded values. False (with `error()`) when it cannot be written.
     bool applyTo(CommandLine& cl);
@@ -43,6 +49,7 @@ class ReplayPlayer {
     int m_Matched = 0;
     int m_Differed = 0;
     std::string m_Path;
+    std::string m_Comments;
     std::string m_Scratch;
     std::string m_Error;
 };

@@ -65,9 +65,12 @@ void ReplayRecorder::start(const CommandLine& cl) {
                  ScriptPlayer::exact(at.x) + " " + ScriptPlayer::exact(at.y) + " " +
                  std::to_string(id));
         });
+    director->getTouchDispatcher()->setWheelListener([this](const engine::Vec2& at, float points) {
+        line(std::to_string(m_Frames) + " wheel " + ScriptPlayer::exact(at.x) + " " + ScriptPlayer::exact(at.y) + " " +
+             ScriptPlayer::exact(points));
+    });
     director->getKeypadDispatcher()->setListener([this](engine::KeypadDispatcher::Key key) {
-        line(std::to_string(m_Frames) +
-             (key == engine::KeypadDispatcher::Key::Back ? " back" : " menu"));
+        line(std::to_string(m_Frames) + " " + engine::KeypadDispatcher::keyName(key));
     });
     director->setFrameRequestListener([this](const engine::Size& frame) {
         line(std::to_string(m_Frames) + " resize " + std::to_string(static_cast<int>(frame.width)) +
@@ -87,6 +90,7 @@ void ReplayRecorder::stopListening() {
     if (!m_Listening) return;
     engine::Director* director = engine::Director::getInstance();
     director->getTouchDispatcher()->setListener(nullptr);
+    director->getTouchDispatcher()->setWheelListener(nullptr);
     director->getKeypadDispatcher()->setListener(nullptr);
     director->setFrameRequestListener(nullptr);
     PlatformCallbacks::setListener(nullptr);
@@ -104,6 +108,13 @@ void ReplayRecorder::beforeFrame(float dt) {
 void ReplayRecorder::afterFrame() {
     if (!m_File) return;
     ++m_Frames;
+    // A replay longer than that would be refused: it ends here, playable.
+    if (m_Frames >= ScriptPlayer::kMaxFrame) {
+        engine::logLine("REPLAY", "[%s] reached %lu frames, the most a replay holds; recording stops", m_Path.c_str(),
+                        m_Frames);
+        finish();
+        return;
+    }
     if (m_SinceHash >= kHashEverySeconds) {
         m_SinceHash = 0.0;
         writeHash();

@@ -2,21 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "CommandLine.h"
-
-namespace {
-
-// The comment lines a replay opens with, which say what it plays.
-std::string leadingComments(const std::string& path) {
-    std::ifstream in(path);
-    std::string line, comments;
-    while (std::getline(in, line) && !line.empty() && line[0] == '#') comments += line + "\n";
-    return comments;
-}
-
-}  // namespace
 
 bool ReplaySession::prepare(CommandLine& cl, bool window) {
     if (!cl.script.empty()) {
@@ -63,7 +50,7 @@ bool ReplaySession::start(const CommandLine& cl) {
     if (cl.record.empty() && m_RerecordTarget.empty())
         std::printf("bubblejars: recording this run to %s (--no-record turns it off)\n",
                     m_RecordPath.c_str());
-    if (!m_RerecordTarget.empty()) m_Recorder->setPreamble(leadingComments(m_RerecordTarget));
+    if (!m_RerecordTarget.empty()) m_Recorder->setPreamble(m_Replay->comments());
     m_Recorder->start(cl);
     return true;
 }

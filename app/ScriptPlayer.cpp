@@ -2,31 +2,38 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/base/Director.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/FileUtils.h"
 #include "platform/PlatformCallbacks.h"
 
 namespace {
 
 // Far outside any screen, yet small enough that no point arithmetic overflows.
 constexpr float kMaxCoordinate = 100000.0f;
-constexpr unsigned long kMaxFrame = 100000000;
+constexpr unsigned long kMaxFrame = ScriptPlayer::kMaxFrame;
 constexpr size_t kMaxStoreEntries = 100000;
 constexpr size_t kMaxWord = 1 << 20;
 
-bool kindOf(const std::string& word, ScriptPlayer::Kind& kind) {
+// The keys (back, menu and the keyboard's play keys) by their names; `key` is the key's number.
+bool kindOf(const std::string& word, ScriptPlayer::Kind& kind, int& key) {
+    engine::KeypadDispatcher::Key named;
+    if (engine::KeypadDispatcher::keyNamed(word.c_str(), named)) {
+        kind = ScriptPlayer::Kind::Key;
+        key = static_cast<int>(named);
+        return true;
+    }
     static const std::pair<const char*, ScriptPlayer::Kind> names[] = {
         {"down", ScriptPlayer::Kind::Down}, {"move", ScriptPlayer::Kind::Move},
         {"up", ScriptPlayer::Kind::Up},     {"cancel", ScriptPlayer::Kind::Cancel},
-        {"back", ScriptPlayer::Kind::Back}, {"menu", ScriptPlayer::Kind::Menu},
-        {"dt", ScriptPlayer::Kind::Dt},     {"resize", ScriptPlayer::Kind::Resize},
+        {"wheel", ScriptPlayer::Kind::Wheel}, {"dt", ScriptPlayer::Kind::Dt},     {"resize", ScriptPlayer::Kind::Resize},
         {"reward", ScriptPlayer::Kind::Reward}, {"purchase", ScriptPlayer::Kind::Purchase},
         {"hash", ScriptPlayer::Kind::Hash}, {"end", ScriptPlayer::Kind::End}};
     for (const auto& [name, k] : names) {
@@ -48,7 +55,9 @@ bool readCoordinate(std::istringstream& in, float& out) {
     char* end = nullptr;
     // strtof, not strtod: a recorded float reads back bit for bit.
     const float v = std::strtof(word.c_str(), &end);
-    if (end == word.c_str() || *end != '\0' || !std::isfinite(v) || std::fabs(v) > kMaxCoordinate)
+    // The whole word: a NUL inside it would end the C string early.
+    if (end == word.c_str() || end != word.c_str() + word.size() || !std::isfinite(v) ||
+        std::fabs(v) > kMaxCoordinate)
         return false;
     out = v;
     return true;
@@ -59,7 +68,7 @@ bool readWhole(std::istringstream& in, long min, long max, long& out) {
     if (!(in >> word)) return false;
     char* end = nullptr;
     const long v = std::strtol(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != '\0' || v < min || v > max) return false;
+    if (end == word.c_str() || end != word.c_str() + word.size() || v < min || v > max) return false;
     out = v;
     return true;
 }
@@ -67,14 +76,12 @@ bool readWhole(std::istringstream& in, long min, long max, long& out) {
 }  // namespace
 
 bool ScriptPlayer::load(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        m_Error = path + ": cannot be read";
+    std::string text, error;
+    if (!engine::FileUtils::readNamedFile(path, kMaxFileBytes, text, error)) {
+        m_Error = path + ": " + error;
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    return parse(text, path);
 }
 
 bool ScriptPlayer::parse(const std::string& text, const std::string& name) {
@@ -102,10 +109,12 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name) {
         }
         stepsBegun = true;
         Step step;
-        if (!parseLine(line, step)) {
+        std::string bound;
+        if (!parseLine(line, step, bound)) {
             m_Error = name + ":" + std::to_string(number) +
-                      ": expected `FRAME down|move|up|cancel X Y [ID]`, `FRAME back|menu` or "
-                      "another step of docs/cli.md";
+                      (bound.empty() ? ": expected `FRAME down|move|up|cancel X Y [ID]`, `FRAME back|menu|left|right|shoot|swap` or "
+                                       "another step of docs/cli.md"
+                                     : ": " + bound);
             m_Steps.clear();
             return false;
         }
@@ -116,13 +125,18 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name) {
     return true;
 }
 
-bool ScriptPlayer::parseLine(const std::string& line, Step& step) const {
+bool ScriptPlayer::parseLine(const std::string& line, Step& step, std::string& bound) const {
     std::istringstream in(line);
     long frame = 0;
     std::string word;
-    if (!readWhole(in, 0, static_cast<long>(kMaxFrame), frame) || !(in >> word) ||
-        !kindOf(word, step.kind))
+    if (!readWhole(in, 0, static_cast<long>(kMaxFrame), frame)) {
+        std::istringstream again(line);
+        if (readWhole(again, 0, LONG_MAX, frame))
+            bound = "frame " + std::to_string(frame) + " is past the last a script or replay may name (" +
+                    std::to_string(kMaxFrame) + ")";
         return false;
+    }
+    if (!(in >> word) || !kindOf(word, step.kind, step.id)) return false;
     step.frame = static_cast<unsigned long>(frame);
     long n = 0;
     switch (step.kind) {
@@ -138,8 +152,18 @@ bool ScriptPlayer::parseLine(const std::string& line, Step& step) const {
             step.id = static_cast<int>(id);
             break;
         }
+        case Kind::Wheel: {
+            // Where, then how many points.
+            if (!readCoordinate(in, step.x) || !readCoordinate(in, step.y) || !readCoordinate(in, step.amount))
+                return false;
+            break;
+        }
         case Kind::Dt:
-            if (!readCoordinate(in, step.x) || !(step.x > 0.0f && step.x <= 1.0f)) return false;
+            if (!readCoordinate(in, step.x)) return false;
+            if (!(step.x >= kMinDt && step.x <= kMaxDt)) {
+                bound = "a frame step of " + exact(step.x) + " s is outside [0.0001, 1]";
+                return false;
+            }
             break;
         case Kind::Resize:
             if (!readWhole(in, 16, 16384, n)) return false;
@@ -169,8 +193,7 @@ bool ScriptPlayer::parseLine(const std::string& line, Step& step) const {
             }
             break;
         }
-        case Kind::Back:
-        case Kind::Menu:
+        case Kind::Key:
         case Kind::End:
             break;
     }
@@ -200,7 +223,7 @@ bool ScriptPlayer::parseHeaderLine(const std::string& line) {
         if (!readWhole(in, 16, 16384, n)) return false;
         h.screenHeight = static_cast<int>(n);
     } else if (word == "dt") {
-        if (!readCoordinate(in, h.dt) || !(h.dt > 0.0f && h.dt <= 1.0f)) return false;
+        if (!readCoordinate(in, h.dt) || !(h.dt >= kMinDt && h.dt <= kMaxDt)) return false;
     } else if (word == "start") {
         if (!(in >> word)) return false;
         if (word == "frontend") {
@@ -285,11 +308,11 @@ void ScriptPlayer::dispatch(const Step& step) {
         case Kind::Cancel:
             director->getTouchDispatcher()->handleTouch(Phase::Cancelled, step.id, point);
             break;
-        case Kind::Back:
-            director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back);
+        case Kind::Wheel:
+            director->getTouchDispatcher()->handleWheel(point, step.amount);
             break;
-        case Kind::Menu:
-            director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Menu);
+        case Kind::Key:
+            director->getKeypadDispatcher()->dispatchKey(static_cast<engine::KeypadDispatcher::Key>(step.id));
             break;
         case Kind::Dt:
             m_Dt = step.x;

@@ -14,13 +14,14 @@
 // the next one, in the order the file lists them.
 class ScriptPlayer {
 public:
-    enum class Kind { Down, Move, Up, Cancel, Back, Menu, Dt, Resize, Reward, Purchase, Hash, End };
+    enum class Kind { Down, Move, Up, Cancel, Key, Wheel, Dt, Resize, Reward, Purchase, Hash, End };
     struct Step {
         unsigned long frame = 0;
         Kind kind = Kind::Down;
         float x = 0.0f;  // touches: the point; dt: the seconds; resize: the width
         float y = 0.0f;  // resize: the height
-        int id = 0;      // touches: the finger; reward: the amount
+        float amount = 0.0f;  // wheel: the points
+        int id = 0;      // touches: the finger; reward: the amount; keys: the key
         std::string text;  // purchase: the product id; hash: its text
     };
     struct Header {
@@ -37,9 +38,17 @@ public:
     };
     static constexpr int kFormat = 1;
     static constexpr const char* kMagic = "bubblejars-replay";
+    // Bounds of what a file may ask for (docs/cli.md): the largest file read, the last frame
+    // a step may name (so also a replay's `end`: some 4.6 hours at 60 frames a second, a few
+    // minutes to replay headless), and the frame step, whose lower end keeps a tiny step
+    // (1e-45 s, a subnormal) from slowing every physics step.
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+    static constexpr unsigned long kMaxFrame = 1000000;
+    static constexpr float kMinDt = 0.0001f;  // said as "0.0001" in the refusal
+    static constexpr float kMaxDt = 1.0f;
 
-    // False, with `error()` naming the file and line, when the file cannot be read or a
-    // line is not a step.
+    // False, with `error()` naming the file and line, when the file cannot be read (a folder,
+    // a device, past kMaxFileBytes) or a line is not a step.
     bool load(const std::string& path);
     bool parse(const std::string& text, const std::string& name);
     // Feeds every step due once `framesRun` frames have run and not fed before.
@@ -59,7 +68,8 @@ public:
     static std::string exact(float value);
 
 private:
-    bool parseLine(const std::string& line, Step& step) const;
+    // False for a line that is no step; `bound` then says which bound it broke, if any.
+    bool parseLine(const std::string& line, Step& step, std::string& bound) const;
     bool parseHeaderLine(const std::string& line);
     void dispatch(const Step& step);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "BuiltInPlayer.h"
@@ -14,20 +15,26 @@
 #include "LevelLaunch.h"
 #include "LevelLink.h"
 #include "ReplaySession.h"
+#include "ScratchStore.h"
 #include "StateDump.h"
 #include "engine/base/Random48.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/base/Director.h"
+#include "engine/base/FrameClock.h"
 #include "engine/base/FramePacer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/Scene.h"
 #include "frontend/GameApplication.h"
 #include "frontend/MajorScene.h"
 #include "platform/DesktopPlatformBridge.h"
 #include "play/PastimeLayer.h"
+#include "state/SoundControl.h"
 
 using namespace engine;
 
@@ -152,17 +159,44 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     }
     const double windowOpenMs = msSinceStart();
     Director* director = Director::getInstance();
+    // A person's window opens as it was last closed; a run that names its size or plays by
+    // itself keeps the size it asks for, and remembers nothing.
+    const bool remembered = !cl.screenGiven && !session.replaying() && cl.script.empty() && !cl.autoplay &&
+                            !cl.campaign && cl.frames < 0 && cl.screenshot.empty();
+    std::optional<SdlWindow::Placement> placement;
+    if (remembered) placement = WindowPlacement::load(WindowPlacement::defaultPath());
+    if (placement) window->place(*placement);
+    if (cl.fullscreen) window->setFullscreen(true);
+    if (placement || cl.fullscreen) {
+        // The first screen is laid out for the window's shape as it now is.
+        window->pollEvents();
+        const SdlRenderer* output = window->getRenderer();
+        director->setFrameSize(Size(static_cast<float>(output->getOutputWidth()), static_cast<float>(output->getOutputHeight())));
+        GameApplication::applyDesignResolution();
+    }
     director->setRenderer(window->getRenderer());
     window->setInputEnabled(!session.replaying());
     BuiltInPlayer::prepareStore(cl);
     if (!session.start(cl)) return 2;
     startProgram(cl);
 
+    // Minimised or hidden, the game goes to the background; a replay's steps are its own, so
+    // it plays on out of sight with only its music paused.
+    const bool replaying = session.replaying();
+    window->setVisibilityListener([replaying](bool visible) {
+        if (replaying) {
+            SoundControl* sound = SoundControl::sharedSoundControl();
+            visible ? sound->resumeBackgroundMusic() : sound->pauseBackgroundMusic();
+        } else {
+            visible ? GameApplication::enterForeground() : GameApplication::enterBackground();
+        }
+    });
+
     BuiltInPlayer player(cl);
     FrameStats stats(cl.frameStats);
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
-    auto last = Clock::now();
-    FramePacer pacer(std::chrono::duration_cast<Clock::duration>(interval), last);
+    FrameClock clock;
+    FramePacer pacer(std::chrono::duration_cast<Clock::duration>(interval), clock.now());
     int frame = 0;
     bool startupSaid = false;
     double gameTime = 0;
@@ -171,7 +205,10 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
     int frames = cl.frames;
     bool captured = false;
     for (; frames < 0 || frame < frames; ++frame) {
-        if (!window->pollEvents()) {
+        // In the background no frame runs, none is counted and none recorded.
+        bool open = window->pollEvents();
+        while (open && !director->isAnimating()) open = window->waitEvents(100);
+        if (!open) {
             if (!programMayClose()) {
                 window->cancelQuit();
             } else {
@@ -183,13 +220,13 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
             window->captureNextFrame(cl.screenshot);
             captured = true;
         }
-        const auto now = Clock::now();
-        // A stall (a dragged window, a debugger) must not throw the game a huge step.
-        const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
-        last = now;
+        // A stall is cut to a quarter second, and a stay in the background to one frame: what
+        // the recorder keeps is the step the director takes. Two frames at once do not make a
+        // step too small for a replay to take.
+        const float dt = std::max(director->stepFor(static_cast<float>(clock.step())), ScriptPlayer::kMinDt);
         stats.beginFrame();
         player.beforeFrame();
-        const float step = session.beforeFrame(static_cast<unsigned long>(frame), static_cast<float>(dt));
+        const float step = session.beforeFrame(static_cast<unsigned long>(frame), dt);
         director->mainLoop(step);
         gameTime += step;
         stats.endFrame();
@@ -216,6 +253,9 @@ int runWindow(const CommandLine& cl, ReplaySession& session) {
         status = 1;
     }
     if (player.active()) std::printf("%s\n", player.closingLine(static_cast<unsigned long long>(frame)).c_str());
+    if (remembered && !WindowPlacement::save(WindowPlacement::defaultPath(), window->placement()))
+        std::fprintf(stderr, "bubblejars: the window's size and place could not be kept in %s\n",
+                     WindowPlacement::defaultPath().c_str());
     status = session.finish(status, static_cast<unsigned long>(frame));
     director->end();
     director->setRenderer(nullptr);
@@ -235,8 +275,19 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
+    // A file named where the store goes must be one (SQLite would take a folder for a
+    // damaged store).
+    if (const std::string why = FileUtils::notAFile(cl.save); !cl.save.empty() && !why.empty()) {
+        std::fprintf(stderr, "bubblejars: --save %s: %s\n", cl.save.c_str(), why.c_str());
+        return 2;
+    }
+    // The scratch stores of runs that were killed.
+    ScratchStore::removeStale();
     ReplaySession session;
     if (!session.prepare(cl, !cl.headless)) return 2;
+    // A window plays its sounds (before the first run's switches start the music); headless
+    // runs and tests record the calls instead.
+    if (!cl.headless && cl.checkEdit.empty()) AudioEngine::getInstance()->setBackend(std::make_unique<SdlAudioBackend>());
     configureEngine(cl);
     if (cl.level > 0) {
         const std::string refused = levelLaunchRefusal(cl.level);

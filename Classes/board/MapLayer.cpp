@@ -16,6 +16,7 @@
 #include "board/PapawDown.h"
 #include "board/PastimeScene.h"
 #include "board/RemoveLogic.h"
+#include "board/ShotPreview.h"
 #include "board/spotContainer.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -36,7 +37,6 @@ namespace {
 using units::kDesignWidth;
 using units::kMetresPerPoint;
 constexpr float kLauncherY = 410.0f;
-constexpr float kShotSpeed = 50.0f;
 constexpr float kRadiansToDegrees = 57.29578f;
 
 engine::Size visibleSize() { return Director::getInstance()->getVisibleSize(); }
@@ -91,6 +91,7 @@ bool MapLayer::init(int level, PastimeScene* scene, std::unique_ptr<b2World> wor
 std::vector<std::string> MapLayer::pictures() {
     std::vector<std::string> paths = engine::ArmatureDataManager::getInstance()->allPictures();
     paths.push_back(PastimeScene::kBackgroundPicture);
+    paths.push_back(PastimeScene::kGroundPicture);
     paths.push_back(kAimSightPicture);
     for (const std::string& path : BottomLayer::pictures()) paths.push_back(path);
     for (const std::string& path : spotContainer::pictures()) paths.push_back(path);
@@ -103,6 +104,18 @@ MapLayer::~MapLayer() {
     m_ContactListener = nullptr;
     m_OwnedWorld.reset();
     m_World = nullptr;
+}
+
+void MapLayer::setHurried(bool on) {
+    if (on == m_Hurried) return;
+    m_Hurried = on;
+    Director::getInstance()->setStepsPerFrame(on ? kHurrySteps : 1);
+}
+
+void MapLayer::onExit() {
+    // The next screen never runs hurried.
+    setHurried(false);
+    Layer::onExit();
 }
 
 float MapLayer::wideScreenShift() const { return Director::getInstance()->getScreenShape().offsetX(); }
@@ -151,12 +164,17 @@ Vec2 MapLayer::getPosByRowAndCol(int row, int column) const {
 }
 
 RowColF MapLayer::GetRowColByPos(int x, int y) const {
-    const Vec2 point(static_cast<float>(x), static_cast<float>(y));
+    return nearestFreeCell(Vec2(static_cast<float>(x), static_cast<float>(y)), {});
+}
+
+RowColF MapLayer::nearestFreeCell(const Vec2& point, const std::vector<RowCol>& alsoFree) const {
     RowColF best(0.0f, 0.0f);
     float bestDistance = FLT_MAX;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < cellsInRow(row); ++column) {
-            if (m_BubbleGrid[row][column]) continue;
+            if (m_BubbleGrid[row][column] &&
+                std::find(alsoFree.begin(), alsoFree.end(), RowCol(row, column)) == alsoFree.end())
+                continue;
             const float distance = getPosByRowAndCol(row, column).distance(point);
             // Ties go to the cell found last.
             if (distance <= bestDistance) {
@@ -381,7 +399,8 @@ void MapLayer::update(float dt) {
     if (!m_World) return;
     {
         engine::FrameProbeTimer timer(engine::FrameProbe::Step);
-        m_World->Step(dt, 12, 1);
+        m_World->Step(dt, kVelocityIterations, kPositionIterations);
+        m_LastStep = dt;
     }
     engine::FrameProbe::setBodies(m_World->GetBodyCount());
     syncNodesWithBodies();
@@ -389,6 +408,11 @@ void MapLayer::update(float dt) {
     if (m_RemoveLogic) m_RemoveLogic->update(dt);
     assert(m_Bubbles.consistent());
     if (m_AimLine) m_AimLine->upLine();
+    // Flown once a frame, for the last aim of the frame.
+    if (m_GhostPending) {
+        m_GhostPending = false;
+        showGhost(m_GhostTarget);
+    }
     turnAimSight(dt);
     upExchangeReadyBubble(dt);
     if (m_Loading && m_ReadyBubble) upReadyBubble(dt);
@@ -432,7 +456,7 @@ void MapLayer::syncNodesWithBodies() {
     if (fireball && fireball->m_Armature && fireball->m_Armature->getPositionY() > visibleHeight - 35.0f) {
         removeFireballAtTop(fireball);
     }
-    if (shot && shot->m_Armature && shot->m_Armature->getPositionY() > visibleHeight + 50.0f) {
+    if (shot && shot->m_Armature && shot->m_Armature->getPositionY() > visibleHeight + kShotLostAbove) {
         shot->guanziRemoveBubble();
     }
     m_AnyMoving = anyMoving;
@@ -451,7 +475,6 @@ constexpr float kReloadScaleTime = 0.3f;
 constexpr float kSettleDelay = 0.2f;
 constexpr float kFirstLoadDelay = 0.5f;
 constexpr float kSwapMoveTime = 0.2f;
-constexpr float kOpeningTouchBoost = 5.5f;
 constexpr float kSteepestSideways = 0.97f;
 constexpr float kAimMinRise = 30.0f;
 constexpr float kShotMinRise = 50.0f;
@@ -699,24 +722,30 @@ bool MapLayer::isAimValid(const Vec2& target) const {
 
 bool MapLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!touch || touch->getID() != 0) return false;
-    if (m_MoveLayer && !m_MoveLayer->m_Opened) m_MoveLayer->m_Speed *= kOpeningTouchBoost;
+    if (m_MoveLayer) m_MoveLayer->touchDown();
+    if (m_EndSequence) {
+        setHurried(true);
+        return true;
+    }
     if (!m_PlayReady || m_Busy || !m_ReadyBubble || !m_AimLine) return true;
     if (isScrolling() && m_AnyMoving) return true;
     const Vec2 target = boardPoint(touch);
     m_AimLine->setCuePoint(target);
     m_AimLine->setDrawing(true);
     if (!isAimValid(target)) m_AimLine->setDrawing(false);
+    aimGhostAt(target);
     return true;
 }
 
 void MapLayer::ccTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!touch || touch->getID() != 0) return;
-    if (!m_PlayReady || m_Busy || !m_ReadyBubble || !m_AimLine) return;
+    if (!m_PlayReady || m_Busy || !m_ReadyBubble || !m_AimLine || m_EndSequence) return;
     const Vec2 target = boardPoint(touch);
     if (target.y < getReadyPos(1).y + kAimMinRise) return;
     m_AimLine->setCuePoint(target);
     m_AimLine->setDrawing(true);
     if (!isAimValid(target)) m_AimLine->setDrawing(false);
+    aimGhostAt(target);
 }
 
 bool MapLayer::canShootAt(const Vec2& target) const {
@@ -733,15 +762,13 @@ bool MapLayer::canShootAt(const Vec2& target) const {
 void MapLayer::shootAt(const Vec2& target) {
     Papaw* shot = m_ReadyBubble;
     b2Body* body = shot->GetBody();
-    const float dx = body->GetPosition().x * kPointsPerMetre - target.x;
-    const float dy = body->GetPosition().y * kPointsPerMetre - target.y;
-    const float angle = std::atan2(dy, dx);
+    const b2Vec2 velocity = shotVelocity(target);
     shot->playArmature("Static");
     shot->removeJoint();
     shot->playMoving();
     shot->setIsMoving(true);
     body->SetAwake(true);
-    body->SetLinearVelocity(b2Vec2(-std::cos(angle) * kShotSpeed, -std::sin(angle) * kShotSpeed));
+    body->SetLinearVelocity(velocity);
     shot->setIsShootBubble(true);
     ++m_ShotsFired;
     if (m_Host) {
@@ -749,6 +776,65 @@ void MapLayer::shootAt(const Vec2& target) {
         if (m_Host->getLaveBubbleNum() == 0 && m_RemoveLogic) m_RemoveLogic->checkGameOver();
     }
     createReadyBubble();
+}
+
+b2Vec2 MapLayer::shotVelocity(const Vec2& target) const {
+    const b2Body* body = m_ReadyBubble ? m_ReadyBubble->GetBody() : nullptr;
+    if (!body) return b2Vec2_zero;
+    const float dx = body->GetPosition().x * kPointsPerMetre - target.x;
+    const float dy = body->GetPosition().y * kPointsPerMetre - target.y;
+    const float angle = std::atan2(dy, dx);
+    return b2Vec2(-std::cos(angle) * kShotSpeed, -std::sin(angle) * kShotSpeed);
+}
+
+RowCol MapLayer::landingCellFor(const Vec2& target) const {
+    if (!m_ReadyBubble || m_Busy || isScrolling() || !canShootAt(target)) return RowCol(-1, -1);
+    return ShotPreview::landingCell(*this, *m_ReadyBubble, shotVelocity(target), m_LastStep);
+}
+
+// A faint bubble in the cell the aimed shot would take; plain bubbles only (a booster's
+// cell is not where its effect goes).
+void MapLayer::showGhost(const Vec2& target) {
+    Papaw* ready = m_ReadyBubble;
+    const bool plain = ready && !ready->getIsCaiQiu() && !ready->getIsHuoQiu() && !ready->getIsZhaDan();
+    const RowCol cell = plain && m_AimLine && m_AimLine->getDrawing() ? landingCellFor(target) : RowCol(-1, -1);
+    m_GhostCell = cell;
+    if (!IsValidPos(cell.row, cell.column)) {
+        if (m_Ghost) m_Ghost->setVisible(false);
+        return;
+    }
+    // The loaded bubble's own picture, faint, ringed so it reads as a place, not a bubble.
+    const std::string picture = "FX_Bubble/pics/" + ready->m_KindData.armature + ".png";
+    if (m_Ghost && m_GhostPicture != picture) {
+        m_Ghost->removeFromParent();
+        m_Ghost = nullptr;
+    }
+    if (!m_Ghost) {
+        m_Ghost = engine::Sprite::create(picture);
+        if (!m_Ghost) return;
+        m_GhostPicture = picture;
+        m_Ghost->setScale(kGhostScale);
+        m_Ghost->setCascadeOpacityEnabled(true);
+        if (engine::Sprite* ring = engine::Sprite::create(kGhostPicture)) {
+            ring->setPosition(m_Ghost->getContentSize().width * 0.5f, m_Ghost->getContentSize().height * 0.5f);
+            m_Ghost->addChild(ring);
+        }
+        addChild(m_Ghost, kGhostZ);
+    }
+    m_Ghost->setPosition(getPosByRowAndCol(cell.row, cell.column));
+    m_Ghost->setOpacity(kGhostOpacity);
+    m_Ghost->setVisible(true);
+}
+
+void MapLayer::aimGhostAt(const Vec2& target) {
+    m_GhostTarget = target;
+    m_GhostPending = true;
+}
+
+void MapLayer::hideGhost() {
+    m_GhostPending = false;
+    m_GhostCell = RowCol(-1, -1);
+    if (m_Ghost) m_Ghost->setVisible(false);
 }
 
 bool MapLayer::launcherTapped(const Vec2& point) const {
@@ -761,7 +847,9 @@ bool MapLayer::launcherTapped(const Vec2& point) const {
 
 void MapLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!touch || touch->getID() != 0) return;
-    if (m_MoveLayer) m_MoveLayer->m_Speed = MoveLayer::kSpeed;
+    if (m_MoveLayer) m_MoveLayer->touchLifted();
+    if (m_EndSequence) return;
+    hideGhost();
     if (m_AimLine) m_AimLine->setDrawing(false);
     if (!m_ReadyBubble || !m_PlayReady || m_Busy) return;
     const Vec2 target = boardPoint(touch);
@@ -772,6 +860,65 @@ void MapLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     const bool booster = ready->getIsCaiQiu() || ready->getIsHuoQiu() || ready->getIsZhaDan();
     const bool inPlay = !m_Host || m_Host->isStillPlaying();
     if (!booster && m_PlayReady && !m_EndSequence && inPlay && !ready->isOnGrid()) exchangeReadyBubble();
+}
+
+namespace {
+// How far up the board the keyboard's finger sits from the ready bubble.
+constexpr float kKeyFingerReach = 400.0f;
+}  // namespace
+
+Vec2 MapLayer::keyFingerPoint() const {
+    const float radians = m_KeyAimDegrees * 3.14159265f / 180.0f;
+    Vec2 point = getReadyPos(1) + Vec2(std::sin(radians), std::cos(radians)) * kKeyFingerReach;
+    if (wideScreen()) point.x += wideScreenShift();
+    return point;
+}
+
+// The same calls a finger's touch 0 makes.
+void MapLayer::keyFinger(engine::TouchDispatcher::Phase phase, const Vec2& location) {
+    engine::Touch touch(0, location);
+    engine::RefGuard<MapLayer> keepAlive(this);
+    switch (phase) {
+    case engine::TouchDispatcher::Phase::Began: ccTouchBegan(&touch, nullptr); break;
+    case engine::TouchDispatcher::Phase::Moved: ccTouchMoved(&touch, nullptr); break;
+    default: ccTouchEnded(&touch, nullptr); break;
+    }
+}
+
+bool MapLayer::keyPressed(engine::KeypadKey key) {
+    using Phase = engine::TouchDispatcher::Phase;
+    switch (key) {
+    case engine::KeypadKey::AimLeft:
+    case engine::KeypadKey::AimRight: {
+        const float turn = key == engine::KeypadKey::AimLeft ? -kKeyTurnDegrees : kKeyTurnDegrees;
+        m_KeyAimDegrees = std::clamp(m_KeyAimDegrees + turn, -kKeyAimMostDegrees, kKeyAimMostDegrees);
+        keyFinger(m_KeyAiming ? Phase::Moved : Phase::Began, keyFingerPoint());
+        m_KeyAiming = true;
+        return true;
+    }
+    case engine::KeypadKey::Shoot:
+        if (!m_KeyAiming) keyFinger(Phase::Began, keyFingerPoint());
+        m_KeyAiming = false;
+        keyFinger(Phase::Ended, keyFingerPoint());
+        return true;
+    case engine::KeypadKey::Swap: {
+        // A tap on the launcher; an aim in progress ends there, without a shot.
+        Vec2 launcher = m_Launcher ? m_Launcher->getPosition() : Vec2();
+        if (wideScreen()) launcher.x += wideScreenShift();
+        if (!m_KeyAiming) keyFinger(Phase::Began, launcher);
+        m_KeyAiming = false;
+        keyFinger(Phase::Ended, launcher);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void MapLayer::ccTouchCancelled(engine::Touch* touch, engine::Event*) {
+    if (!touch || touch->getID() != 0) return;
+    if (m_MoveLayer) m_MoveLayer->m_Speed = MoveLayer::kSpeed;
+    if (m_AimLine) m_AimLine->setDrawing(false);
 }
 
 Papaw* MapLayer::getShotInFlight() const {

@@ -15,6 +15,8 @@
 #include "board/RowCol.h"
 #include "data/GuankaData.h"
 #include "engine/base/RefPtr.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -60,6 +62,8 @@ public:
     // Geometry, in board points (board offset included).
     engine::Vec2 getPosByRowAndCol(int row, int column) const;
     RowColF GetRowColByPos(int x, int y) const;
+    // The free cell nearest a point (ties to the last found), the cells of `alsoFree` counted free.
+    RowColF nearestFreeCell(const engine::Vec2& point, const std::vector<RowCol>& alsoFree) const;
     RowColF GetRowColByPos(int x, int y, const engine::Vec2& unused) const;
     bool GetRowColIsNullByPos(int x, int y) const;
     engine::Vec2 getReadyPos(int which) const;
@@ -102,8 +106,34 @@ public:
     bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    // A finger taken away (the window lost focus, the phone cancelled it): no shot, no swap,
+    // the aim line goes and the opening scroll is back at its own speed.
+    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    // The keyboard's finger: the aim keys turn an aim from the ready bubble (kept between
+    // shots), a shoot key releases it, a swap key taps the launcher; every rule of a finger
+    // on the board applies. True when the key is one of these.
+    bool keyPressed(engine::KeypadKey key) override;
+    static constexpr float kKeyTurnDegrees = 1.5f;
+    static constexpr float kKeyAimMostDegrees = 75.0f;
     // The aim from the ready bubble to `target` is steep enough and points upwards.
     bool isAimValid(const engine::Vec2& target) const;
+    // The shot's flight: its speed, the physics step's iterations, its velocity toward a
+    // target (metres a second, from the ready bubble's body).
+    static constexpr float kShotSpeed = 50.0f;
+    // A shot this far above the visible top is lost (Papaw::kLostShotDelay later).
+    static constexpr float kShotLostAbove = 50.0f;
+    static constexpr int kVelocityIterations = 12;
+    static constexpr int kPositionIterations = 1;
+    b2Vec2 shotVelocity(const engine::Vec2& target) const;
+    // The cell a shot at `target` would land in, flown by the shot's own rules
+    // (ShotPreview); (-1, -1) when no shot would go or it would not land.
+    RowCol landingCellFor(const engine::Vec2& target) const;
+    // The aim's ghost bubble: where it shows, (-1, -1) while hidden.
+    static constexpr const char* kGhostPicture = "FX_Bubble/pics/fx_pop_ring.png";
+    RowCol getGhostCell() const { return m_GhostCell; }
+    // The cell the last shot that met the field or the ceiling was given (the rules note it).
+    RowCol getLastLanding() const { return m_LastLanding; }
+    void noteLanding(RowCol cell) { m_LastLanding = cell; }
     // The bubble that was shot and is still flying, or null.
     Papaw* getShotInFlight() const;
 
@@ -144,6 +174,12 @@ public:
     // The won level's closing throw: every bubble shows, and shots and specials stop.
     bool isEndSequence() const { return m_EndSequence; }
     void setEndSequence(bool on) { m_EndSequence = on; }
+    // A tap during the closing throw hurries it: the engine runs kHurrySteps of the same
+    // fixed steps each drawn frame, so the outcome is the untouched run's.
+    static constexpr int kHurrySteps = 4;
+    bool isHurried() const { return m_Hurried; }
+    void setHurried(bool on);
+    void onExit() override;
 
 private:
     BubbleGrid m_Bubbles;
@@ -153,6 +189,20 @@ private:
     bool m_PlayReady = false;
     bool m_OpeningDone = false;
     bool m_EndSequence = false;
+    bool m_Hurried = false;
+    float m_LastStep = 1.0f / 60.0f;
+    engine::Sprite* m_Ghost = nullptr;
+    std::string m_GhostPicture;
+    RowCol m_GhostCell{-1, -1};
+    RowCol m_LastLanding{-1, -1};
+    static constexpr float kGhostScale = 0.5f;
+    static constexpr int kGhostOpacity = 130;
+    static constexpr int kGhostZ = 4998;
+    engine::Vec2 m_GhostTarget;
+    bool m_GhostPending = false;
+    void aimGhostAt(const engine::Vec2& target);
+    void showGhost(const engine::Vec2& target);
+    void hideGhost();
 
 public:
     // Read-only views of m_Bubbles, by the names the rest of the game knows.
@@ -186,6 +236,8 @@ public:
     bool m_Busy = false;
     bool m_AnyMoving = false;
     spotContainer* m_AimLine = nullptr;
+    float m_KeyAimDegrees = 0.0f;  // from straight up, positive to the right
+    bool m_KeyAiming = false;      // the keyboard's finger is down
     // Shots that left the launcher since the board was built (state dump, tools).
     int m_ShotsFired = 0;
 
@@ -221,4 +273,7 @@ private:
     bool launcherTapped(const engine::Vec2& point) const;
     bool canShootAt(const engine::Vec2& point) const;
     void shootAt(const engine::Vec2& point);
+    // Where the keyboard's finger is: along the keyboard's aim, as a touch location.
+    engine::Vec2 keyFingerPoint() const;
+    void keyFinger(engine::TouchDispatcher::Phase phase, const engine::Vec2& location);
 };

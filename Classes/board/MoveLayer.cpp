@@ -10,12 +10,19 @@
 #include "data/GuankaData.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionEase.h"
 #include "engine/base/Director.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
 
 namespace {
 using units::kPointsPerMetre;
 constexpr float kBandHalf = 30.0f;
 constexpr float kSettleDelay = 0.5f;
+// Above the bubbles and the flying effects of the board.
+constexpr int kHintZ = 9000;
+// Breaths of the hint: far more than the longest opening lasts.
+constexpr unsigned int kHintBreaths = 1000;
 
 float bandCentreFactor(float visibleWidth, float visibleHeight) {
     return visibleHeight / visibleWidth > 1.4f ? 0.55f : 0.65f;
@@ -63,7 +70,65 @@ void MoveLayer::placeLevel() {
 }
 
 void MoveLayer::initBackgroundPos() {
-    if (m_Utility->getLowestY() < static_cast<float>(m_UpLimit)) m_Utility->initMoveUp();
+    const float lowest = m_Utility->getLowestY();
+    if (lowest >= static_cast<float>(m_UpLimit)) return;
+    m_Utility->initMoveUp();
+    const float framesToGo = (static_cast<float>(m_UpLimit) - lowest) / (m_Speed * kPointsPerMetre);
+    if (framesToGo > static_cast<float>(kLongOpeningFrames)) showHurryHint();
+}
+
+void MoveLayer::touchDown() {
+    if (m_Opened) return;
+    m_Speed *= kTouchBoost;
+    setHintShown(false);
+}
+
+void MoveLayer::touchLifted() {
+    const bool opening = !m_Opened && m_Scrolling;
+    m_Speed = opening ? kSpeed * kOpeningFactor : kSpeed;
+    if (opening) setHintShown(true);
+}
+
+// A small line over the empty jar band: the opening of a long level can be hurried.
+void MoveLayer::showHurryHint() {
+    auto* hint = engine::Node::create();
+    auto* shade = engine::LabelTTF::create("Hold to hurry", "DejaVuSans-Bold", 34.0f);
+    auto* text = engine::LabelTTF::create("Hold to hurry", "DejaVuSans-Bold", 34.0f);
+    if (!hint || !shade || !text) return;
+    // A dark band behind the words keeps them readable over the bubbles scrolling past.
+    const engine::Size words = text->getContentSize();
+    auto* plate = engine::LayerColor::create(engine::Color4B(43, 33, 64, 215), words.width + 56.0f, words.height + 22.0f);
+    if (plate) {
+        plate->setPosition(-(words.width + 56.0f) * 0.5f, -(words.height + 22.0f) * 0.5f);
+        hint->addChild(plate);
+    }
+    shade->setColor(engine::Color3B(43, 33, 64));
+    shade->setPosition(2.0f, -3.0f);
+    hint->addChild(shade);
+    hint->addChild(text);
+    hint->setCascadeOpacityEnabled(true);
+    const engine::Vec2 launcher = m_Board->getReadyPos(1);
+    hint->setPosition(launcher.x, launcher.y - 230.0f);
+    hint->setOpacity(0);
+    m_Board->addChild(hint, kHintZ, kHintTag);
+    setHintShown(true);
+}
+
+void MoveLayer::setHintShown(bool shown) {
+    engine::Node* hint = m_Board->getChildByTag(kHintTag);
+    if (!hint) return;
+    hint->stopAllActions();
+    if (!shown) {
+        hint->setOpacity(0);
+        return;
+    }
+    // Fades in after a moment, then breathes gently until the opening ends.
+    hint->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.6f), engine::FadeTo::create(0.3f, 255),
+         engine::Repeat::create(engine::Sequence::create(
+                                    {engine::EaseSineInOut::create(engine::FadeTo::create(0.9f, 185)),
+                                     engine::EaseSineInOut::create(engine::FadeTo::create(0.9f, 255))}),
+                                kHintBreaths)}));
 }
 
 void MoveLayer::updateBoardOffset() {
@@ -149,6 +214,7 @@ void MoveLayer::endOpening() {
     m_Utility->showBody();
     m_Utility->forgetLowestY();
     m_Speed = kSpeed;
+    m_Board->removeChildByTag(kHintTag);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kSettleDelay), engine::CallFunc::create([this] { initEnd(); })}));
 }

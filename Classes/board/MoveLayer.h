@@ -11,6 +11,13 @@ class MoveLayerUtility;
 class MoveLayer : public engine::Node {
 public:
     static constexpr float kSpeed = 0.1f;
+    // The opening scroll runs at three times the play speed; a finger held on the board
+    // during it multiplies that by kTouchBoost, and lifting it gives the opening speed back.
+    static constexpr float kOpeningFactor = 3.0f;
+    static constexpr float kTouchBoost = 5.5f;
+    // An opening longer than this many frames shows the "Hold to hurry" hint.
+    static constexpr int kLongOpeningFrames = 150;
+    static constexpr int kHintTag = 7301;
     static constexpr int kHiddenRowsAbove = 12;
 
     static MoveLayer* create(MapLayer* board);
@@ -20,6 +27,10 @@ public:
     void update(float dt) override;
     void upBackground();
     void initEnd();
+
+    // A finger on the board goes down or is lifted (touch 0).
+    void touchDown();
+    void touchLifted();
 
     // The band's edges for a visible size, in points.
     static int upLimitFor(float visibleWidth, float visibleHeight);
@@ -46,4 +57,6 @@ private:
     void endOpening();
     void updateBoardOffset();
     void placeTiles();
+    void showHurryHint();
+    void setHintShown(bool shown);
 };

@@ -171,7 +171,7 @@ void MoveLayerUtility::moveDown() {
 void MoveLayerUtility::initMoveUp() {
     m_MoveLayer->m_Scrolling = true;
     m_MovingUp = true;
-    m_MoveLayer->m_Speed *= 3.0f;
+    m_MoveLayer->m_Speed *= MoveLayer::kOpeningFactor;
     concealBody();
 }
 

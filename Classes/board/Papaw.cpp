@@ -429,7 +429,7 @@ void Papaw::removeBubble2() {
 
 void Papaw::guanziRemoveBubble() {
     if (isScheduled(kRemoveLaterKey)) return;
-    scheduleOnce([this](float) { removeBubble2(); }, 0.1f, kRemoveLaterKey);
+    scheduleOnce([this](float) { removeBubble2(); }, kLostShotDelay, kRemoveLaterKey);
 }
 
 void Papaw::removeBubbleLater() { guanziRemoveBubble(); }

@@ -23,6 +23,8 @@ enum BUBBLE_COLOR : int { BUBBLE_COLOR_NONE = 0 };
 // type tells at once whether it is a bubble (ContactListener::bubbleOf).
 class Papaw final : public engine::Node {
 public:
+    // A removal that waits a moment (a shot that left the top, a bubble removed later).
+    static constexpr float kLostShotDelay = 0.1f;
     static constexpr int kArmatureTag = 8888;
     static constexpr int kOverlayTag = 1;
     static constexpr int kRemovingTag = 75687;

@@ -66,6 +66,14 @@ void PastimeScene::addBackground() {
     engine::Backdrop* background =
         engine::Backdrop::create(kBackgroundPicture, engine::Director::getInstance()->getScreenShape());
     if (background) addChild(background);
+    // The cloud floor under the jars, across the whole frame at every shape.
+    if (engine::Sprite* ground = engine::Sprite::create(kGroundPicture)) {
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        ground->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+        ground->setPosition(0.0f, 0.0f);
+        ground->setScaleX(visible.width / ground->getContentSize().width);
+        addChild(ground);
+    }
 }
 
 void PastimeScene::addSideStrips() {
@@ -117,6 +125,10 @@ void PastimeScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
 
 void PastimeScene::ccTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (m_GameScreen) m_GameScreen->ccTouchEnded(touch, event);
+}
+
+void PastimeScene::ccTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    if (m_GameScreen) m_GameScreen->ccTouchCancelled(touch, event);
 }
 
 void PastimeScene::keyBackClicked() {

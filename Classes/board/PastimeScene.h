@@ -19,6 +19,7 @@ class PastimeScene : public engine::Layer {
 public:
     static constexpr int kTag = 41;
     static constexpr const char* kBackgroundPicture = "other/bg_game.jpg";
+    static constexpr const char* kGroundPicture = "other/ground.png";
     static constexpr float kPointsPerMetre = units::kPointsPerMetre;
     static constexpr float kGravityY = -15.0f;
     static constexpr int kVelocityIterations = 12;
@@ -44,9 +45,12 @@ public:
     bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
     bool handlesKeyBack() const override { return true; }
     void keyBackClicked() override;
+    // The keyboard's play keys go to the game screen, as the back key does.
+    bool keyPressed(engine::KeypadKey key) override { return m_GameScreen && m_GameScreen->keyPressed(key); }
 
     b2World* getWorld() const { return m_World; }
     engine::Layer* getGameScreen() const { return m_GameScreen; }

@@ -196,6 +196,7 @@ void RemoveLogic::landShotBetweenBubbles(Papaw* shot) {
     shot->removeBubble2();
     m_ContactBubble = nullptr;
     const RowCol cell = hitCell();
+    m_MapLayer->noteLanding(cell);
     BoardHost* host = m_MapLayer->getHost();
     if (m_MapLayer->tileAt(cell.row, cell.column) && host) host->popStarNumber();
     if (Papaw* fresh = fixationNewBubble(kind, cell)) applyLandingRules(fresh);
@@ -208,6 +209,7 @@ void RemoveLogic::landShotAtCeiling(Papaw* shot) {
     shot->removeBubble2();
     m_ContactBubble = nullptr;
     const RowCol cell = hitCell();
+    m_MapLayer->noteLanding(cell);
     BoardHost* host = m_MapLayer->getHost();
     if (m_MapLayer->tileAt(cell.row, cell.column) && host) host->popStarNumber();
     if (rainbow || bomb) {
@@ -702,6 +704,8 @@ void RemoveLogic::checkThrowBubbleUpdate(float) {
     }
     if (busy) return;
     unschedule(kThrowKey);
+    // The result is shown at its own pace.
+    m_MapLayer->setHurried(false);
     if (host) host->gameOver();
 }
 

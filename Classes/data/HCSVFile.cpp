@@ -17,8 +17,7 @@ bool HCSVFile::openFile(const char* path) {
     auto* files = engine::FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(path ? path : "");
     if (fullPath.empty() || !files->isFileExist(fullPath)) return false;
-    std::vector<unsigned char> bytes = files->getFileData(fullPath);
-    appendText(std::string(bytes.begin(), bytes.end()));
+    appendText(files->getStringFromFile(fullPath));
     return true;
 }
 

@@ -58,7 +58,8 @@ bool FloatingBubbles::init(const engine::Size& area) {
         drift.sway = 10.0f + 18.0f * spread(i, 0.29f);
         drift.period = 3.5f + 3.0f * spread(i, 0.53f);
         bubble->setScale(size);
-        bubble->setOpacity(static_cast<unsigned char>(120 + 80 * (size - 0.28f) / 0.3f));
+        drift.opacity = static_cast<unsigned char>(120 + 80 * (size - 0.28f) / 0.3f);
+        bubble->setOpacity(drift.opacity);
         addChild(bubble);
         m_Drifts.push_back(drift);
         place(bubble, drift);
@@ -82,4 +83,26 @@ void FloatingBubbles::place(engine::Node* bubble, const Drift& drift) const {
     const float risen = std::fmod(drift.start * climb + drift.speed * m_Time, climb);
     const float x = drift.x + drift.sway * std::sin(kTwoPi * m_Time / drift.period + drift.start * kTwoPi);
     bubble->setPosition(x, risen - drift.radius);
+    if (!m_KeepClear.empty()) {
+        const float shown = clearance(engine::Vec2(x, risen - drift.radius), drift.radius);
+        bubble->setOpacity(static_cast<unsigned char>(std::lround(drift.opacity * shown)));
+    }
+}
+
+void FloatingBubbles::keepClearOf(std::vector<engine::Rect> areas) {
+    m_KeepClear = std::move(areas);
+    const std::vector<engine::Node*>& bubbles = getChildren();
+    for (size_t i = 0; i < bubbles.size() && i < m_Drifts.size(); ++i) place(bubbles[i], m_Drifts[i]);
+}
+
+// 0 while the bubble touches a kept area, 1 from kFadeDistance away, eased between.
+float FloatingBubbles::clearance(const engine::Vec2& centre, float radius) const {
+    float nearest = kFadeDistance;
+    for (const engine::Rect& area : m_KeepClear) {
+        const float dx = std::max({area.getMinX() - centre.x, 0.0f, centre.x - area.getMaxX()});
+        const float dy = std::max({area.getMinY() - centre.y, 0.0f, centre.y - area.getMaxY()});
+        nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy) - radius);
+    }
+    const float t = std::clamp(nearest / kFadeDistance, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
 }

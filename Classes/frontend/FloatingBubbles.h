@@ -20,6 +20,10 @@ public:
     bool init(const engine::Size& area);
     void onEnter() override;
     void update(float dt) override;
+    // Areas (in this node's points) the bubbles keep off: a bubble fades out as it comes
+    // within kFadeDistance of one and back in as it leaves, so text and buttons stay clear.
+    static constexpr float kFadeDistance = 24.0f;
+    void keepClearOf(std::vector<engine::Rect> areas);
 
 private:
     struct Drift {
@@ -29,11 +33,14 @@ private:
         float sway = 0.0f;    // points either side
         float period = 1.0f;  // seconds a sway
         float radius = 0.0f;  // points
+        unsigned char opacity = 255;
     };
 
     void place(engine::Node* bubble, const Drift& drift) const;
+    float clearance(const engine::Vec2& centre, float radius) const;
 
     engine::Size m_Area;
     std::vector<Drift> m_Drifts;
     float m_Time = 0.0f;
+    std::vector<engine::Rect> m_KeepClear;
 };

@@ -12,6 +12,7 @@
 #include "data/UiConfig.h"
 #include "data/UpPapawData.h"
 #include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/base/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/UserDefault.h"
@@ -145,12 +146,72 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applicationDidEnterBackground() {
     umeng::MobClickCpp::applicationDidEnterBackground();
-    engine::Director::getInstance()->stopAnimation();
-    SoundControl::sharedSoundControl()->pauseBackgroundMusic();
+    pauseGame();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     umeng::MobClickCpp::applicationWillEnterForeground();
+    resumeGame();
+}
+
+void GameApplication::pauseGame() {
+    engine::Director::getInstance()->stopAnimation();
+    SoundControl::sharedSoundControl()->pauseBackgroundMusic();
+}
+
+// The director holds the first step after this to one frame, so the time away is not
+// played out at once.
+void GameApplication::resumeGame() {
     engine::Director::getInstance()->startAnimation();
     SoundControl::sharedSoundControl()->resumeBackgroundMusic();
+    engine::NotificationCenter::getInstance()->postNotification(kForegroundEvent);
 }
+
+namespace {
+
+// A plain pointer, never destroyed at exit: a host that exits without finish() (a JVM's
+// System.exit) would otherwise tear the game down after the caches it reaches were gone.
+GameApplication* g_application = nullptr;
+
+bool g_inBackground = false;
+
+}  // namespace
+
+GameApplication* GameApplication::launch() {
+    finish();
+    g_application = new GameApplication();
+    g_application->applicationDidFinishLaunching();
+    return g_application;
+}
+
+GameApplication* GameApplication::current() { return g_application; }
+
+void GameApplication::finish() {
+    delete g_application;
+    g_application = nullptr;
+    // A program ended while away leaves the director able to run the next one.
+    if (g_inBackground) engine::Director::getInstance()->startAnimation();
+    g_inBackground = false;
+}
+
+void GameApplication::enterBackground() {
+    if (g_inBackground) return;
+    g_inBackground = true;
+    if (GameApplication* app = current()) {
+        app->applicationDidEnterBackground();
+    } else {
+        pauseGame();
+    }
+}
+
+void GameApplication::enterForeground() {
+    if (!g_inBackground) return;
+    g_inBackground = false;
+    if (GameApplication* app = current()) {
+        app->applicationWillEnterForeground();
+    } else {
+        resumeGame();
+    }
+}
+
+bool GameApplication::inBackground() { return g_inBackground; }

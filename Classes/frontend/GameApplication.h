@@ -17,6 +17,21 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
 
+    // The process's one application, made and started by whichever host starts the game
+    // (the desktop program, the browser page, a Java host); null before and after.
+    static GameApplication* launch();
+    static GameApplication* current();
+    // Destroys it, with the process-wide objects.
+    static void finish();
+    // What every host calls when the program goes out of sight (a minimised or hidden window,
+    // a hidden page, an activity paused) and when it comes back: the application's steps, or
+    // the same without the analytics for a level opened directly. Only a change acts.
+    static void enterBackground();
+    static void enterForeground();
+    static bool inBackground();
+    // Posted on coming back to the foreground and after the drawing context was made again.
+    static constexpr const char* kForegroundEvent = "event_come_to_foreground";
+
     // Sets the design resolution for the frame size, with the global state's screen fields.
     static void applyDesignResolution();
     // A resized window: the front end is rebuilt on the new frame's shape at once; any other
@@ -29,5 +44,8 @@ public:
     static void writeFirstRunDefaults();
 
 private:
+    static void pauseGame();
+    static void resumeGame();
+
     bool m_launched = false;
 };

@@ -1,6 +1,7 @@
 #include "frontend/RolllLevelLayer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "board/BoardUnits.h"
@@ -81,6 +82,8 @@ std::vector<std::string> RolllLevelLayer::pictures() {
     std::vector<std::string> paths{kBackground, GlobalData::sharedGlobalData()->getHeadFlagPicPath()};
     for (const std::string& path : engine::ui::LayoutPictures::ofAsset(kLayoutPath)) paths.push_back(path);
     for (const std::string& path : LevelItemSprite::pictures()) paths.push_back(path);
+    paths.push_back(kSceneryPath);
+    for (const char* path : kScenery) paths.push_back(path);
     return paths;
 }
 
@@ -231,6 +234,28 @@ void RolllLevelLayer::onExit() {
     engine::Layer::onExit();
 }
 
+// Beside the gap between two rows' buttons, in the margins the buttons leave (so they never
+// overlap a button and their order against it does not matter): the dots of
+// the path on one side, a flower, a sprig or a twinkle on the other, sides swapping from
+// row to row. A fixed pattern by level; the rows' sizes and places are untouched.
+void RolllLevelLayer::decorateRow(engine::Node* cell, int level) {
+    const float k = rowScale();
+    const float centre = visibleSize().width * 0.5f;
+    const float y = kRowHeight * k * 0.5f;
+    const float side = level % 2 == 0 ? 1.0f : -1.0f;
+    if (engine::Sprite* path = engine::Sprite::create(kSceneryPath)) {
+        path->setPosition(centre + side * kSceneryFromCentre, y);
+        path->setScale(kSceneryScale * k);
+        if (side > 0) path->setScaleX(-kSceneryScale * k);
+        cell->addChild(path);
+    }
+    if (engine::Sprite* deco = engine::Sprite::create(kScenery[level % std::size(kScenery)])) {
+        deco->setPosition(centre - side * kSceneryFromCentre, y);
+        deco->setScale(kSceneryScale * k);
+        cell->addChild(deco);
+    }
+}
+
 ssize_t RolllLevelLayer::numberOfCellsInTableView(engine::TableView*) { return levelCount(); }
 
 engine::Size RolllLevelLayer::tableCellSizeForIndex(engine::TableView*, ssize_t) {
@@ -245,6 +270,7 @@ engine::TableViewCell* RolllLevelLayer::tableCellAtIndex(engine::TableView* tabl
     if (LevelItemSprite* row = LevelItemSprite::create(level, [this](engine::Ref* sender) { onPlay(sender); })) {
         cell->addChild(row);
     }
+    decorateRow(cell, level);
     cell->setContentSize(engine::Size(visibleSize().width, kRowHeight * rowScale()));
     return cell;
 }

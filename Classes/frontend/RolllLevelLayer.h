@@ -34,6 +34,12 @@ public:
     static constexpr int kBackButtonTag = 1981;
     static constexpr int kLastLevelWithoutGift = 5;
     static constexpr float kRowHeight = 155.0f;
+    // The map's margin pictures (decorateRow): 44 points (at row scale 1), 330 points either
+    // side of the rows' centre, in the margin the 594-point buttons leave.
+    static constexpr const char* kSceneryPath = "other/map_path.png";
+    static constexpr const char* kScenery[3] = {"other/map_flower.png", "other/map_sprig.png", "other/map_twinkle.png"};
+    static constexpr float kSceneryScale = 0.5f;
+    static constexpr float kSceneryFromCentre = 330.0f;
     static constexpr int kRowsInView = 6;
     static constexpr const char* kLayoutPath = "UI/Level_UI.ExportJson";
 
@@ -77,6 +83,7 @@ public:
     static float initialOffsetY(int m, int levelCount, float k);
 
 private:
+    void decorateRow(engine::Node* cell, int level);
     static int levelCount();
     void scrollToCurrentLevel();
     void playCoinEffect();

@@ -4,7 +4,9 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/render/Backdrop.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -26,6 +28,11 @@ constexpr const char* kAnalyticsPage = "03";
 constexpr float kTitleBob = 12.0f;
 constexpr float kTitleBobSeconds = 3.2f;
 constexpr const char* kObserved[] = {"set_close_msg", "free_coins_close_msg"};
+constexpr const char* kKeptClear[] = {"main_title", "btn_play", "btn_like", "btn_share", "CheckBox_music",
+                                      "CheckBox_music_label", "CheckBox_sound", "CheckBox_sound_label"};
+// Between the Like and Share row and the switches' words... above the play button's row.
+constexpr float kNoteHeight = 0.58f;
+constexpr int kNoteZ = 50;
 
 template <typename T>
 T* findWidget(engine::ui::TouchGroup* ui, const char* name, int tag) {
@@ -67,6 +74,7 @@ void alohaLayer::addBackground() {
     if (bg) addChild(bg);
     if (FloatingBubbles* bubbles = FloatingBubbles::create(engine::Director::getInstance()->getVisibleSize())) {
         addChild(bubbles);
+        m_Bubbles = bubbles;
     }
 }
 
@@ -90,6 +98,51 @@ void alohaLayer::loadLayout() {
         w->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { welcomeBtCallback(sender, type); });
     }
     syncSwitchBoxes();
+    keepBubblesOffTheLayout();
+}
+
+// The floating bubbles fade out behind the title, the buttons, the switches and their words.
+void alohaLayer::keepBubblesOffTheLayout() {
+    if (!m_Bubbles || !m_Ui) return;
+    std::vector<engine::Rect> areas;
+    for (const char* name : kKeptClear) {
+        engine::ui::Widget* widget = m_Ui->getWidgetByName(name);
+        if (!widget) continue;
+        const engine::Size size = widget->getContentSize();
+        const engine::Vec2 low = m_Bubbles->convertToNodeSpace(widget->convertToWorldSpace(engine::Vec2(0, 0)));
+        const engine::Vec2 high =
+            m_Bubbles->convertToNodeSpace(widget->convertToWorldSpace(engine::Vec2(size.width, size.height)));
+        // The title bobs: its whole travel is kept clear.
+        const float margin = std::string(name) == "main_title" ? kTitleBob : 0.0f;
+        areas.emplace_back(low.x, low.y - margin, high.x - low.x, high.y - low.y + 2.0f * margin);
+    }
+    m_Bubbles->keepClearOf(std::move(areas));
+}
+
+const char* alohaLayer::noteFor(int buttonTag) {
+    if (buttonTag == kLikeTag) return "Thank you for the like!";
+    if (buttonTag == kShareTag) return "Thank you for sharing!";
+    return nullptr;
+}
+
+void alohaLayer::showNote(const char* words) {
+    if (engine::Node* old = getChildByTag(kNoteTag)) old->removeFromParent();
+    auto* note = engine::Node::create();
+    auto* text = engine::LabelTTF::create(words, "DejaVuSans-Bold", 28.0f);
+    if (!note || !text) return;
+    const engine::Size size = text->getContentSize();
+    if (auto* band = engine::LayerColor::create(engine::Color4B(60, 30, 70, 200), size.width + 48.0f, size.height + 20.0f)) {
+        band->setPosition(-(size.width + 48.0f) * 0.5f, -(size.height + 20.0f) * 0.5f);
+        note->addChild(band);
+    }
+    note->addChild(text);
+    note->setCascadeOpacityEnabled(true);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    note->setPosition(visible.width * 0.5f, visible.height * kNoteHeight);
+    note->setOpacity(0);
+    addChild(note, kNoteZ, kNoteTag);
+    note->runAction(engine::Sequence::create({engine::FadeTo::create(0.15f, 255), engine::DelayTime::create(1.6f),
+                                              engine::FadeTo::create(0.4f, 0), engine::RemoveSelf::create()}));
 }
 
 // "CheckBox_music" stands for the background music ("SOUND_ON"), "CheckBox_sound" for the
@@ -166,9 +219,11 @@ void alohaLayer::normalCallback(engine::Node*, engine::ui::Widget* button) {
             }
             return;
         case kLikeTag:
+            showNote(noteFor(kLikeTag));
             OpJni::callToMarket();
             break;
         case kShareTag:
+            showNote(noteFor(kShareTag));
             OpJni::callShare();
             break;
         case kMusicBoxTag:

@@ -51,15 +51,22 @@ public:
     engine::ui::CheckBox* getMusicBox() const { return m_MusicBox; }
     engine::ui::CheckBox* getSoundBox() const { return m_SoundBox; }
     bool isTouchLocked() const { return m_Piece.isLocked(); }
+    // The short thank-you line shown after Like or Share (tag kNoteTag), so a tap shows an
+    // answer even where the platform opens nothing (the desktop).
+    static constexpr int kNoteTag = 19990;
+    static const char* noteFor(int buttonTag);
 
 private:
     void addBackground();
     void loadLayout();
+    void keepBubblesOffTheLayout();
+    void showNote(const char* words);
     void showPromotionIcon();
     void setButtonsTouchable(bool on);
     void syncSwitchBoxes();
 
     engine::ui::TouchGroup* m_Ui = nullptr;
+    class FloatingBubbles* m_Bubbles = nullptr;
     engine::ui::Button* m_PlayBtn = nullptr;
     engine::ui::Button* m_LikeBtn = nullptr;
     engine::ui::Button* m_ShareBtn = nullptr;

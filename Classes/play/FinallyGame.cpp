@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BoardUnits.h"
+#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
@@ -11,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
@@ -37,6 +39,9 @@ constexpr const char* const kStarAnchors[3] = {"win_1star_2", "win_2star_2", "wi
 constexpr const char* const kStarImages[3] = {"win_1star", "win_2star", "win_3star"};
 constexpr const char* const kStarSounds[3] = {"star1", "star2", "star3"};
 constexpr const char* kCelebrateAction = "celebrate";
+// Between the score and the Next button; "New best!" pops in once the stars have landed.
+const engine::Vec2 kBestAt(0.0f, -46.0f);
+constexpr float kNewBestDelay = 1.5f;
 
 SoundControl* sound() { return SoundControl::sharedSoundControl(); }
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
@@ -194,6 +199,37 @@ void FinallyGame::makeCallbacks() {
     m_AddCall = make(&FinallyGame::enterOkCallBack);
     m_StarCall = make(&FinallyGame::enterCallback);
     m_OnCall = make(&FinallyGame::ADEnterCallback);
+}
+
+void FinallyGame::showBest(int level, int bestBefore) {
+    if (!m_Won || !m_Panel || m_Panel->getChildByTag(kBestTag)) return;
+    int score = 0;
+    int stars = 0;
+    GlobalData::sharedGlobalData()->getCurrentGainScoreandStar(score, stars);
+    const int best = UserData::sharedUserData()->GetLevelScore(level);
+    const bool beaten = score > bestBefore && best == score;
+    const std::string words = beaten ? "New best!" : "Best " + std::to_string(best);
+    auto* line = engine::Node::create();
+    auto* shade = engine::LabelTTF::create(words, "DejaVuSans-Bold", beaten ? 30.0f : 24.0f);
+    auto* text = engine::LabelTTF::create(words, "DejaVuSans-Bold", beaten ? 30.0f : 24.0f);
+    if (!line || !shade || !text) return;
+    if (beaten) {
+        // Gold over a dark copy, as the encouragement words.
+        shade->setColor(engine::Color3B(120, 60, 10));
+        shade->setPosition(1.5f, -2.0f);
+        text->setColor(engine::Color3B(255, 196, 40));
+        line->addChild(shade);
+    } else {
+        text->setColor(engine::Color3B(120, 90, 80));
+    }
+    line->addChild(text);
+    line->setPosition(kBestAt);
+    m_Panel->addChild(line, 1, kBestTag);
+    if (beaten) {
+        line->setScale(0.0f);
+        line->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kNewBestDelay), engine::EaseSineOut::create(engine::ScaleTo::create(0.2f, 1.15f)), engine::ScaleTo::create(0.1f, 1.0f)}));
+    }
 }
 
 void FinallyGame::refreshShow() {

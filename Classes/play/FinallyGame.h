@@ -40,6 +40,10 @@ public:
 
     // Null when the layout cannot be loaded.
     static FinallyGame* create();
+    // On a victory, the level's best score as the store keeps it, or "New best!" when this
+    // score beat `bestBefore` (the best before the level's result was saved) and reached it.
+    void showBest(int level, int bestBefore);
+    static constexpr int kBestTag = 20010;
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -224,8 +224,10 @@ void PastimeLayer::createShotsLabel() {
     if (!m_ShotsLabel) return;
     m_ShotsLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_ShotsLabel->setScale(ui->laveScale);
-    m_ShotsLabel->setPosition(m_Board->getReadyPos(10));
-    m_Board->addChild(m_ShotsLabel);
+    // On the screen above the board's falling bubbles and the score pop-ups: nothing covers
+    // the shots left.
+    m_ShotsLabel->setPosition(m_Board->getPosition() + m_Board->getReadyPos(10));
+    addChild(m_ShotsLabel, kShotsZ);
 }
 
 void PastimeLayer::showLevelNumber() {
@@ -332,6 +334,16 @@ void PastimeLayer::update(float dt) {
         all_inited = true;
     }
     refreshShow();
+    hideTutorialHandWhileAiming();
+}
+
+// The tutorial's hand would sit on the line the player draws: it waits while they aim.
+void PastimeLayer::hideTutorialHandWhileAiming() {
+    auto* guide = dynamic_cast<GuidUi*>(getChildByTag(kGuideTag));
+    engine::Armature* hand = guide ? guide->getFinger() : nullptr;
+    if (!hand) return;
+    const bool aiming = m_Board->m_AimLine && m_Board->m_AimLine->getDrawing();
+    if (hand->isVisible() == aiming) hand->setVisible(!aiming);
 }
 
 void PastimeLayer::allInited() {
@@ -354,6 +366,20 @@ bool PastimeLayer::ccTouchBegan(engine::Touch* touch, engine::Event* event) {
 void PastimeLayer::ccTouchMoved(engine::Touch* touch, engine::Event* event) { m_Board->ccTouchMoved(touch, event); }
 
 void PastimeLayer::ccTouchEnded(engine::Touch* touch, engine::Event* event) { m_Board->ccTouchEnded(touch, event); }
+
+void PastimeLayer::ccTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    m_Board->ccTouchCancelled(touch, event);
+}
+
+bool PastimeLayer::keyPressed(engine::KeypadKey key) {
+    engine::Node* running = engine::Director::getInstance()->getRunningScene();
+    const bool covered = getChildByTag(kResultTag) || (running && running->getChildByTag(kResultTag)) ||
+                         getChildByTag(kReviveTag) || tutorialPending() || m_EndingLock || m_PauseDialog ||
+                         m_PropDialog;
+    // Taken either way: nothing below the game screen plays.
+    if (!covered) m_Board->keyPressed(key);
+    return true;
+}
 
 void PastimeLayer::keyBackClicked() {
     engine::Node* running = engine::Director::getInstance()->getRunningScene();
@@ -419,6 +445,7 @@ bool PastimeLayer::goalMet() const {
 }
 
 void PastimeLayer::saveData(int stars) {
+    m_BestBefore = UserData::sharedUserData()->GetLevelScore(currentLevel());
     UserData::sharedUserData()->saveLevelResult(currentLevel(), game_score, stars,
                                                 config()->getMaxConfigLevel(nullptr));
 }
@@ -494,7 +521,10 @@ void PastimeLayer::lateGameResurrection() {
 }
 
 void PastimeLayer::toWinlayer() {
-    if (FinallyGame* dialog = FinallyGame::create()) showEndDialog(dialog, kResultTag);
+    FinallyGame* dialog = FinallyGame::create();
+    if (!dialog) return;
+    dialog->showBest(currentLevel(), m_BestBefore);
+    showEndDialog(dialog, kResultTag);
 }
 
 void PastimeLayer::refreshGold() {
@@ -747,10 +777,28 @@ float PastimeLayer::wideScreenShift() const {
     return GlobalData::sharedGlobalData()->wideScreen ? engine::Director::getInstance()->getScreenShape().offsetX() : 0.0f;
 }
 
+// Jar points landing together stack apart (a ladder) instead of printing over each other.
+Vec2 PastimeLayer::clearOfOtherJarScores(Vec2 at) const {
+    for (int tries = 0; tries < kJarScoreStack; ++tries) {
+        bool moved = false;
+        for (engine::Node* child : getChildren()) {
+            if (child->getTag() != kJarScoreTag) continue;
+            const Vec2 other = child->getPosition();
+            if (std::fabs(other.x - at.x) < kJarScoreGap.x && std::fabs(other.y - at.y) < kJarScoreGap.y) {
+                at.y = other.y + kJarScoreGap.y;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    return at;
+}
+
 void PastimeLayer::makeScoreLabel(int points, Vec2 at, bool big) {
     const std::vector<SCOREPARAM>& bands = big ? config()->bigScoreParams : config()->scoreParams;
     if (bands.empty()) return;
     at.x += wideScreenShift();
+    if (big) at = clearOfOtherJarScores(at);
     const SCOREPARAM style = UiConfig::findScoreBand(bands, points);
     engine::LabelAtlas* label = engine::LabelAtlas::create(intToString(points), style.atlaspng, style.width, style.height, '0');
     if (!label) return;
@@ -758,7 +806,18 @@ void PastimeLayer::makeScoreLabel(int points, Vec2 at, bool big) {
     label->setScale(style.scalx, style.scaly);
     label->setPosition(at);
     if (style.setcolor) label->setColor(engine::Color3B(style.colorr, style.colorg, style.colorb));
-    addChild(label, kFlyingZ);
+    // Under the encouragement words and the shots counter.
+    addChild(label, kScorePopZ, big ? kJarScoreTag : -1);
+    if (big) {
+        // Jar points rise from the start, so a ladder of them keeps its spacing.
+        const float rise = 0.2f + style.displaytime * 0.7f;
+        label->runAction(engine::Sequence::create(
+            {engine::Spawn::create({engine::Sequence::create({engine::EaseSineOut::create(engine::ScaleBy::create(0.1f, 1.5f)),
+                                                              engine::EaseSineIn::create(engine::ScaleBy::create(0.1f, 0.6666667f))}),
+                                    engine::MoveBy::create(rise, Vec2(0.0f, style.ydistance))}),
+             engine::FadeOut::create(style.displaytime * 0.3f), engine::RemoveSelf::create()}));
+        return;
+    }
     label->runAction(engine::Sequence::create(
         {engine::EaseSineOut::create(engine::ScaleBy::create(0.1f, 1.5f)),
          engine::EaseSineIn::create(engine::ScaleBy::create(0.1f, 0.6666667f)),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,9 @@ public:
     static constexpr int kUiZ = 11;
     static constexpr int kPropDialogZ = 20;
     static constexpr int kPauseDialogZ = 21;
+    // Score pop-ups under the shots counter, both under the props and pause dialogs (20, 21).
+    static constexpr int kScorePopZ = 18;
+    static constexpr int kShotsZ = 19;
     static constexpr int kFlyingZ = 33;
     static constexpr int kResultZ = 34;
     static constexpr int kResultTag = 7777;
@@ -91,8 +96,11 @@ public:
     bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     bool handlesKeyBack() const override { return true; }
     void keyBackClicked() override;
+    // The keyboard's play keys reach the board when a finger could: no dialog over it.
+    bool keyPressed(engine::KeypadKey key) override;
 
     MapLayer* getBoard() const { return m_Board; }
     // The open pause dialog, or null.
@@ -283,14 +291,21 @@ public:
 private:
     // Set by the pause button, cleared through pauseDialogClosed.
     engine::Layer* m_PauseDialog = nullptr;
+    // The level's best score just before its result was saved; no "New best!" without a save.
+    int m_BestBefore = std::numeric_limits<int>::max();
     bool init() override { return false; }
     bool findWidgets();
     void wireButtons();
     void createStarArms();
     void createShotsLabel();
+    engine::Vec2 clearOfOtherJarScores(engine::Vec2 at) const;
+    static constexpr int kJarScoreTag = 7102;
+    static constexpr int kJarScoreStack = 8;
+    static constexpr engine::Vec2 kJarScoreGap{70.0f, 42.0f};
     void showLevelNumber();
     void initAcceptObserMsg();
     void allInited();
+    void hideTutorialHandWhileAiming();
     void refreshSkill(int index);
     void colourShotsLabel();
     bool boardAcceptsBooster() const;

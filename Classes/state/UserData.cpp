@@ -147,7 +147,7 @@ void UserData::reportUnlockLevel(int level) {
     umeng::MobClickCpp::setUserLevel(currentLevel);
 }
 
-void UserData::saveLevelResult(int level, int score, int stars, int lastLevel) {
+engine::UserDefault::CommitResult UserData::saveLevelResult(int level, int score, int stars, int lastLevel) {
     bool unlocked = false;
     {
         engine::UserDefault::Batch batch("level-end");
@@ -157,12 +157,15 @@ void UserData::saveLevelResult(int level, int score, int stars, int lastLevel) {
             setNumber("UNLOCK_LEVEL", level + 1);
             unlocked = true;
         }
+        m_lastLevelSave = {level, batch.commit()};
     }
-    // Reported twice, as the two unlock calls of the level's end always did.
-    if (unlocked) {
+    // Reported twice, as the two unlock calls of the level's end always did; not at all when
+    // the batch rolled back and the level stayed locked.
+    if (unlocked && GetUnlockLevel() == level + 1) {
         reportUnlockLevel(level + 1);
         reportUnlockLevel(level + 1);
     }
+    return m_lastLevelSave.result;
 }
 int UserData::GetUnlockLevel() { return GetValueByKey("UNLOCK_LEVEL", "1"); }
 

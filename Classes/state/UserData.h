@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/platform/UserDefault.h"
 
 // The player's progress in the key-value store. Numbers are kept as Base64 texts of their
 // decimal writing, switches as plain bools.
@@ -34,8 +35,14 @@ public:
     void SetUnlockLevel(int level, bool unused = false);
     // The end-of-level save of a won level, in one store transaction: raises the level's
     // score (and high score) and stars to these, and unlocks the next level when `level` is
-    // the highest unlocked and below `lastLevel`.
-    void saveLevelResult(int level, int score, int stars, int lastLevel);
+    // the highest unlocked and below `lastLevel`. Whether it reached the disk is kept until
+    // the next one.
+    engine::UserDefault::CommitResult saveLevelResult(int level, int score, int stars, int lastLevel);
+    struct LevelSave {
+        int level = 0;  // 0: none yet
+        engine::UserDefault::CommitResult result;
+    };
+    const LevelSave& lastLevelSave() const { return m_lastLevelSave; }
     int GetUnlockLevel();
     void SetDesignLevelNum(int count);
     int GetDesignLevelNum();
@@ -55,6 +62,7 @@ public:
 
 private:
     UserData() = default;
+    LevelSave m_lastLevelSave;
     void setNumber(const std::string& key, int value);
     void reportUnlockLevel(int level);
 };

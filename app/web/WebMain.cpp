@@ -17,6 +17,7 @@
 #include "ScriptPlayer.h"
 #include "StateDump.h"
 #include "engine/base/Director.h"
+#include "engine/base/FrameClock.h"
 #include "engine/base/Random48.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -62,7 +63,8 @@ void runFrame(void* arg) {
     // The built-in player and a script step the game by the fixed --dt, so a seed replays
     // as it does natively; a person's play follows the clock (a hidden tab's stall capped).
     const bool fixedStep = run.player->active() || !run.cl.script.empty();
-    const double dt = fixedStep ? run.cl.dt : std::min((nowMs - run.lastMs) / 1000.0, 0.25);
+    const double dt = fixedStep ? run.cl.dt
+                                : director->stepFor(static_cast<float>(std::min((nowMs - run.lastMs) / 1000.0, FrameClock::kMostStep)));
     run.lastMs = nowMs;
     // Several steps a frame only where steps are fixed: a person's play keeps the clock.
     const int steps = fixedStep ? run.stepsPerFrame : 1;
@@ -184,13 +186,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_resize(int widthPixels, int heightPi
 }
 
 // The tab was hidden (or the page put in the back-forward cache) or shown again: the
-// application's background and foreground steps.
+// game's background and foreground steps (the director holds the first frame back).
 extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_visible(int visible) {
     if (visible) {
-        programToForeground();
-        if (g_run) g_run->lastMs = emscripten_get_now();
+        GameApplication::enterForeground();
     } else {
-        programToBackground();
+        GameApplication::enterBackground();
     }
 }
 

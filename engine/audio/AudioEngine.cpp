@@ -6,10 +6,20 @@ namespace engine {
 
 void RecordingAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
     calls.push_back("playBackgroundMusic " + path + (loop ? " loop" : ""));
+    m_music = MusicState::Playing;
 }
-void RecordingAudioBackend::stopBackgroundMusic() { calls.push_back("stopBackgroundMusic"); }
-void RecordingAudioBackend::pauseBackgroundMusic() { calls.push_back("pauseBackgroundMusic"); }
-void RecordingAudioBackend::resumeBackgroundMusic() { calls.push_back("resumeBackgroundMusic"); }
+void RecordingAudioBackend::stopBackgroundMusic() {
+    calls.push_back("stopBackgroundMusic");
+    m_music = MusicState::Stopped;
+}
+void RecordingAudioBackend::pauseBackgroundMusic() {
+    calls.push_back("pauseBackgroundMusic");
+    if (m_music == MusicState::Playing) m_music = MusicState::Paused;
+}
+void RecordingAudioBackend::resumeBackgroundMusic() {
+    calls.push_back("resumeBackgroundMusic");
+    if (m_music == MusicState::Paused) m_music = MusicState::Playing;
+}
 void RecordingAudioBackend::setBackgroundMusicVolume(float volume) {
     char text[64];
     std::snprintf(text, sizeof text, "setBackgroundMusicVolume %.2f", volume);

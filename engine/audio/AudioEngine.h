@@ -10,6 +10,8 @@ namespace engine {
 // a list of the calls so tests can read them.
 class AudioBackend {
 public:
+    enum class MusicState { Stopped, Playing, Paused };
+
     virtual ~AudioBackend() = default;
     virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
     virtual void stopBackgroundMusic() = 0;
@@ -19,6 +21,8 @@ public:
     virtual void preloadEffect(const std::string& path) = 0;
     virtual unsigned int playEffect(const std::string& path) = 0;
     virtual void stopAllEffects() = 0;
+    // What the music channel is doing, as the back end itself knows it.
+    virtual MusicState musicState() const = 0;
 };
 
 // Keeps every call as a line such as "playEffect voice/pop.mp3".
@@ -32,11 +36,13 @@ public:
     void preloadEffect(const std::string& path) override;
     unsigned int playEffect(const std::string& path) override;
     void stopAllEffects() override;
+    MusicState musicState() const override { return m_music; }
 
     std::vector<std::string> calls;
 
 private:
     unsigned int m_nextId = 1;
+    MusicState m_music = MusicState::Stopped;
 };
 
 // The game's audio front: a music channel and effects, over the chosen back end.
@@ -55,6 +61,7 @@ public:
     float getBackgroundMusicVolume() const { return m_musicVolume; }
     void setBackgroundMusicVolume(float volume);
     bool isBackgroundMusicPlaying() const { return m_musicPlaying; }
+    AudioBackend::MusicState getMusicState() { return getBackend()->musicState(); }
 
     void preloadEffect(const std::string& path);
     unsigned int playEffect(const std::string& path);

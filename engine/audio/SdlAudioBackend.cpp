@@ -82,6 +82,12 @@ void SdlAudioBackend::resumeBackgroundMusic() {
     if (m_open) Mix_ResumeMusic();
 }
 
+AudioBackend::MusicState SdlAudioBackend::musicState() const {
+    // SDL_mixer counts paused music as playing.
+    if (!m_open || !m_music || !Mix_PlayingMusic()) return MusicState::Stopped;
+    return Mix_PausedMusic() ? MusicState::Paused : MusicState::Playing;
+}
+
 void SdlAudioBackend::setBackgroundMusicVolume(float volume) {
     if (!m_open) return;
     Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));

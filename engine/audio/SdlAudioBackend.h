@@ -26,6 +26,7 @@ public:
     // 0 when the effect cannot be played.
     unsigned int playEffect(const std::string& path) override;
     void stopAllEffects() override;
+    MusicState musicState() const override;
 
     size_t getLoadedEffectCount() const { return m_effects.size(); }
 

@@ -69,6 +69,7 @@ void Director::applyPendingScene() {
 }
 
 void Director::end() {
+    m_stepsPerFrame = 1;
     if (m_nextScene) {
         m_nextScene->release();
         m_nextScene = nullptr;
@@ -87,12 +88,30 @@ void Director::end() {
     AutoreleasePool::getInstance()->clear();
 }
 
+void Director::startAnimation() {
+    if (m_animating) return;
+    m_animating = true;
+    m_holdStep = true;
+}
+
+float Director::stepFor(float dt) const {
+    if (!(dt > 0.0f)) return 0.0f;
+    if (m_holdStep) return std::min(dt, static_cast<float>(m_animationInterval));
+    return dt;
+}
+
+void Director::setStepsPerFrame(int steps) { m_stepsPerFrame = std::clamp(steps, 1, kMaxStepsPerFrame); }
+
 void Director::mainLoop(float dt) {
-    ++m_frames;
-    Clock::advance(dt);
-    runMainThreadQueue();
-    m_scheduler->update(dt);
-    applyPendingScene();
+    if (!m_animating) return;
+    dt = stepFor(dt);
+    m_holdStep = false;
+    // The count is read after every step: a frame whose step ends the hurry ends with it.
+    for (int steps = 1;; ++steps) {
+        runStep(dt);
+        if (steps >= m_stepsPerFrame) break;
+        AutoreleasePool::getInstance()->clear();
+    }
     if (m_renderer && m_runningScene) {
         FrameProbeTimer timer(FrameProbe::Draw);
         // A scene keeps the layout it was built for; a window resized under a level shows
@@ -103,6 +122,14 @@ void Director::mainLoop(float dt) {
         m_renderer->endFrame();
     }
     AutoreleasePool::getInstance()->clear();
+}
+
+void Director::runStep(float dt) {
+    ++m_frames;
+    Clock::advance(dt);
+    runMainThreadQueue();
+    m_scheduler->update(dt);
+    applyPendingScene();
 }
 
 bool Director::runOnMainThread(std::function<void()> fn) { return runOnMainThreadOnce(nullptr, std::move(fn)); }

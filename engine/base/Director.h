@@ -22,6 +22,7 @@ class TouchDispatcher;
 // (updates, timers, actions), a pending scene change, drawing, then the autorelease pool.
 class Director {
 public:
+    static constexpr int kMaxStepsPerFrame = 8;
     static Director* getInstance();
 
     void runWithScene(Scene* scene);
@@ -31,13 +32,27 @@ public:
     // Ends the running scene (on exit, released) and empties the engine's queues.
     void end();
 
+    // One drawn frame: the fixed step of `dt` is run getStepsPerFrame() times (each as a
+    // whole frame of the game: queue, scheduler, scene change, pool), then drawn once.
     void mainLoop(float dt);
+    // Steps run so far (each counts as a frame of the game).
     unsigned long long getTotalFrames() const { return m_frames; }
+    // A game hurries a stretch of play without changing it: the same steps, fewer drawn.
+    // Read again after every step, so a change takes effect within the frame. 1 to 8.
+    void setStepsPerFrame(int steps);
+    int getStepsPerFrame() const { return m_stepsPerFrame; }
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     double getAnimationInterval() const { return m_animationInterval; }
+    // Stopped (the program in the background), mainLoop runs no frame at all. Started again,
+    // the first frame's step is held to one animation interval: a long stay away must not
+    // reach the physics and the timed actions as one giant step, whatever the host measured.
     void stopAnimation() { m_animating = false; }
-    void startAnimation() { m_animating = true; }
+    void startAnimation();
     bool isAnimating() const { return m_animating; }
+    // The step mainLoop(dt) takes: dt, none for a negative or not-a-number dt, at most one
+    // animation interval for the first frame after startAnimation. A host that records its
+    // steps (the replay recorder) asks this first, so what it keeps is what was stepped.
+    float stepFor(float dt) const;
     void setDisplayStats(bool) {}
 
     // The frame (window or headless surface) size, and the design resolution over it.
@@ -86,6 +101,7 @@ public:
 private:
     Director();
     void runMainThreadQueue();
+    void runStep(float dt);
     void applyPendingScene();
     void updateVisibleSize();
     // The touch area follows the running scene: the play area, or the whole frame.
@@ -100,8 +116,10 @@ private:
     Scene* m_runningScene = nullptr;
     Scene* m_nextScene = nullptr;
     unsigned long long m_frames = 0;
+    int m_stepsPerFrame = 1;
     double m_animationInterval = 1.0 / 60.0;
     bool m_animating = true;
+    bool m_holdStep = false;
 
     Size m_frameSize{720, 1280};
     Size m_designSize{720, 1280};

@@ -1,8 +1,25 @@
 #include "engine/input/KeypadDispatcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
+
+namespace {
+const char* const kNames[] = {"back", "menu", "left", "right", "shoot", "swap"};
+}
+
+const char* KeypadDispatcher::keyName(Key key) { return kNames[static_cast<int>(key)]; }
+
+bool KeypadDispatcher::keyNamed(const char* name, Key& key) {
+    for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i) {
+        if (name && !std::strcmp(name, kNames[i])) {
+            key = static_cast<Key>(i);
+            return true;
+        }
+    }
+    return false;
+}
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
     if (!isRegistered(delegate)) m_delegates.push_back(delegate);
@@ -30,6 +47,10 @@ bool KeypadDispatcher::dispatchKey(Key key) {
         if (key == Key::Menu && d->handlesKeyMenu()) {
             d->keyMenuClicked();
             return true;
+        }
+        if (key != Key::Back && key != Key::Menu) {
+            if (d->keyPressed(key)) return true;
+            if (d->handlesKeyBack()) return false;
         }
     }
     return false;

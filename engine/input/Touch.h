@@ -38,6 +38,9 @@ public:
     virtual void ccTouchMoved(Touch*, Event*) {}
     virtual void ccTouchEnded(Touch*, Event*) {}
     virtual void ccTouchCancelled(Touch*, Event*) {}
+    // A mouse wheel over `location` (design points), `points` up (positive) or down; true
+    // takes it.
+    virtual bool ccScrollWheel(const Vec2& /*location*/, float /*points*/) { return false; }
 };
 
 }  // namespace engine

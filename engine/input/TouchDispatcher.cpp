@@ -51,6 +51,14 @@ std::vector<std::shared_ptr<TouchDispatcher::Handler>> TouchDispatcher::sortedHa
     return list;
 }
 
+bool TouchDispatcher::handleWheel(const Vec2& location, float points) {
+    if (m_wheelListener) m_wheelListener(location, points);
+    for (auto& h : sortedHandlers()) {
+        if (!h->removed && h->delegate->ccScrollWheel(location, points)) return true;
+    }
+    return false;
+}
+
 void TouchDispatcher::handleTouch(Phase phase, int id, const Vec2& location) {
     if (m_listener) m_listener(phase, id, location);
     if (phase == Phase::Began) {

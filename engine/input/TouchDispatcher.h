@@ -33,6 +33,12 @@ public:
     // Hears every phase fed, before it is dispatched (the replay recorder).
     using Listener = std::function<void(Phase phase, int id, const Vec2& location)>;
     void setListener(Listener listener) { m_listener = std::move(listener); }
+    // Hears every wheel fed, before it is dispatched.
+    using WheelListener = std::function<void(const Vec2& location, float points)>;
+    void setWheelListener(WheelListener listener) { m_wheelListener = std::move(listener); }
+    // A mouse wheel: offered in the order a touch is, until a handler takes it. False when
+    // none did.
+    bool handleWheel(const Vec2& location, float points);
     // Cancels every claimed touch (e.g. when the window loses focus).
     void cancelAll();
 
@@ -54,6 +60,7 @@ private:
     unsigned long long m_nextOrder = 0;
     Rect m_area;
     Listener m_listener;
+    WheelListener m_wheelListener;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -40,16 +41,33 @@ int openRegularFile(const std::string& fullPath) {
     return fd;
 }
 
-bool readAll(int fd, std::vector<unsigned char>& out) {
+enum class ReadResult { Read, Failed, TooLarge };
+
+// The whole file, refusing one past `maxBytes` before the memory for it is taken; the size
+// the file claims is checked first and the bytes read too (a pipe or a growing file claims
+// none).
+template <class Bytes>
+ReadResult readAll(int fd, size_t maxBytes, Bytes& out) {
     struct stat info;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
-    unsigned char buffer[64 * 1024];
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        if (static_cast<unsigned long long>(info.st_size) > maxBytes) return ReadResult::TooLarge;
+        out.reserve(static_cast<size_t>(info.st_size));
+    }
+    char buffer[64 * 1024];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) return true;
-        if (got < 0) return false;
+        if (got == 0) return ReadResult::Read;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return ReadResult::Failed;
+        }
+        if (out.size() + static_cast<size_t>(got) > maxBytes) return ReadResult::TooLarge;
         out.insert(out.end(), buffer, buffer + got);
     }
+}
+
+std::string megabytes(size_t bytes) {
+    return bytes >= (size_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
 }
 
 std::string homeFolder() {
@@ -104,7 +122,7 @@ void FileUtils::setOverride(const std::string& relativePath, std::string text) {
 
 void FileUtils::clearOverride(const std::string& relativePath) { m_overrides.erase(relativePath); }
 
-std::vector<unsigned char> FileUtils::getFileData(const std::string& path) const {
+std::vector<unsigned char> FileUtils::getFileData(const std::string& path, size_t maxBytes) const {
     if (auto it = m_overrides.find(path); it != m_overrides.end())
         return std::vector<unsigned char>(it->second.begin(), it->second.end());
     std::vector<unsigned char> data;
@@ -112,14 +130,47 @@ std::vector<unsigned char> FileUtils::getFileData(const std::string& path) const
     if (fullPath.empty()) return data;
     int fd = openRegularFile(fullPath);
     if (fd < 0) return data;
-    if (!readAll(fd, data)) data.clear();
+    const ReadResult result = readAll(fd, maxBytes, data);
     ::close(fd);
+    if (result == ReadResult::TooLarge)
+        logLine("FILEIO", "[%s] is larger than %s, the most an asset of its kind may hold; not read",
+                path.c_str(), megabytes(maxBytes).c_str());
+    if (result != ReadResult::Read) return {};
     return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const {
-    std::vector<unsigned char> data = getFileData(path);
+    std::vector<unsigned char> data = getFileData(path, kMaxTextBytes);
     return std::string(data.begin(), data.end());
+}
+
+std::string FileUtils::notAFile(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return "";
+    if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "is a device, not a file";
+    if (S_ISSOCK(info.st_mode)) return "is a socket, not a file";
+    return "";
+}
+
+bool FileUtils::readNamedFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
+    text.clear();
+    error = notAFile(path);
+    if (!error.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot be read";
+        return false;
+    }
+    // Checked again on what was opened: the path may have changed in between.
+    struct stat info;
+    const bool usable = ::fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode));
+    const ReadResult result = usable ? readAll(fd, maxBytes, text) : ReadResult::Failed;
+    ::close(fd);
+    if (result == ReadResult::Read) return true;
+    text.clear();
+    error = !usable ? "is not a file" : result == ReadResult::TooLarge ? "is larger than " + megabytes(maxBytes) : "cannot be read";
+    return false;
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
@@ -132,8 +183,15 @@ bool FileUtils::isFileExist(const std::string& path) const {
     return true;
 }
 
+void FileUtils::setWritablePath(const std::string& folder) { m_writablePath = folder; }
+
 std::string FileUtils::getWritablePath() const {
     namespace fs = std::filesystem;
+    if (!m_writablePath.empty()) {
+        std::error_code error;
+        fs::create_directories(m_writablePath, error);
+        return m_writablePath.back() == '/' ? m_writablePath : m_writablePath + "/";
+    }
     // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     fs::path base;

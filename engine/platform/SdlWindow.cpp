@@ -38,6 +38,8 @@ private:
 namespace {
 
 constexpr float kDesktopShare = 0.75f;
+// Design points a wheel notch scrolls.
+constexpr float kWheelNotch = 60.0f;
 // How much smaller than the rounded size a window of the exact shape may be.
 constexpr float kExactShapeShare = 0.97f;
 
@@ -147,6 +149,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPi
     }
     window->m_renderer = std::make_unique<WindowRenderer>(renderer);
     window->updateOutputSize();
+    window->noteWindowedRect();
     return window;
 }
 
@@ -156,6 +159,46 @@ SdlWindow::~SdlWindow() {
         SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+void SdlWindow::noteWindowedRect() {
+    if (m_fullscreen || !m_window) return;
+    if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+    SDL_GetWindowSize(m_window, &m_windowed.width, &m_windowed.height);
+}
+
+SdlWindow::Placement SdlWindow::placement() const {
+    Placement p = m_windowed;
+    p.fullscreen = m_fullscreen;
+    return p;
+}
+
+void SdlWindow::place(const Placement& p) {
+    if (!m_window) return;
+    bool onDisplay = false;
+    const SDL_Point centre{p.x + p.width / 2, p.y + p.height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) onDisplay = true;
+    }
+    if (onDisplay && p.width >= kLeastSide && p.height >= kLeastSide) {
+        SDL_SetWindowSize(m_window, p.width, p.height);
+        SDL_SetWindowPosition(m_window, p.x, p.y);
+        noteWindowedRect();
+    }
+    setFullscreen(p.fullscreen);
+}
+
+void SdlWindow::setFullscreen(bool fullscreen) {
+    if (!m_window || fullscreen == m_fullscreen) return;
+    noteWindowedRect();
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logLine("WINDOW", "fullscreen cannot be %s: %s", fullscreen ? "set" : "left", SDL_GetError());
+        return;
+    }
+    m_fullscreen = fullscreen;
+    // The new size arrives as a resize event; the frame follows it there.
 }
 
 SdlRenderer* SdlWindow::getRenderer() const { return m_renderer.get(); }
@@ -216,10 +259,29 @@ bool SdlWindow::pollEvents() {
     return !m_quit;
 }
 
+bool SdlWindow::waitEvents(int ms) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms)) handleEvent(&event);
+    return pollEvents();
+}
+
+void SdlWindow::setVisible(bool visible) {
+    if (visible == m_visible) return;
+    m_visible = visible;
+    if (m_visibilityListener) m_visibilityListener(visible);
+}
+
 void SdlWindow::handleEvent(const void* sdlEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     Director* director = Director::getInstance();
     TouchDispatcher* touches = director->getTouchDispatcher();
+    // Out of sight and back, with input or without (a replay's music pauses too).
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) setVisible(false);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            setVisible(true);
+    }
     if (!m_inputEnabled) {
         if (e.type == SDL_QUIT) m_quit = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutputSize();
@@ -231,6 +293,8 @@ void SdlWindow::handleEvent(const void* sdlEvent) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followWindowSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
+                noteWindowedRect();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
                 m_mouseDown = false;
                 touches->cancelAll();
@@ -256,14 +320,43 @@ void SdlWindow::handleEvent(const void* sdlEvent) {
                                      windowToDesign(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
             }
             break;
-        case SDL_KEYDOWN:
+        case SDL_MOUSEWHEEL: {
+            // A wheel turned away from the player shows what is above, as a finger pulling the
+            // list down would.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+            float notches = e.wheel.preciseY;
+#else
+            float notches = static_cast<float>(e.wheel.y);
+#endif
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            touches->handleWheel(windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(y))), -notches * kWheelNotch);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            KeypadDispatcher* keys = director->getKeypadDispatcher();
+            const SDL_Keycode key = e.key.keysym.sym;
+            // Held, an aim key keeps turning; every other key acts once a press.
+            if (key == SDLK_LEFT || key == SDLK_RIGHT) {
+                keys->dispatchKey(key == SDLK_LEFT ? KeypadDispatcher::Key::AimLeft : KeypadDispatcher::Key::AimRight);
+                break;
+            }
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            if (key == SDLK_UP || key == SDLK_SPACE) {
+                keys->dispatchKey(KeypadDispatcher::Key::Shoot);
+            } else if (key == SDLK_DOWN || key == SDLK_TAB) {
+                keys->dispatchKey(KeypadDispatcher::Key::Swap);
+            } else if (e.key.keysym.sym == SDLK_F11 ||
+                ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                setFullscreen(!m_fullscreen);
+            } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 director->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Back);
             } else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU) {
                 director->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Menu);
             }
             break;
+        }
         default:
             break;
     }

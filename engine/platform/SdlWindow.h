@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,9 @@ namespace engine {
 // straight away, RendererChoice). The frame (Director's frame size) starts as asked; a
 // resized window becomes the new frame, so the screen's shape follows it live (the game's
 // shape listener picks the policy again). Input goes to the Director: the left mouse button is touch 0, Escape and AC_Back
-// are the back key, F1 and the Menu key the menu key.
+// are the back key, F1 and the Menu key the menu key, the arrow keys, Space and Tab the play
+// keys (left/right aim, up or Space shoots, down or Tab swaps); F11 and Alt+Enter toggle
+// fullscreen.
 class SdlWindow {
 public:
     // Null (and a log line) when there is no display.
@@ -26,10 +29,31 @@ public:
     static std::unique_ptr<SdlWindow> open(const std::string& title, int widthPixels, int heightPixels);
     ~SdlWindow();
 
+    // Where the window is and how big, when not fullscreen, and whether it is fullscreen.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool fullscreen = false;
+    };
+    static constexpr int kLeastSide = 160;
+    // Moves and sizes the window as remembered, when that rectangle is at least kLeastSide
+    // on each side and its centre is on a display; fullscreen as remembered either way.
+    void place(const Placement& placement);
+    Placement placement() const;
+    // Fullscreen on the window's display (F11 or Alt+Enter toggles it).
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return m_fullscreen; }
+
     // Resizes the window as a drag of its edge would; the frame follows at the next pollEvents.
     void resize(int widthPoints, int heightPoints);
     // Handles pending events; false once the window was asked to close.
     bool pollEvents();
+    // Told when the window goes out of sight (minimised or hidden: false) and comes back
+    // (restored or shown: true); only a change is told.
+    using VisibilityListener = std::function<void(bool visible)>;
+    void setVisibilityListener(VisibilityListener listener) { m_visibilityListener = std::move(listener); }
+    bool isVisible() const { return m_visible; }
+    // Waits up to `ms` for an event (a hidden window need not spin), then handles them all.
+    bool waitEvents(int ms);
     // Off: the mouse, the keys and resizing go nowhere (a replay feeds the game instead);
     // closing the window still ends the run.
     void setInputEnabled(bool enabled) { m_inputEnabled = enabled; }
@@ -59,6 +83,8 @@ private:
     void handleEvent(const void* sdlEvent);
     void updateOutputSize();
     void followWindowSize();
+    void setVisible(bool visible);
+    void noteWindowedRect();
 
     SDL_Window* m_window = nullptr;
     std::unique_ptr<WindowRenderer> m_renderer;
@@ -68,6 +94,11 @@ private:
     bool m_quit = false;
     bool m_mouseDown = false;
     bool m_inputEnabled = true;
+    bool m_visible = true;
+    bool m_fullscreen = false;
+    // The window's rectangle when last not fullscreen.
+    Placement m_windowed;
+    VisibilityListener m_visibilityListener;
 };
 
 }  // namespace engine

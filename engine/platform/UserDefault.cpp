@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <csignal>
@@ -13,7 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -39,32 +43,101 @@ bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// SQLite would open a file that is no database far enough to reset its log; a file whose
-// header is wrong is moved aside before that, with its log as it was.
-bool hasDatabaseHeader(const std::string& path) {
+// What lies at the store's path, looked at before SQLite touches it: SQLite would open a file
+// that is no database far enough to reset its log, so such a file is moved aside first, with
+// its log as it was. A folder or a device there is never moved.
+enum class FileKind { Absent, Database, NotDatabase, NotAFile, Unreadable };
+
+FileKind kindOfFile(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0)
-        return true;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return FileKind::Absent;
+    if (!std::filesystem::is_regular_file(status)) return FileKind::NotAFile;
+    if (std::filesystem::file_size(path, error) == 0 && !error) return FileKind::Database;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return FileKind::Unreadable;
     static const char magic[16] = "SQLite format 3";
     char header[sizeof magic] = {};
-    std::ifstream in(path, std::ios::binary);
     in.read(header, sizeof header);
-    return in.gcount() == sizeof header && std::memcmp(header, magic, sizeof magic) == 0;
+    return in.gcount() == sizeof header && std::memcmp(header, magic, sizeof magic) == 0 ? FileKind::Database
+                                                                                        : FileKind::NotDatabase;
 }
 
-// quick_check answers a single "ok" row for a sound file.
-bool passesQuickCheck(sqlite3* db) {
+// WAL mode writes beside the file, so its folder must take new files too.
+bool canWrite(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    return ::access(path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+// The words the store notice and the built-in player's verdict show; the system's own error,
+// when there is one, says it best.
+std::string reasonFor(int sqliteCode, int systemError = 0) {
+    switch (systemError) {
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EROFS:
+            return "the save file is read-only";
+        case EFBIG:
+            return "the save file may not grow";
+        default:
+            break;
+    }
+    switch (sqliteCode & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "the save file is locked by another program";
+        case SQLITE_READONLY:
+            return "the save file is read-only";
+        case SQLITE_IOERR:
+            return "the disk could not be written";
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "the save file cannot be opened";
+        case SQLITE_NOMEM:
+            return "memory ran out";
+        default:
+            return sqlite3_errstr(sqliteCode);
+    }
+}
+
+// SQLITE_OK for a sound file, SQLITE_CORRUPT when the check finds damage, else why it could
+// not run.
+int quickCheck(sqlite3* db) {
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
-        return false;
-    bool ok = false;
-    if (sqlite3_step(check) == SQLITE_ROW) {
+    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code != SQLITE_OK) return code;
+    code = sqlite3_step(check);
+    if (code == SQLITE_ROW) {
         const unsigned char* answer = sqlite3_column_text(check, 0);
-        ok = answer && std::string(reinterpret_cast<const char*>(answer)) == "ok" &&
-             sqlite3_step(check) == SQLITE_DONE;
+        const bool ok = answer && std::string(reinterpret_cast<const char*>(answer)) == "ok" &&
+                        sqlite3_step(check) == SQLITE_DONE;
+        code = ok ? SQLITE_OK : SQLITE_CORRUPT;
+    } else if (code == SQLITE_DONE) {
+        code = SQLITE_CORRUPT;
     }
     sqlite3_finalize(check);
-    return ok;
+    return code;
+}
+
+// A path as a URI file name, for SQLite's read-only and immutable opens.
+std::string fileUri(const std::string& path, const char* query) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (unsigned char c : path) {
+        if (c <= ' ' || c >= 0x7f || c == '%' || c == '?' || c == '#') {
+            uri += '%';
+            uri += digits[c >> 4];
+            uri += digits[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + query;
 }
 
 const char* const kSelectSql = "SELECT value FROM kv WHERE key = ?1";
@@ -73,11 +146,13 @@ const char* const kUpsertSql =
     "excluded.value";
 const char* const kDeleteSql = "DELETE FROM kv WHERE key = ?1";
 
+const char* const kCreateSql = "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT)";
+
 // Each set commits on its own; WAL with synchronous=FULL makes that commit durable.
-bool configure(sqlite3* db) {
-    return exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=FULL") &&
-           passesQuickCheck(db) &&
-           exec(db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT)");
+int configure(sqlite3* db) {
+    if (!exec(db, "PRAGMA journal_mode=WAL") || !exec(db, "PRAGMA synchronous=FULL")) return sqlite3_errcode(db);
+    if (int code = quickCheck(db); code != SQLITE_OK) return code;
+    return exec(db, kCreateSql) ? SQLITE_OK : sqlite3_errcode(db);
 }
 
 bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** statement) {
@@ -181,6 +256,7 @@ void UserDefault::close() {
     if (m_batchOpen && m_db) exec(m_db, "ROLLBACK");
     m_batchOpen = false;
     m_batchBroken = m_batchDepth > 0;
+    m_batchFailure = "the store was closed";
     sqlite3_finalize(m_select);
     sqlite3_finalize(m_upsert);
     sqlite3_finalize(m_delete);
@@ -189,64 +265,153 @@ void UserDefault::close() {
     m_upsert = nullptr;
     m_delete = nullptr;
     m_db = nullptr;
-    m_onDisk = false;
     m_writeFailureLogged = false;
 }
 
-// A locked store, a full disk or a failing disk says nothing about the file itself, so
-// only the other failures move it aside.
+// A locked store, a full disk, a failing disk or a file the program may not write says
+// nothing about the file itself, so only the other failures move it aside.
 UserDefault::OpenResult UserDefault::classifyFailure(int sqliteCode) {
     switch (sqliteCode & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return OpenResult::Busy;
+        case SQLITE_READONLY:
+            return OpenResult::ReadOnly;
         case SQLITE_FULL:
         case SQLITE_NOMEM:
         case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
             return OpenResult::Failed;
         default:
             return OpenResult::Damaged;
     }
 }
 
+bool UserDefault::prepareStatements() {
+    return prepare(m_db, kSelectSql, &m_select) && prepare(m_db, kUpsertSql, &m_upsert) &&
+           prepare(m_db, kDeleteSql, &m_delete);
+}
+
 UserDefault::OpenResult UserDefault::tryOpen(const std::string& path) {
     close();
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
+        const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_CANTOPEN;
+        m_openFailure = reasonFor(code, m_db ? sqlite3_system_errno(m_db) : 0);
+        OpenResult result = classifyFailure(code);
         close();
-        return OpenResult::Failed;
+        return result == OpenResult::Damaged ? OpenResult::Failed : result;
     }
     // Another copy of the game may hold the lock for a moment; that is no damage.
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    bool usable = configure(m_db) && prepare(m_db, kSelectSql, &m_select) &&
-                  prepare(m_db, kUpsertSql, &m_upsert) && prepare(m_db, kDeleteSql, &m_delete) &&
-                  sqlite3_db_readonly(m_db, "main") == 0;
-    if (usable) {
-        m_onDisk = path != ":memory:";
-        return OpenResult::Opened;
+    const int code = configure(m_db);
+    if (code == SQLITE_OK && prepareStatements()) {
+        if (sqlite3_db_readonly(m_db, "main") == 0) return OpenResult::Opened;
+        close();
+        return OpenResult::ReadOnly;
     }
-    OpenResult result = classifyFailure(sqlite3_errcode(m_db));
+    const int failure = code != SQLITE_OK ? code : sqlite3_errcode(m_db);
+    m_openFailure = reasonFor(failure, sqlite3_system_errno(m_db));
+    OpenResult result = classifyFailure(failure);
     close();
     return result;
 }
 
-// A store that cannot be used is moved aside and a new one begun; if even that fails the
-// values live in memory for this run, so the game never sees an error.
+// A store the program may read but not write: its values are copied into a database in
+// memory, where the game may change them for this run. Without a log beside it the file is
+// read as immutable, which leaves no lock files behind; with one (a run that was killed) it
+// is read through the log first, which needs them.
+UserDefault::OpenResult UserDefault::copyIntoMemory(const std::string& path) {
+    close();
+    OpenResult result = OpenResult::Failed;
+    std::error_code error;
+    const bool hasLog = std::filesystem::file_size(path + "-wal", error) > 0 && !error;
+    const char* const withLog[] = {"mode=ro", "immutable=1"};
+    const char* const withoutLog[] = {"immutable=1"};
+    for (const char* query : hasLog ? std::span<const char* const>(withLog) : std::span<const char* const>(withoutLog)) {
+        sqlite3* source = nullptr;
+        const std::string uri = fileUri(path, query);
+        int code = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_busy_timeout(source, kBusyTimeoutMs);
+            code = quickCheck(source);
+        }
+        if (code == SQLITE_OK && sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_backup* copy = sqlite3_backup_init(m_db, "main", source, "main");
+            code = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(m_db);
+            sqlite3_backup_finish(copy);
+            if (code == SQLITE_DONE && exec(m_db, kCreateSql) && prepareStatements()) {
+                sqlite3_close_v2(source);
+                return OpenResult::Opened;
+            }
+            close();
+        }
+        sqlite3_close_v2(source);
+        result = classifyFailure(code);
+        if (result == OpenResult::Damaged || result == OpenResult::Busy) break;
+    }
+    return result == OpenResult::ReadOnly ? OpenResult::Failed : result;
+}
+
+void UserDefault::keepInMemory(const std::string& path, const std::string& why) {
+    logLine("STORE", "[%s] cannot be opened (%s); values are kept for this run only", path.c_str(), why.c_str());
+    tryOpen(":memory:");
+    m_unsaved = why;
+    fail(why);
+}
+
+// A store that cannot be used is moved aside and a new one begun; one that cannot be written
+// (read-only, or a full disk that cannot even take its lock files) is read into memory; if
+// even that fails the values live in memory for this run, so the game never sees an error.
+// True when the store is on disk.
 bool UserDefault::open(const std::string& path) {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    OpenResult result = hasDatabaseHeader(path) ? tryOpen(path) : OpenResult::Damaged;
+    m_unsaved.clear();
+    m_inMemoryByChoice = path == ":memory:";
+    m_openFailure = "the save file cannot be opened";
+    // Asked for by name (the level checker, the editor's runs): kept for the run, never saved,
+    // and nothing to tell the player about.
+    if (m_inMemoryByChoice) {
+        tryOpen(path);
+        m_unsaved = "the store is kept in memory only";
+        return false;
+    }
+    const FileKind kind = kindOfFile(path);
+    if (kind == FileKind::NotAFile || kind == FileKind::Unreadable) {
+        close();
+        keepInMemory(path, kind == FileKind::NotAFile ? "the save file is not a file" : "the save file cannot be read");
+        return false;
+    }
+    OpenResult result = kind == FileKind::NotDatabase                       ? OpenResult::Damaged
+                        : kind == FileKind::Database && !canWrite(path) ? OpenResult::ReadOnly
+                                                                          : tryOpen(path);
+    // A locked file is not read behind its holder's back: it may be halfway through a write.
+    if (kind == FileKind::Database && (result == OpenResult::ReadOnly || result == OpenResult::Failed)) {
+        const std::string why = result == OpenResult::ReadOnly ? reasonFor(SQLITE_READONLY) : m_openFailure;
+        const OpenResult copied = copyIntoMemory(path);
+        if (copied == OpenResult::Opened) {
+            logLine("STORE", "[%s] cannot be written (%s): its values are shown, nothing is saved this run",
+                    path.c_str(), why.c_str());
+            m_unsaved = why;
+            fail(why);
+            return false;
+        }
+        if (copied == OpenResult::Damaged) result = copied;
+    }
     if (result == OpenResult::Opened) return true;
     std::string asidePath;
-    if (result == OpenResult::Damaged && fileExists(path) && moveAside(path, asidePath)) {
+    if (result == OpenResult::Damaged && kindOfFile(path) != FileKind::Absent && moveAside(path, asidePath)) {
         if (tryOpen(path) == OpenResult::Opened) {
             logLine("STORE", "[%s] was damaged; moved aside to %s, starting an empty store",
                     path.c_str(), asidePath.c_str());
             return true;
         }
     }
-    logLine("STORE", "[%s] cannot be opened; values are kept for this run only", path.c_str());
-    tryOpen(":memory:");
-    m_saveFailed = true;
+    keepInMemory(path, result == OpenResult::Busy      ? reasonFor(SQLITE_BUSY)
+                       : result == OpenResult::Damaged ? "the save file is damaged and cannot be moved aside"
+                                                       : m_openFailure);
     return false;
 }
 
@@ -265,25 +430,42 @@ bool UserDefault::read(const char* key, std::string& out) {
     return found;
 }
 
-void UserDefault::write(const char* key, const std::string& value) {
+UserDefault::CommitResult UserDefault::write(const char* key, const std::string& value) {
     assert(key && "a store key is required");
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    if (!key || !m_upsert) return;
+    if (!key || !m_upsert) return CommitResult::notSaved("the store is closed");
     // A batch whose transaction could not begin, or broke, saves nothing more: the rest
     // landing alone would be half a record.
-    if (m_batchDepth > 0 && (!m_batchOpen || m_batchBroken)) return;
+    if (m_batchDepth > 0 && (!m_batchOpen || m_batchBroken)) return CommitResult::notSaved(m_batchFailure);
     killPoint();
     sqlite3_bind_text(m_upsert, 1, key, -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(m_upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    int code = sqlite3_step(m_upsert);
-    sqlite3_reset(m_upsert);
-    sqlite3_clear_bindings(m_upsert);
+    return change(m_upsert, "a value could not be written");
+}
+
+// Runs a bound write or removal: outside a batch it is a commit of its own.
+UserDefault::CommitResult UserDefault::change(sqlite3_stmt* statement, const char* what) {
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
     if (code != SQLITE_DONE) {
-        if (m_batchDepth > 0) m_batchBroken = true;
-        noteFailure(code, "a value could not be written");
-    } else if (m_batchDepth == 0) {
-        committed();
+        CommitResult failed = noteFailure(code, what);
+        if (m_batchDepth > 0) {
+            m_batchBroken = true;
+            m_batchFailure = failed.reason;
+        }
+        return failed;
     }
+    if (m_batchDepth > 0) return {CommitResult::Status::Pending, ""};
+    return landed();
+}
+
+// A commit that went through: on the disk, or only in the memory copy.
+UserDefault::CommitResult UserDefault::landed() {
+    if (m_inMemoryByChoice) return CommitResult::notSaved(m_unsaved);
+    if (!m_unsaved.empty()) return fail(m_unsaved);
+    committed();
+    return {};
 }
 
 std::vector<std::pair<std::string, std::string>> UserDefault::entries() {
@@ -303,29 +485,28 @@ std::vector<std::pair<std::string, std::string>> UserDefault::entries() {
     return all;
 }
 
-void UserDefault::removeKey(const char* key) {
+UserDefault::CommitResult UserDefault::removeKey(const char* key) {
     assert(key && "a store key is required");
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    if (!key || !m_delete) return;
-    if (m_batchDepth > 0 && (!m_batchOpen || m_batchBroken)) return;
+    if (!key || !m_delete) return CommitResult::notSaved("the store is closed");
+    if (m_batchDepth > 0 && (!m_batchOpen || m_batchBroken)) return CommitResult::notSaved(m_batchFailure);
     killPoint();
     sqlite3_bind_text(m_delete, 1, key, -1, SQLITE_TRANSIENT);
-    int code = sqlite3_step(m_delete);
-    sqlite3_reset(m_delete);
-    sqlite3_clear_bindings(m_delete);
-    if (code != SQLITE_DONE) {
-        if (m_batchDepth > 0) m_batchBroken = true;
-        noteFailure(code, "a value could not be removed");
-    } else if (m_batchDepth == 0) {
-        committed();
-    }
+    return change(m_delete, "a value could not be removed");
 }
 
-void UserDefault::noteFailure(int sqliteCode, const char* what) {
+UserDefault::CommitResult UserDefault::noteFailure(int sqliteCode, const char* what) {
+    if (!m_writeFailureLogged) {
+        m_writeFailureLogged = true;
+        logLine("STORE", "%s: %s", what, sqlite3_errstr(sqliteCode));
+    }
+    return fail(reasonFor(sqliteCode, m_db ? sqlite3_system_errno(m_db) : 0));
+}
+
+UserDefault::CommitResult UserDefault::fail(const std::string& reason) {
+    m_failureReason = reason;
     m_saveFailed = true;
-    if (m_writeFailureLogged) return;
-    m_writeFailureLogged = true;
-    logLine("STORE", "%s: %s", what, sqlite3_errstr(sqliteCode));
+    return CommitResult::notSaved(reason);
 }
 
 static std::function<void()>& commitListener() {
@@ -395,23 +576,24 @@ void UserDefault::beginBatch(const char* name) {
     m_batchName = name ? name : "";
     m_batchBroken = false;
     m_batchOpen = false;
+    m_batchFailure = "the store is closed";
     if (!m_db) return;
     // IMMEDIATE takes the write lock now (waiting the busy timeout), so no set in the batch
     // finds the store taken halfway.
     int code = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     m_batchOpen = code == SQLITE_OK;
-    if (!m_batchOpen) noteFailure(code, "a batch of values could not be saved");
+    if (!m_batchOpen) m_batchFailure = noteFailure(code, "a batch of values could not be saved").reason;
 }
 
 UserDefault::CommitResult UserDefault::commitBatch() {
     if (m_batchDepth == 0) return CommitResult::notSaved("no batch is open");
     if (--m_batchDepth > 0) {
         const bool lost = !m_batchOpen || m_batchBroken;
-        CommitResult joined = lost ? CommitResult::notSaved("the batch broke") : CommitResult{CommitResult::Status::Pending, ""};
+        CommitResult joined = lost ? CommitResult::notSaved(m_batchFailure) : CommitResult{CommitResult::Status::Pending, ""};
         m_mutex.unlock();
         return joined;
     }
-    CommitResult result = CommitResult::notSaved(m_batchOpen ? "a write failed" : "the store was busy or failing");
+    CommitResult result = CommitResult::notSaved(m_batchFailure);
     if (m_batchOpen && m_db) {
         if (m_batchBroken) {
             exec(m_db, "ROLLBACK");
@@ -419,12 +601,10 @@ UserDefault::CommitResult UserDefault::commitBatch() {
             killPoint();
             int code = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
             if (code != SQLITE_OK) {
+                result = noteFailure(code, "a batch of values could not be saved");
                 exec(m_db, "ROLLBACK");
-                noteFailure(code, "a batch of values could not be saved");
-                result = CommitResult::notSaved(sqlite3_errstr(code));
             } else {
-                result = m_onDisk ? CommitResult{} : CommitResult::notSaved(unsavedReason());
-                committed();
+                result = landed();
             }
             killPoint();
         }
@@ -436,16 +616,21 @@ UserDefault::CommitResult UserDefault::commitBatch() {
     return result;
 }
 
-std::string UserDefault::unsavedReason() {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    return m_onDisk ? "" : "the store file cannot be opened; values are kept for this run only";
-}
-
 bool UserDefault::takeSaveFailure() {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     bool failed = m_saveFailed;
     m_saveFailed = false;
     return failed;
+}
+
+std::string UserDefault::saveFailureReason() {
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return m_failureReason;
+}
+
+std::string UserDefault::unsavedReason() {
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return m_unsaved;
 }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
@@ -480,17 +665,21 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
     return read(key, text) ? text : defaultValue;
 }
 
-void UserDefault::setBoolForKey(const char* key, bool value) {
-    write(key, value ? "true" : "false");
+UserDefault::CommitResult UserDefault::setBoolForKey(const char* key, bool value) {
+    return write(key, value ? "true" : "false");
 }
 
-void UserDefault::setIntegerForKey(const char* key, int value) {
-    write(key, std::to_string(value));
+UserDefault::CommitResult UserDefault::setIntegerForKey(const char* key, int value) {
+    return write(key, std::to_string(value));
 }
 
-void UserDefault::setFloatForKey(const char* key, float value) { write(key, floatToText(value)); }
+UserDefault::CommitResult UserDefault::setFloatForKey(const char* key, float value) {
+    return write(key, floatToText(value));
+}
 
-void UserDefault::setStringForKey(const char* key, const std::string& value) { write(key, value); }
+UserDefault::CommitResult UserDefault::setStringForKey(const char* key, const std::string& value) {
+    return write(key, value);
+}
 
 bool UserDefault::hasKey(const char* key) {
     std::string ignored;

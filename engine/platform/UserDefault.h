@@ -14,12 +14,14 @@ namespace engine {
 
 // The persistent key-value store, on SQLite. Every set is written through before it
 // returns (so a value that was set survives a crash of the process); flush() is kept
-// for callers that expect it. A damaged store file is renamed aside and a new one begun.
+// for callers that expect it. A damaged store file (not a database, or failing its
+// integrity check) is renamed aside and a new one begun; a file that can be read but not
+// written is copied into memory, so its values show while nothing reaches the disk.
 // Sets that belong together go in one batch (one transaction). Any thread may use the store.
 class UserDefault {
 public:
-    // What became of a batch: on the disk, waiting for the batch it joined, or not saved,
-    // with the reason.
+    // What became of a set or a batch: on the disk, waiting for the batch it joined, or not
+    // saved, with the reason in words a player can read ("the disk is full").
     struct CommitResult {
         enum class Status { Saved, Pending, NotSaved };
         Status status = Status::Saved;
@@ -68,44 +70,55 @@ public:
     float getFloatForKey(const char* key, float defaultValue = 0.0f);
     std::string getStringForKey(const char* key, const std::string& defaultValue = "");
 
-    void setBoolForKey(const char* key, bool value);
-    void setIntegerForKey(const char* key, int value);
-    void setFloatForKey(const char* key, float value);
-    void setStringForKey(const char* key, const std::string& value);
+    // Outside a batch each set commits on its own and says whether it reached the disk;
+    // inside one it is Pending (or NotSaved once the batch broke).
+    CommitResult setBoolForKey(const char* key, bool value);
+    CommitResult setIntegerForKey(const char* key, int value);
+    CommitResult setFloatForKey(const char* key, float value);
+    CommitResult setStringForKey(const char* key, const std::string& value);
 
     // Every key with its value text, in key order.
     std::vector<std::pair<std::string, std::string>> entries();
     bool hasKey(const char* key);
-    void removeKey(const char* key);
+    CommitResult removeKey(const char* key);
     void flush();
 
     // The batch calls behind Batch; each begin needs its commit. The outermost batch is Saved
     // only when its values reached the store file: not when it rolled back, a write in it
-    // failed, or the store lives in memory only.
+    // failed, or the store lives in memory only (a read-only copy, `:memory:`).
     void beginBatch(const char* name = "");
     CommitResult commitBatch();
-    // Why nothing this store holds reaches the disk (its file cannot be opened, so it lives
-    // in memory); "" for a store on disk.
-    std::string unsavedReason();
 
     // True once something set could not be saved (another copy of the game held the store
-    // past the wait, a full disk, a store kept in memory only); taking it clears it.
+    // past the wait, a full disk, a store that is read-only or kept in memory only); taking
+    // it clears it.
     bool takeSaveFailure();
     bool hasSaveFailure() const { return m_saveFailed; }
+    // Why the latest change was not saved ("" before any failure).
+    std::string saveFailureReason();
+    // Why nothing this store holds reaches the disk (its file is read-only, locked or cannot
+    // be opened, so it lives in memory); "" for a store on disk.
+    std::string unsavedReason();
 
     ~UserDefault();
 
 private:
-    enum class OpenResult { Opened, Busy, Damaged, Failed };
+    enum class OpenResult { Opened, Busy, Damaged, ReadOnly, Failed };
 
     UserDefault() = default;
     bool open(const std::string& path);
     OpenResult tryOpen(const std::string& path);
+    OpenResult copyIntoMemory(const std::string& path);
+    bool prepareStatements();
+    void keepInMemory(const std::string& path, const std::string& why);
     static OpenResult classifyFailure(int sqliteCode);
     void close();
     bool read(const char* key, std::string& out);
-    void write(const char* key, const std::string& value);
-    void noteFailure(int sqliteCode, const char* what);
+    CommitResult write(const char* key, const std::string& value);
+    CommitResult change(sqlite3_stmt* statement, const char* what);
+    CommitResult landed();
+    CommitResult noteFailure(int sqliteCode, const char* what);
+    CommitResult fail(const std::string& reason);
     void killPoint();
     void committed();
 
@@ -116,11 +129,17 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     bool m_writeFailureLogged = false;
     std::atomic<bool> m_saveFailed{false};
-    bool m_onDisk = false;
+    std::string m_failureReason;
+    // Set while the store lives in memory (a read-only copy, or no file at all).
+    std::string m_unsaved;
+    bool m_inMemoryByChoice = false;
+    // Why the last open failed.
+    std::string m_openFailure;
     // The open batch: its depth, whether its transaction began, whether a write in it failed.
     int m_batchDepth = 0;
     bool m_batchOpen = false;
     bool m_batchBroken = false;
+    std::string m_batchFailure;
     std::string m_batchName;
     // Kill points of the kill test (BJ_STORE_KILL_AT=name:N): the Nth write or commit in a
     // batch of that name raises SIGKILL.

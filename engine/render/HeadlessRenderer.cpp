@@ -46,6 +46,15 @@ Color4B HeadlessRenderer::readPixel(int x, int y) const {
     return c;
 }
 
+bool HeadlessRenderer::readArgb(std::uint32_t* out, size_t count) const {
+    if (!m_surface || !out || count != static_cast<size_t>(m_surface->w) * static_cast<size_t>(m_surface->h)) return false;
+    // The surface is ARGB8888: each pixel is already one such value.
+    const auto* pixels = static_cast<const unsigned char*>(m_surface->pixels);
+    for (int y = 0; y < m_surface->h; ++y)
+        std::memcpy(out + static_cast<size_t>(y) * m_surface->w, pixels + y * m_surface->pitch, m_surface->w * 4u);
+    return true;
+}
+
 bool HeadlessRenderer::saveLastFrame(const std::string& pngPath) const { return readPixels().saveToPNG(pngPath); }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,8 @@ public:
 
     Color4B readPixel(int x, int y) const;  // y down from the top row
     bool saveLastFrame(const std::string& pngPath) const;
+    // The last frame as 0xAARRGGBB values, rows from the top; count must be width x height.
+    bool readArgb(std::uint32_t* out, size_t count) const;
 
 private:
     HeadlessRenderer() = default;

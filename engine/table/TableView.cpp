@@ -150,6 +150,19 @@ void TableView::ccTouchEnded(Touch* touch, Event*) {
     }
 }
 
+bool TableView::ccScrollWheel(const Vec2& location, float points) {
+    if (!isVisibleInTree()) return false;
+    const Vec2 local = convertToNodeSpace(location);
+    const Size& view = getContentSize();
+    if (!Rect(0, 0, view.width, view.height).containsPoint(local)) return false;
+    const float y = std::clamp(m_offset.y + points, minContainerOffset().y, maxContainerOffset().y);
+    if (y != m_offset.y) {
+        RefGuard<TableView> keepAlive(this);
+        setContentOffset(Vec2(0, y));
+    }
+    return true;
+}
+
 void TableView::ccTouchCancelled(Touch* touch, Event*) {
     if (touch->getID() == m_touchId) m_touchId = -1;
 }

@@ -78,6 +78,8 @@ public:
     void ccTouchMoved(Touch* touch, Event* event) override;
     void ccTouchEnded(Touch* touch, Event* event) override;
     void ccTouchCancelled(Touch* touch, Event* event) override;
+    // Over the view, the wheel scrolls it as a drag of that many points would.
+    bool ccScrollWheel(const Vec2& location, float points) override;
 
 private:
     // The lower edge of a row in the container.

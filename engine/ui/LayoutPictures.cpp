@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/TextureCache.h"
 
@@ -75,8 +76,7 @@ void collectTexts(const rapidjson::Value& v, int depth, std::vector<LayoutPictur
 std::vector<LayoutPictures::TextItem> LayoutPictures::textsOf(const std::string& layoutText) {
     std::vector<TextItem> texts;
     rapidjson::Document document;
-    document.Parse(layoutText.c_str(), layoutText.size());
-    if (document.HasParseError()) return texts;
+    if (!JsonText::parse(document, layoutText)) return texts;
     collectTexts(document, 0, texts);
     return texts;
 }
@@ -84,8 +84,7 @@ std::vector<LayoutPictures::TextItem> LayoutPictures::textsOf(const std::string&
 std::vector<std::string> LayoutPictures::of(const std::string& layoutText) {
     std::vector<std::string> pictures;
     rapidjson::Document document;
-    document.Parse(layoutText.c_str(), layoutText.size());
-    if (document.HasParseError()) return pictures;
+    if (!JsonText::parse(document, layoutText)) return pictures;
     collect(document, 0, pictures);
     return pictures;
 }

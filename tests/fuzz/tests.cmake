@@ -36,6 +36,10 @@ bj_fuzz_target(layout_file LayoutFileFuzz.cpp)
 bj_fuzz_target(player_record PlayerRecordFuzz.cpp)
 bj_fuzz_target(script_file ScriptFileFuzz.cpp)
 target_sources(fuzz_script_file PRIVATE ${CMAKE_SOURCE_DIR}/app/ScriptPlayer.cpp)
+bj_fuzz_target(layout_pictures LayoutPicturesFuzz.cpp)
+bj_fuzz_target(replay_file ReplayFileFuzz.cpp)
+target_sources(fuzz_replay_file PRIVATE ${CMAKE_SOURCE_DIR}/app/ReplayPlayer.cpp ${CMAKE_SOURCE_DIR}/app/ScriptPlayer.cpp
+  ${CMAKE_SOURCE_DIR}/app/ScratchStore.cpp ${CMAKE_SOURCE_DIR}/app/StateDump.cpp ${CMAKE_SOURCE_DIR}/app/StateHash.cpp)
 
 # Level links: the decoder with the shipped content's tables.
 bj_fuzz_target(level_link LevelLinkFuzz.cpp)

@@ -41,6 +41,25 @@ add_test(NAME program_script_plays_three_shots
 set_tests_properties(program_script_plays_three_shots PROPERTIES
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 
+# The keyboard's play keys: aim by turning, shoot twice, a swap while aiming shoots nothing;
+# a swap alone changes the ready and the next bubble.
+add_test(NAME program_keyboard_aims_and_shoots
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars>
+          -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/keyboard_play.script
+          -DSAVE=${CMAKE_BINARY_DIR}/program_keyboard_store.db
+          -DDUMP=${CMAKE_BINARY_DIR}/program_keyboard_dump.json
+          "-DEXPECT=\"launcher\":{[^}]*\"shotsFired\":2,"
+          -P ${CMAKE_CURRENT_LIST_DIR}/check_dump.cmake)
+add_test(NAME program_keyboard_swaps
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars>
+          -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/keyboard_swap.script
+          -DSAVE=${CMAKE_BINARY_DIR}/program_keyboard_swap_store.db
+          -DDUMP=${CMAKE_BINARY_DIR}/program_keyboard_swap_dump.json
+          "-DEXPECT=\"launcher\":{\"ready\":\"yellow\",\"next\":\"red\",[^}]*\"shotsFired\":0,"
+          -P ${CMAKE_CURRENT_LIST_DIR}/check_dump.cmake)
+set_tests_properties(program_keyboard_aims_and_shoots program_keyboard_swaps PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
 add_test(NAME program_rejects_a_bad_script
   COMMAND bubblejars --headless --frames 1 --script ${CMAKE_CURRENT_LIST_DIR}/bad.script)
 set_tests_properties(program_rejects_a_bad_script PROPERTIES
@@ -116,6 +135,43 @@ add_test(NAME program_fails_on_unwritable_frame_statistics
   COMMAND bubblejars --headless --frames 5 --save ${CMAKE_BINARY_DIR}/frame_stats_bad_store.db
           --frame-stats ${CMAKE_BINARY_DIR}/no-such-folder/stats.csv)
 set_tests_properties(program_fails_on_unwritable_frame_statistics PROPERTIES WILL_FAIL TRUE
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# A store the program cannot save to plays on and says so: a read-only file (an ordinary
+# user's; root runs it as nobody), a read-only mount, a disk with 0 and 8 KB free (the mounted
+# cases need root for a tmpfs of their own and skip elsewhere), a store another program holds
+# locked from the start.
+add_executable(store_holder ${CMAKE_CURRENT_LIST_DIR}/StoreHolder.cpp)
+target_link_libraries(store_holder PRIVATE SQLite::SQLite3)
+function(bj_unsaved_store_test name case reason)
+  add_test(NAME program_unsaved_${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DHOLDER=$<TARGET_FILE:store_holder>
+            -DDIR=${CMAKE_BINARY_DIR}/unsaved_${name} -DCASE=${case} "-DREASON=${reason}" ${ARGN}
+            -P ${CMAKE_CURRENT_LIST_DIR}/unsaved_store.cmake)
+  set_tests_properties(program_unsaved_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:"
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()
+bj_unsaved_store_test(read_only_file read-only-file "the save file is read-only")
+bj_unsaved_store_test(read_only_mount read-only-mount "the save file is read-only")
+bj_unsaved_store_test(disk_full disk-full "the disk is full" -DFREE_KB=0)
+bj_unsaved_store_test(disk_8k_free disk-full "the disk is full" -DFREE_KB=8)
+bj_unsaved_store_test(locked_at_start locked "the save file is locked by another program")
+
+# Files past their bounds: refused with exit 2 when the program is asked to read them, logged
+# and done without when the running game meets them; a killed replay's scratch store removed
+# by the next start.
+add_test(NAME program_refuses_unbounded_inputs
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DASSETS=${CMAKE_SOURCE_DIR}/assets
+          -DWORK=${CMAKE_BINARY_DIR}/bounded_inputs
+          -P ${CMAKE_CURRENT_LIST_DIR}/bounded_inputs.cmake)
+set_tests_properties(program_refuses_unbounded_inputs PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# A tap hurries the closing throw of a won level without changing its outcome.
+add_test(NAME program_tap_hurries_the_closing_throw
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DWORK=${CMAKE_BINARY_DIR}/bonus_hurry
+          -DLEVEL=5 -DSEED=1 -P ${CMAKE_CURRENT_LIST_DIR}/bonus_hurry.cmake)
+set_tests_properties(program_tap_hurries_the_closing_throw PROPERTIES
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 
 # Every coin of a burst of platform calls, once, also after a restart.

@@ -75,6 +75,7 @@ void CampaignPlayer::playLevel() {
         m_Reported = true;
         const int tries = ++m_Tries[verdict.level];
         if (verdict.won) ++m_Won;
+        if (!verdict.notSaved.empty()) m_NotSaved = verdict.notSaved;
         m_Report("campaign: attempt " + std::to_string(m_Attempts) + " (try " + std::to_string(tries) +
                  "): " + verdict.line());
     }
@@ -148,5 +149,5 @@ std::string CampaignPlayer::summaryLine() const {
     for (int level = 1; level <= levels; ++level) stars += user->GetLevelStarNum(level);
     return "campaign: reached level " + std::to_string(user->GetUnlockLevel()) + " of " + std::to_string(levels) +
            ", " + std::to_string(m_Won) + " won, " + std::to_string(stars) + " stars, " + std::to_string(m_Attempts) +
-           " attempts";
+           " attempts" + (m_NotSaved.empty() ? "" : ", not saved (" + m_NotSaved + ")");
 }

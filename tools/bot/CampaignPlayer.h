@@ -48,6 +48,8 @@ private:
     int m_IdleFrames = 0;
     int m_Attempts = 0;
     int m_Won = 0;
+    // The reason of the last won level whose save did not reach the disk.
+    std::string m_NotSaved;
     std::map<int, int> m_Tries;
     bool m_Finished = false;
 };

@@ -13,7 +13,7 @@ std::string LevelVerdict::line() const {
     const std::string head = "level " + std::to_string(level) + ": ";
     if (won) {
         return head + "won, " + std::to_string(stars) + (stars == 1 ? " star" : " stars") + ", score " +
-               std::to_string(score) + " saved";
+               std::to_string(score) + (notSaved.empty() ? " saved" : " not saved (" + notSaved + ")");
     }
     return head + "lost (" + reason + ")";
 }
@@ -85,6 +85,18 @@ void LevelAttempt::judge(FinallyGame* dialog) {
     const int levels = UiConfig::getInstance()->getMaxConfigLevel(nullptr);
     const int stars = user->GetLevelStarNum(level);
     const bool unlockedNext = user->GetUnlockLevel() > level || level >= levels;
+    const UserData::LevelSave& save = user->lastLevelSave();
+    if (dialog->isWon() && save.level == level && !save.result.saved()) {
+        // Whatever the store shows now, it is not on the disk: the attempt's own result.
+        int score = 0, shown = 0;
+        GlobalData::sharedGlobalData()->getCurrentGainScoreandStar(score, shown);
+        m_Verdict.won = shown >= 1;
+        m_Verdict.stars = shown;
+        m_Verdict.score = score;
+        m_Verdict.notSaved = save.result.reason;
+        m_Finished = true;
+        return;
+    }
     m_Verdict.won = dialog->isWon() && stars >= 1 && unlockedNext;
     m_Verdict.stars = stars;
     if (m_Verdict.won) {

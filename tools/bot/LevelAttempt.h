@@ -16,8 +16,12 @@ struct LevelVerdict {
     int stars = 0;        // stored for the level
     int score = 0;        // stored best score of the level (a win) or the attempt's score (a loss)
     std::string reason;   // why it was lost: "out of shots", "goal met without a star", ...
+    // A win whose end-of-level save did not reach the disk: why ("the disk is full"); its
+    // stars and score are then the attempt's own.
+    std::string notSaved;
 
-    // "level N: won, S stars, score X saved" or "level N: lost (reason)".
+    // "level N: won, S stars, score X saved", "... score X not saved (reason)" or
+    // "level N: lost (reason)".
     std::string line() const;
 };
 

@@ -220,8 +220,11 @@ void CheckJob::cancel() {
 }
 
 int runCheckChild(const std::string& file, int level) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    if (!engine::FileUtils::readNamedFile(file, engine::FileUtils::kMaxTextBytes, text, error)) {
+        std::fprintf(stderr, "bubblejars: %s: %s\n", file.c_str(), error.c_str());
+        return 2;
+    }
     CheckVerdict verdict;
     // The runs keep no record: the player's progress is not the check's business.
     engine::UserDefault::setStorePath(":memory:");

@@ -12,7 +12,7 @@ W, H = 720, 1280
 TOP_H = 150            # the top panel ("main_goal"); the board scrolls below it
 TOP_SHADOW = 30        # rows of the panel's picture that fall below it as a shadow
 BAR_X, BAR_W, BAR_Y = 165, 370, 44
-BOOSTER_Y = 395
+BOOSTER_Y = 338
 BOOSTER_X = (85, 205, 635)   # beside the launcher, clear of the jars
 
 

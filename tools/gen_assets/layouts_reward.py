@@ -53,24 +53,28 @@ def pop_actions(widget):
     ]
 
 
-def main_ui():
-    switches = [
-        {"kind": "CheckBox", "name": "CheckBox_music", "tag": 19997, "position": [60, 145],
-         "size": [70, 70], "box": COMMON + "checkbox_off.png", "cross": COMMON + "checkbox_on.png"},
-        text("music_label", [220, 145], "No music", 28, [255, 255, 255]),
-        {"kind": "CheckBox", "name": "CheckBox_sound", "tag": 19998, "position": [60, 55],
-         "size": [70, 70], "box": COMMON + "checkbox_off.png", "cross": COMMON + "checkbox_on.png"},
-        text("sound_label", [220, 55], "No sounds", 28, [255, 255, 255]),
+def round_switch(name, tag, x, y, icon, label):
+    """A round toggle as in the pause dialog: the picture of what it switches, a red slash
+    over it while that is off (the box's "selected" state), the word under it."""
+    return [
+        {"kind": "CheckBox", "name": name, "tag": tag, "position": [x, y], "size": [90, 90],
+         "box": COMMON + "button_round.png", "cross": COMMON + "switch_off.png",
+         "children": [{"kind": "ImageView", "name": name + "_icon", "position": [45, 45],
+                       "texture": COMMON + icon}]},
+        text(name + "_label", [x, y - 68], label, 26, [255, 255, 255], font="DejaVuSans-Bold"),
     ]
+
+
+def main_ui():
+    switches = (round_switch("CheckBox_music", 19997, 290, 300, "icon_music.png", "Music")
+                + round_switch("CheckBox_sound", 19998, 430, 300, "icon_sound.png", "Sound"))
     root = {"kind": "Panel", "name": "main_root", "size": [720, 1280], "children": [
         {"kind": "ImageView", "name": "main_title", "position": [360, 930],
          "texture": "UI/UI/common/title.png"},
         green_button("btn_play", 19991, [360, 560], "Play", size=(320, 120), font_size=52),
         green_button("btn_like", 19993, [220, 430], "Like", size=(200, 76), font_size=30),
         green_button("btn_share", 19995, [500, 430], "Share", size=(200, 76), font_size=30),
-        # A ticked box means that switch is off, so the words say "No ...".
-        {"kind": "Panel", "name": "main_switches", "position": [170, 180], "size": [380, 200],
-         "background": {"color": [60, 30, 70], "opacity": 90}, "children": switches},
+        *switches,
     ]}
     return {"root": root, "actions": []}
 

@@ -415,30 +415,48 @@ def hairball(color_hex, seed):
     c = Canvas(48, 48)
     rnd = random.Random(seed)
     cx = cy = 24
+    # The fuzz is drawn at 0.8 of its first size, leaving room for the sticker outline.
+    k = 0.8
     hair = Image.new("RGBA", (c.W, c.H), (0, 0, 0, 0))
     d = ImageDraw.Draw(hair)
     for _ in range(340):
         a = rnd.uniform(0, 2 * math.pi)
-        r0 = rnd.uniform(6, 14)
-        r1 = r0 + rnd.uniform(4, 8.5)
+        r0 = rnd.uniform(6, 14) * k
+        r1 = r0 + rnd.uniform(4, 8.5) * k
         bend = rnd.uniform(-0.25, 0.25)
         p0 = (cx + r0 * math.cos(a), cy + r0 * math.sin(a))
         p1 = (cx + r1 * math.cos(a + bend), cy + r1 * math.sin(a + bend))
         light = math.cos(a - math.radians(-135))
         shade = lighter(color, 0.35 * light) if light > 0 else darker(color, -0.3 * light)
         shade = mix(shade, (255, 255, 255), rnd.uniform(0, 0.15))
-        d.line(c.pts([p0, p1]), fill=shade + (255,), width=5)
-    # A dark edge around the whole fuzz keeps it readable on the sky of the same hue.
-    fuzz = union(c.circle_mask(cx, cy, 15.5), hair.getchannel("A"))
-    c.shadow(fuzz, 0, 1.2, 1.5, 0.35)
-    c.paint(c.blurred(fuzz.filter(ImageFilter.MaxFilter(9)), 0.35), darker(color, 0.62), 0.9)
-    shaded_ball(c, cx, cy, 15.5, color, ring=False, spec=False)
+        d.line(c.pts([p0, p1]), fill=shade + (255,), width=4)
+    fuzz = union(c.circle_mask(cx, cy, 15.5 * k), hair.getchannel("A"))
+    pin_outline(c, fuzz, color)
+    shaded_ball(c, cx, cy, 15.5 * k, color, ring=False, spec=False)
     c.img.alpha_composite(hair)
-    for ex in (-5, 5):
-        c.paint(c.circle_mask(cx + ex, cy - 1, 3.6), (255, 255, 255))
-        c.paint(c.circle_mask(cx + ex + 0.6, cy - 0.4, 2.0), (30, 24, 40))
-        c.paint(c.circle_mask(cx + ex - 0.3, cy - 1.6, 0.7), (255, 255, 255))
+    for ex in (-4.2, 4.2):
+        c.paint(c.circle_mask(cx + ex, cy - 1, 3.2), (255, 255, 255))
+        c.paint(c.circle_mask(cx + ex + 0.5, cy - 0.4, 1.8), (30, 24, 40))
+        c.paint(c.circle_mask(cx + ex - 0.3, cy - 1.5, 0.6), (255, 255, 255))
     return c.result()
+
+
+def round_dilate(mask, r):
+    """The mask grown by r (supersampled) pixels with round corners: blurred, then cut low."""
+    grown = mask.filter(ImageFilter.GaussianBlur(r * 0.5))
+    return grown.point(lambda v: 255 if v > 10 else int(v * 25.5))
+
+
+def pin_outline(c, fuzz, color):
+    """A sticker outline for a small pin: a white band 2 points wide (4 px of the 2x
+    picture) around a dark edge, over a soft drop shadow, so a blue pin reads on the blue
+    sky and any pin reads over a jar or a booster's glow."""
+    ss = c.W // 48
+    edge = round_dilate(fuzz, 1.5 * ss)
+    band = round_dilate(fuzz, 6.0 * ss)
+    c.shadow(band, 0, 1.0, 1.4, 0.45, (20, 14, 40))
+    c.paint(c.blurred(band, 0.3), (255, 255, 255), 1.0)
+    c.paint(c.blurred(edge, 0.3), darker(color, 0.65), 1.0)
 
 
 def aim_dot(color, booster=False):

@@ -2,7 +2,7 @@
 import math
 import random
 
-from PIL import Image, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 import pics_bubbles as pb
 from canvas import (FONT_BOLD, SS, Canvas, darker, hex_rgb, horizontal, intersect, lighter,
@@ -151,6 +151,66 @@ def background(stops, seed, shapes, calm=False):
             d.ellipse((x - r, h - 90 - r * 0.6, x + r, h - 90 + r * 1.4), fill=(255, 255, 255, 70))
         img.alpha_composite(clouds.filter(ImageFilter.GaussianBlur(18)))
     return img.convert("RGB")
+
+
+def ground():
+    """The cloud floor the jars stand on: a bank of soft puffs, lilac under a light rim,
+    720 x 190 points, drawn from the bottom of the screen up to just above the jars' feet.
+    It is stretched across a wider frame, so its puffs vary slowly along the width."""
+    c = Canvas(720, 190)
+    rnd = random.Random(31)
+    shape = c.mask()
+    d = ImageDraw.Draw(shape)
+    d.rectangle((0, c.s(70), c.W, c.H), fill=255)
+    x = -40.0
+    while x < c.w + 60:
+        r = rnd.uniform(46, 74)
+        top = rnd.uniform(22, 44)
+        d.ellipse((c.s(x - r), c.s(top), c.s(x + r), c.s(top + 2 * r)), fill=255)
+        x += r * rnd.uniform(1.0, 1.4)
+    shape = c.blurred(shape, 1.2)
+    grad = Image.linear_gradient("L").resize((c.W, c.H), Image.BILINEAR)
+    c.paint(shape, ramp(grad, [(0, hex_rgb("#F7E3F1")), (0.35, hex_rgb("#E5C3E4")), (1, hex_rgb("#B894CF"))]))
+    # A light rim along the top of each puff.
+    rim = ImageChops.subtract(shape, ImageChops.offset(shape, 0, c.s(7)))
+    c.paint(c.blurred(rim, 2), (255, 255, 255), 0.8)
+    c.clip(shape)
+    return c.result()
+
+
+def map_scenery():
+    """Small pictures for the level map's margins beside the rows: a flower, a leafy sprig,
+    a twinkle and the dots of the path between rows (88 px drawn at 44 points)."""
+    flower = Canvas(88, 88)
+    flower.shadow(flower.circle_mask(44, 46, 30), 0, 2, 3, 0.25, (90, 40, 80))
+    for k in range(5):
+        a = math.radians(-90 + 72 * k)
+        flower.paint(flower.circle_mask(44 + 17 * math.cos(a), 44 + 17 * math.sin(a), 15), hex_rgb("#FF8FB8"))
+        flower.paint(flower.circle_mask(44 + 14 * math.cos(a) - 3, 44 + 14 * math.sin(a) - 3, 6, blur=2),
+                     (255, 255, 255), 0.45)
+    flower.paint(flower.circle_mask(44, 44, 11), hex_rgb("#FFD54A"))
+    flower.paint(flower.circle_mask(41, 41, 4, blur=1.5), (255, 255, 255), 0.7)
+    yield "other/map_flower.png", flower.result()
+
+    sprig = Canvas(88, 88)
+    sprig.paint(sprig.line_mask([(30, 78), (44, 50), (58, 16)], 5), hex_rgb("#3E9E5A"))
+    for (x, y, side) in ((38, 62, -1), (48, 40, 1), (52, 26, -1), (40, 50, 1)):
+        leaf = sprig.ellipse_mask(x + side * 10 - 11, y - 7, x + side * 10 + 11, y + 7)
+        sprig.paint(leaf, hex_rgb("#6CCB78"))
+    yield "other/map_sprig.png", sprig.result()
+
+    twinkle = Canvas(88, 88)
+    glow = twinkle.circle_mask(44, 44, 26, blur=10)
+    twinkle.paint(glow, (255, 240, 190), 0.55)
+    twinkle.paint(twinkle.poly_mask(star_points(44, 44, 30, 9, n=4, rot=-90)), (255, 255, 255))
+    twinkle.paint(twinkle.circle_mask(44, 44, 6), hex_rgb("#FFE27A"))
+    yield "other/map_twinkle.png", twinkle.result()
+
+    dots = Canvas(88, 88)
+    for (x, y, r) in ((24, 70, 7), (44, 44, 8), (64, 18, 7)):
+        dots.shadow(dots.circle_mask(x, y, r), 0, 1.5, 2, 0.3, (120, 60, 60))
+        dots.paint(dots.circle_mask(x, y, r), (255, 250, 240))
+    yield "other/map_path.png", dots.result()
 
 
 def backgrounds():
@@ -562,6 +622,7 @@ def build():
     yield "other/transmit_aim.png", launcher_aim()
     yield "other/heand.png", ceiling()
     yield from backgrounds()
+    yield "other/ground.png", ground()
     yield "UI/UI/common/top_panel.png", top_panel()
     yield "UI/UI/common/panel.png", panel(600, 700)
     yield "UI/UI/common/panel_small.png", panel(600, 400)
@@ -601,6 +662,7 @@ def build():
     yield "other/load_imge.png", spinner()
     yield "UI/UI/common/title.png", title_picture()
     yield "other/level_role.png", role_marker()
+    yield from map_scenery()
     yield "other/coins_reward/coins_reward_bottom.png", reward_bottom()
     yield "other/coins_reward/coins.png", coin_pile()
     for name, n in (("one", 1), ("three", 3), ("five", 5)):

@@ -13,6 +13,8 @@ import subprocess
 import tempfile
 import wave
 
+import loudness
+
 RATE = 44100
 EFFECT_RMS = 0.11   # target loudness of every effect
 PEAK_LIMIT = 0.5    # about -6 dBFS
@@ -133,29 +135,13 @@ def fx_selectprop():
                (0, noise(0.2, 2, attack=0.05, decay=0.06, cutoff=0.25), 0.4))
 
 
-def fx_shoot():
-    return mix((0, tone(700, 0.16, decay=0.05, sweep=lambda t: 1 - 0.55 * t), 1.0),
-               (0, noise(0.12, 3, decay=0.03, cutoff=0.2), 0.5))
-
-
 def fx_switch():
     return mix((0, tone(660, 0.06, decay=0.02), 1.0), (0.07, tone(990, 0.08, decay=0.025), 1.0))
-
-
-def pop(freq, seed):
-    return mix((0, tone(freq, 0.07, attack=0.001, decay=0.018,
-                        sweep=lambda t: 1 + 0.9 * t), 1.0),
-               (0, noise(0.015, seed, attack=0.0005, decay=0.004, cutoff=0.5), 0.25))
 
 
 # The pops of one group climb a major pentatonic scale, a step per bubble (the game plays
 # "eliminate" for the first and "eliminate_2" to "eliminate_8" for the next ones).
 CHAIN_STEPS = [0, 2, 4, 7, 9, 12, 14, 16]
-
-
-def fx_eliminate(step=1):
-    k = 2 ** (CHAIN_STEPS[step - 1] / 12)
-    return mix((0, pop(560 * k, 4), 0.9), (0.01, bell(1120 * k, 0.2, 0.06), 0.5))
 
 
 def fx_noeliminate():
@@ -175,19 +161,10 @@ def fx_canhit():
                (0, noise(0.02, 9, decay=0.005, cutoff=0.4), 0.3))
 
 
-def jar_chime(root):
-    return mix((0, bell(root, 0.5, 0.16), 1.0), (0.07, bell(root * 1.5, 0.43, 0.12), 0.55))
-
-
 def fx_hit_maoqiu():
     return mix((0, tone(300, 0.22, attack=0.003, decay=0.07, sweep=lambda t: 1 - 0.35 * t,
                         vibrato=(18, 0.05)), 1.0),
                (0, noise(0.08, 10, decay=0.02, cutoff=0.1), 0.5))
-
-
-def fx_bomb():
-    return mix((0, noise(0.5, 11, attack=0.003, decay=0.12, cutoff=0.07), 1.0),
-               (0, tone(85, 0.4, attack=0.003, decay=0.1, sweep=lambda t: 1 - 0.4 * t), 0.8))
 
 
 def fx_fire():
@@ -198,14 +175,6 @@ def fx_fire():
 def fx_fire_end():
     return mix((0, noise(0.35, 13, attack=0.005, decay=0.09, cutoff=0.5, highpass=True), 0.6),
                (0, noise(0.3, 14, attack=0.005, decay=0.06, cutoff=0.08), 0.6))
-
-
-def fx_lightning():
-    crackle = noise(0.35, 15, attack=0.001, decay=0.09, cutoff=0.9, highpass=True)
-    rnd = random.Random(16)
-    crackle = [v * (1.0 if rnd.random() < 0.3 else 0.25) for v in crackle]
-    return mix((0, tone(1800, 0.35, attack=0.002, decay=0.09, partials=((1, 1), (2, 0.4), (3, 0.2)),
-                        sweep=lambda t: 1 - 0.85 * t), 0.6), (0, crackle, 0.5))
 
 
 def fx_blackhole():
@@ -312,19 +281,112 @@ def fx_open_chest():
 
 
 # Logical name -> (file under voice/, maker). "bomb" plays "voice/bubblebomb.mp3".
+
+# -- layered effects: a transient, a body and a tail, each shaped on its own
+
+def swept_noise(dur, seed, low0, low1, high0, high1, attack, decay, hold=0.0):
+    """Seeded noise through a band whose edges move (one-pole low pass minus a slower one),
+    low/high as shares of the band at the start (0) and the end (1)."""
+    rnd = random.Random(seed)
+    n = int(dur * RATE)
+    env = envelope(n, attack, decay, hold)
+    fast = slow = 0.0
+    out = []
+    for i in range(n):
+        t = i / max(1, n - 1)
+        x = rnd.uniform(-1, 1)
+        fast += (high0 + (high1 - high0) * t) * (x - fast)
+        slow += (low0 + (low1 - low0) * t) * (x - slow)
+        out.append((fast - slow) * env[i])
+    return out
+
+
+def dropping_body(f_start, f_end, dur, decay, partials=((1, 1.0),), attack=0.001):
+    """A pitched body that falls from f_start to f_end, quickly at first."""
+    return tone(f_start, dur, attack=attack, decay=decay, partials=partials,
+                sweep=lambda t: (f_end / f_start) ** (1 - (1 - t) ** 3))
+
+
+def crackle(dur, seed, density, decay):
+    """Sparse clicks of random size, thinning out: the snap of a discharge."""
+    rnd = random.Random(seed)
+    n = int(dur * RATE)
+    out = [0.0] * n
+    i = 0
+    while i < n:
+        t = i / RATE
+        amp = math.exp(-t / decay) * rnd.uniform(0.3, 1.0) * (1 if rnd.random() < 0.5 else -1)
+        width = rnd.randint(16, 70)
+        for k in range(width):
+            if i + k < n:
+                out[i + k] += amp * math.exp(-k / (width * 0.3)) * (1 if k % 2 == 0 else -0.6)
+        i += max(1, int(RATE / (density * (0.3 + rnd.random()))))
+    return out
+
+
+def made_pop(freq, seed):
+    """A bubble popping: a short bright noise transient and a pitched body that drops."""
+    click = swept_noise(0.012, seed, 0.05, 0.05, 0.9, 0.6, 0.0003, 0.003)
+    body = dropping_body(freq * 1.7, freq, 0.09, 0.028, partials=((1, 1.0), (2.02, 0.22)))
+    ring = bell(freq * 2, 0.16, 0.045)
+    return mix((0, click, 0.55), (0.001, body, 1.0), (0.004, ring, 0.28))
+
+
+def fx_made_eliminate(step=1):
+    k = 2 ** (CHAIN_STEPS[step - 1] / 12)
+    return made_pop(520 * k, 4 + step)
+
+
+def fx_made_jar_drop(root, bright):
+    """A bubble landing in a jar: a soft low thud, the jar's note on it; the 1000 jar's
+    note rings brighter and longer, with a sparkle an octave up."""
+    thud = dropping_body(150, 70, 0.14, 0.045, partials=((1, 1.0), (1.5, 0.2)), attack=0.002)
+    puff = swept_noise(0.08, 61, 0.004, 0.004, 0.09, 0.03, 0.001, 0.02)
+    chime = bell(root, 0.5, 0.12 + 0.06 * bright)
+    parts = [(0, thud, 1.0), (0, puff, 0.5), (0.012, chime, 0.32 + 0.2 * bright)]
+    if bright:
+        parts.append((0.05, bell(root * 2, 0.4, 0.08), 0.22))
+    return mix(*parts)
+
+
+def fx_made_bomb():
+    """A low boom: a sharp crack, a falling sub thump and a rumbling tail."""
+    crack = swept_noise(0.03, 62, 0.08, 0.08, 0.95, 0.5, 0.0005, 0.006)
+    thump = dropping_body(95, 38, 0.5, 0.16, partials=((1, 1.0), (2, 0.25), (3, 0.08)), attack=0.002)
+    rumble = swept_noise(0.55, 63, 0.001, 0.001, 0.05, 0.015, 0.004, 0.14)
+    return mix((0, crack, 0.6), (0, thump, 1.0), (0.005, rumble, 1.1))
+
+
+def fx_made_lightning():
+    """A crackle of a discharge over a falling zap."""
+    snap = crackle(0.34, 64, 700, 0.1)
+    hiss = swept_noise(0.34, 65, 0.2, 0.1, 0.7, 0.5, 0.001, 0.07)
+    zap = tone(1600, 0.3, attack=0.002, decay=0.07, partials=((1, 1), (2, 0.4), (3, 0.2)),
+               sweep=lambda t: 1 - 0.8 * t)
+    return mix((0, snap, 0.8), (0, hiss, 0.18), (0, zap, 0.45))
+
+
+def fx_made_shoot():
+    """A whoosh: noise in a band that climbs quickly, then sinks away; a soft push under it."""
+    rise = swept_noise(0.1, 66, 0.01, 0.03, 0.06, 0.3, 0.05, 0.04)
+    fall = swept_noise(0.15, 67, 0.03, 0.005, 0.3, 0.05, 0.01, 0.05)
+    push = tone(240, 0.12, attack=0.003, decay=0.04, sweep=lambda t: 1 - 0.4 * t)
+    return mix((0, rise, 1.0), (0.06, fall, 0.9), (0, push, 0.3))
+
+
 EFFECTS = [
     ("btn", "btn", fx_btn), ("buy", "buy", fx_buy), ("target", "target", fx_target),
-    ("selectprop", "selectprop", fx_selectprop), ("shoot", "shoot", fx_shoot),
-    ("switch", "switch", fx_switch), ("eliminate", "eliminate", fx_eliminate),
-] + [(f"eliminate_{k}", f"eliminate_{k}", lambda k=k: fx_eliminate(k)) for k in range(2, 9)] + [
+    ("selectprop", "selectprop", fx_selectprop), ("shoot", "shoot", fx_made_shoot),
+    ("switch", "switch", fx_switch), ("eliminate", "eliminate", fx_made_eliminate),
+] + [(f"eliminate_{k}", f"eliminate_{k}", lambda k=k: fx_made_eliminate(k)) for k in range(2, 9)] + [
     ("noeliminate", "noeliminate", fx_noeliminate), ("wallhit", "wallhit", fx_wallhit),
     ("canhit", "canhit", fx_canhit),
-    ("b_drop_green", "b_drop_green", lambda: jar_chime(note("C6"))),
-    ("b_drop_purple", "b_drop_purple", lambda: jar_chime(note("E6"))),
-    ("b_drop_yellow", "b_drop_yellow", lambda: jar_chime(note("G6"))),
-    ("b_hit_maoqiu1", "b_hit_maoqiu1", fx_hit_maoqiu), ("bomb", "bubblebomb", fx_bomb),
+    ("b_drop_green", "b_drop_green", lambda: fx_made_jar_drop(note("C6"), 0)),
+    ("b_drop_purple", "b_drop_purple", lambda: fx_made_jar_drop(note("E6"), 0)),
+    ("b_drop_yellow", "b_drop_yellow", lambda: fx_made_jar_drop(note("G6"), 1)),
+    ("b_hit_maoqiu1", "b_hit_maoqiu1", fx_hit_maoqiu), ("bomb", "bubblebomb", fx_made_bomb),
     ("fire", "fire", fx_fire), ("fire_end", "fire_end", fx_fire_end),
-    ("lightning", "lightning", fx_lightning), ("blackhole", "blackhole", fx_blackhole),
+    ("lightning", "lightning", fx_made_lightning), ("blackhole", "blackhole", fx_blackhole),
     ("rock", "rock", fx_rock), ("gembreak", "gembreak", fx_gembreak),
     ("item_color", "item_color", fx_item_color), ("catsave", "catsave", fx_catsave),
     ("collect", "collect", fx_collect), ("bonus", "bonus", fx_bonus),
@@ -369,6 +431,21 @@ MELODIES = {
 }
 
 
+# A second voice a sixth or a third under the lead where the music opens up, and a
+# counter-melody of its own in the quiet turn, so the turn is as full as the theme it leads
+# back into and the loop's join does not dip.
+HARMONY = {
+    "answer": [(0, "E5", 2), (2, "C5", 2), (4, "G5", 2), (6, "E5", 2), (8, "C5", 2), (10, "A4", 2),
+               (12, "D5", 2), (14, "B4", 2)],
+    "build": [(0, "D5", 2), (2, "F5", 2), (4, "B4", 2), (6, "D5", 2), (8, "C5", 2), (10, "G5", 2),
+              (12, "B4", 2), (14, "E5", 2)],
+    "turn": [(0, "E5", 1.5), (1.5, "C5", 0.5), (2, "A4", 2), (4, "C5", 1), (5, "F5", 1), (6, "A5", 2),
+             (8, "F5", 1.5), (9.5, "D5", 0.5), (10, "A4", 2), (12, "B4", 1), (13, "D5", 1), (14, "G5", 2)],
+}
+MUSIC_LUFS = -16.0  # integrated loudness of the loop
+MUSIC_PEAK = 0.8    # about -2 dBFS before encoding
+
+
 def music():
     bars = [chord for _, chords in SECTIONS for chord in chords]
     total = len(bars) * BAR  # 20 bars at 96 BPM: exactly 50 s
@@ -399,7 +476,7 @@ def music():
         else:
             add(t0, ("bass", chord[0]), lambda f=bass: tone(
                 f, BAR * 0.9, attack=0.03, decay=0.6, partials=((1, 1), (2, 0.2))), 0.14)
-        arp_gain = 0.035 if section == "turn" else 0.05
+        arp_gain = 0.05
         for k in range(len(ARP)):
             name = chord[ARP[k]]
             add(t0 + k * BEAT / 2, ("arp", name), lambda f=note(name) * 2: bell(f, 0.9, 0.25),
@@ -408,14 +485,41 @@ def music():
             for k in range(4):
                 add(t0 + (k + 0.5) * BEAT, ("shaker", k % 2), lambda k=k: noise(
                     0.08, 40 + k % 2, attack=0.01, decay=0.025, cutoff=0.8, highpass=True), 0.05)
+        if section in ("lift", "build"):  # a soft kick on beats one and three
+            for k in (0, 2):
+                add(t0 + k * BEAT, ("kick",), soft_kick, 0.16)
     for s0, (section, _) in enumerate(SECTIONS):
         for beat, name, beats in MELODIES.get(section, []):
             add(s0 * 4 * BAR + beat * BEAT, ("lead", name, beats), lambda f=note(name), d=beats:
                 tone(f, d * BEAT + 0.35, attack=0.015, decay=0.3, hold=d * BEAT * 0.4,
                      partials=((1, 1), (2, 0.18), (3, 0.08), (4, 0.03)), vibrato=(5, 0.004)),
                 0.075)
+        for beat, name, beats in HARMONY.get(section, []):
+            add(s0 * 4 * BAR + beat * BEAT, ("harmony", name, beats), lambda f=note(name), d=beats:
+                flute(f, d * BEAT), 0.075 if section == "turn" else 0.05)
+    return level_music(out)
+
+
+def soft_kick():
+    """A round, quiet kick: a sine falling from 110 to 48 Hz, a touch of click."""
+    return mix((0, tone(110, 0.28, attack=0.002, decay=0.07, sweep=lambda t: (48 / 110) ** min(1, 3 * t)), 1.0),
+               (0, noise(0.01, 70, attack=0.0005, decay=0.002, cutoff=0.3), 0.15))
+
+
+def flute(freq, dur):
+    """A breathy second voice: slow attack, few partials, a little air."""
+    body = tone(freq, dur + 0.3, attack=0.08, decay=0.25, hold=dur * 0.6,
+                partials=((1, 1), (2, 0.08), (3, 0.03)), vibrato=(5.5, 0.005))
+    air = noise(dur + 0.3, 71, attack=0.08, decay=0.2, hold=dur * 0.5, cutoff=0.15)
+    return mix((0, body, 1.0), (0, air, 0.04))
+
+
+def level_music(out):
+    """The loop at MUSIC_LUFS integrated (BS.1770), its peaks kept under MUSIC_PEAK."""
+    gain = 10 ** ((MUSIC_LUFS - loudness.integrated(out, RATE)) / 20)
     peak = max(abs(v) for v in out)
-    return [v * 0.35 / peak for v in out]
+    gain = min(gain, MUSIC_PEAK / peak)
+    return [v * gain for v in out]
 
 
 # -- levels, files, encoding

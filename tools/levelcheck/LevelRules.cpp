@@ -1,7 +1,6 @@
 #include "LevelRules.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <set>
@@ -495,18 +494,10 @@ class LevelScan {
 // "line 3, column 14: Missing a comma or '}' after an object member."
 std::string parseProblem(const std::string& text) {
     if (text.empty()) return "the file is empty";
-    if (engine::JsonText::nestingDepth(text.data(), text.size()) > engine::JsonText::kMaxDepth)
-        return "nested deeper than " + std::to_string(engine::JsonText::kMaxDepth);
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (!document.HasParseError()) return "the root is not a JSON object";
-    size_t offset = std::min(document.GetErrorOffset(), text.size());
-    size_t line = 1 + std::count(text.begin(), text.begin() + offset, '\n');
-    size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-    size_t column =
-        offset - (lineStart == std::string::npos || offset == 0 ? 0 : lineStart + 1) + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-           rapidjson::GetParseError_En(document.GetParseError());
+    std::string error;
+    if (engine::JsonText::parse(document, text, &error)) return "the root is not a JSON object";
+    return error.starts_with("not JSON: ") ? error.substr(10) : error;
 }
 
 }  // namespace

@@ -101,8 +101,36 @@ struct KeyLayer : KeypadDelegate {
     bool handlesKeyMenu() const override { return handles; }
     void keyBackClicked() override { log->push_back(name + " back"); }
     void keyMenuClicked() override { log->push_back(name + " menu"); }
+    bool playKeys = false;
+    bool keyPressed(KeypadKey key) override {
+        if (playKeys) log->push_back(name + " " + KeypadDispatcher::keyName(key));
+        return playKeys;
+    }
 };
 }  // namespace
+
+// The keyboard's play keys reach the game screen unless a screen that takes the back key
+// (a dialog above it) is newer; names read back as the keys they name.
+TEST(KeypadDispatchTest, PlayKeysStopAtTheFirstScreenThatTakesTheBackKey) {
+    std::vector<std::string> log;
+    KeypadDispatcher d;
+    KeyLayer game("game", true, &log), effects("effects", false, &log), dialog("dialog", true, &log);
+    game.playKeys = true;
+    d.addDelegate(&game);
+    d.addDelegate(&effects);
+    EXPECT_TRUE(d.dispatchKey(KeypadDispatcher::Key::AimLeft));
+    d.addDelegate(&dialog);
+    EXPECT_FALSE(d.dispatchKey(KeypadDispatcher::Key::Shoot));
+    EXPECT_EQ(log, (std::vector<std::string>{"game left"}));
+    for (auto key : {KeypadKey::Back, KeypadKey::Menu, KeypadKey::AimLeft, KeypadKey::AimRight, KeypadKey::Shoot,
+                     KeypadKey::Swap}) {
+        KeypadKey back = KeypadKey::Back;
+        EXPECT_TRUE(KeypadDispatcher::keyNamed(KeypadDispatcher::keyName(key), back));
+        EXPECT_EQ(back, key);
+    }
+    KeypadKey unknown;
+    EXPECT_FALSE(KeypadDispatcher::keyNamed("jump", unknown));
+}
 
 TEST(KeypadDispatchTest, NewestHandlerTakesTheKeyAndPassersPassItOn) {
     std::vector<std::string> log;

@@ -108,6 +108,42 @@ TEST_F(FileUtilsTest, MissingFilesAndFoldersReadAsEmptyWithoutMessage) {
     EXPECT_EQ(engine::logLineCount(), logged);
 }
 
+// Past its limit a file is refused before its bytes are taken: by the size it claims, and
+// for a pipe (which claims none) by the bytes read.
+TEST_F(FileUtilsTest, NamedFilesAreBoundedAndMustBeFiles) {
+    writeFileBytes(m_folder.file("ten.txt"), "0123456789");
+    std::string text, error;
+    EXPECT_TRUE(FileUtils::readNamedFile(m_folder.file("ten.txt"), 10, text, error));
+    EXPECT_EQ(text, "0123456789");
+    EXPECT_FALSE(FileUtils::readNamedFile(m_folder.file("ten.txt"), 9, text, error));
+    EXPECT_EQ(error, "is larger than 9 bytes");
+    EXPECT_FALSE(FileUtils::readNamedFile(m_folder.path(), 100, text, error));
+    EXPECT_EQ(error, "is a folder, not a file");
+    EXPECT_FALSE(FileUtils::readNamedFile("/dev/zero", 100, text, error));
+    EXPECT_EQ(error, "is a device, not a file");
+    EXPECT_FALSE(FileUtils::readNamedFile(m_folder.file("absent"), 100, text, error));
+    EXPECT_EQ(error, "cannot be read");
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "0123456789", 10), 10);
+    close(ends[1]);
+    const std::string pipePath = "/dev/fd/" + std::to_string(ends[0]);
+    EXPECT_FALSE(FileUtils::readNamedFile(pipePath, 9, text, error));
+    EXPECT_EQ(error, "is larger than 9 bytes");
+    EXPECT_TRUE(text.empty());
+    close(ends[0]);
+
+    // An asset past its kind's limit reads as missing, with one line.
+    writeFileBytes(m_root + "/big.png", "");
+    std::filesystem::resize_file(m_root + "/big.png", FileUtils::kMaxMediaBytes + 1);
+    engine::setLogQuiet(true);
+    const unsigned long logged = engine::logLineCount();
+    EXPECT_TRUE(files()->getFileData("big.png").empty());
+    EXPECT_EQ(engine::logLineCount(), logged + 1);
+    engine::setLogQuiet(false);
+}
+
 TEST_F(FileUtilsTest, FullPathsOutsideTheRootAreRefused) {
     writeFileBytes(m_folder.file("secret"), "secret");
     writeFileBytes(m_folder.file("assets2/secret"), "secret");

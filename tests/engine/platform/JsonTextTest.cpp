@@ -43,7 +43,7 @@ TEST(JsonTextTest, ParsesUpToTheDepthBoundAndRefusesDeeperWithoutRecursion) {
     EXPECT_EQ(error, "nested deeper than 256");
     EXPECT_FALSE(JsonText::parse(document, std::string(1000000, '['), &error));
     EXPECT_FALSE(JsonText::parse(document, "{\"a\": ", &error));
-    EXPECT_EQ(error, "not JSON");
+    EXPECT_EQ(error, "not JSON: line 1, column 7: Invalid value.");
     EXPECT_TRUE(JsonText::parse(document, std::string("{\"a\": \"x\\u0000y\"}", 17)));
 }
 

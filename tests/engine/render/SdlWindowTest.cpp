@@ -1,8 +1,14 @@
 #include "engine/platform/SdlWindow.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/base/Director.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 
 using namespace engine;
 
@@ -75,4 +81,96 @@ TEST(SdlWindowTest, AWindowFitsTheDesktopInTheAskedShape) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         EXPECT_EQ(SdlWindow::fitInto(c.width, c.height, c.usableWidth, c.usableHeight), c.expected);
     }
+}
+
+// A remembered place off every display is not taken (the window stays where it opened);
+// one on a display is, and fullscreen keeps the windowed rectangle to come back to.
+TEST(SdlWindowTest, ARememberedPlaceIsTakenOnlyOnADisplay) {
+    Director* director = Director::getInstance();
+    const Size savedFrame = director->getFrameSize();
+    auto window = SdlWindow::open("Bubble Jars", 720, 1280);
+    if (!window) GTEST_SKIP() << "no video driver";
+    const SdlWindow::Placement opened = window->placement();
+    window->place(SdlWindow::Placement{50000, 50000, 400, 300, false});
+    EXPECT_EQ(window->placement().width, opened.width);
+    window->place(SdlWindow::Placement{10, 20, 400, 300, false});
+    EXPECT_EQ(window->placement().width, 400);
+    EXPECT_EQ(window->placement().height, 300);
+    window->setFullscreen(true);
+    EXPECT_TRUE(window->isFullscreen());
+    EXPECT_TRUE(window->placement().fullscreen);
+    EXPECT_EQ(window->placement().width, 400);
+    window->setFullscreen(false);
+    EXPECT_FALSE(window->placement().fullscreen);
+    window.reset();
+    director->setFrameSize(savedFrame);
+}
+
+namespace {
+
+struct PlayKeys : KeypadDelegate {
+    std::vector<std::string> keys;
+    bool keyPressed(KeypadKey key) override {
+        keys.push_back(KeypadDispatcher::keyName(key));
+        return true;
+    }
+};
+
+struct Wheel : TouchDelegate {
+    std::vector<float> points;
+    bool ccTouchBegan(Touch*, Event*) override { return false; }
+    bool ccScrollWheel(const Vec2&, float p) override {
+        points.push_back(p);
+        return true;
+    }
+};
+
+void pushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+// The keyboard's play keys (aim keys repeating while held, the others once a press), the
+// wheel (away from the player: a negative drag), and fullscreen on F11 and Alt+Enter.
+TEST(SdlWindowTest, KeysPlayTheWheelScrollsAndF11GoesFullscreen) {
+    auto window = SdlWindow::open("Bubble Jars", 720, 1280);
+    if (!window) GTEST_SKIP() << "no video driver";
+    Director* director = Director::getInstance();
+    PlayKeys play;
+    Wheel wheel;
+    director->getKeypadDispatcher()->addDelegate(&play);
+    director->getTouchDispatcher()->addTargetedDelegate(&wheel, 0, false);
+    window->pollEvents();
+    pushKey(SDLK_LEFT);
+    pushKey(SDLK_LEFT, KMOD_NONE, true);
+    pushKey(SDLK_RIGHT);
+    pushKey(SDLK_UP);
+    pushKey(SDLK_SPACE, KMOD_NONE, true);
+    pushKey(SDLK_SPACE);
+    pushKey(SDLK_DOWN);
+    pushKey(SDLK_TAB);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 1;
+    e.wheel.preciseY = 1.0f;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(window->pollEvents());
+    EXPECT_EQ(play.keys, (std::vector<std::string>{"left", "left", "right", "shoot", "shoot", "swap", "swap"}));
+    ASSERT_EQ(wheel.points.size(), 1u);
+    EXPECT_LT(wheel.points[0], 0.0f);
+
+    pushKey(SDLK_F11);
+    EXPECT_TRUE(window->pollEvents());
+    EXPECT_TRUE(window->isFullscreen());
+    pushKey(SDLK_RETURN, KMOD_LALT);
+    EXPECT_TRUE(window->pollEvents());
+    EXPECT_FALSE(window->isFullscreen());
+    director->getKeypadDispatcher()->removeDelegate(&play);
+    director->getTouchDispatcher()->removeDelegate(&wheel);
 }

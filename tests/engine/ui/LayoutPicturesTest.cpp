@@ -34,6 +34,10 @@ TEST(LayoutPicturesTest, RefusesBrokenTextAndStopsAtItsLimits) {
         many += (i ? "," : "") + std::string(R"({"texture":"p)") + std::to_string(i) + R"(.png"})";
     many += "]";
     EXPECT_EQ(LayoutPictures::of(many).size(), LayoutPictures::kMaxPictures);
+    // A mebibyte of "[" once ran the stack out in a recursive parser.
+    const std::string nested(1 << 20, '[');
+    EXPECT_TRUE(LayoutPictures::of(nested).empty());
+    EXPECT_TRUE(LayoutPictures::textsOf(nested).empty());
 }
 
 }  // namespace

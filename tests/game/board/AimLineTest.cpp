@@ -175,6 +175,19 @@ TEST_F(AimLineTest, TheLineFollowsTheFingerOnlyHighEnoughAndHidesOnRelease) {
     EXPECT_TRUE(shots.reductions.empty());
 }
 
+// A finger taken away (focus lost, a phone's cancel) shoots nothing and leaves no line.
+TEST_F(AimLineTest, ACancelledFingerLeavesNoLineAndNoShot) {
+    readyBoard(kShootLevel);
+    aimAt(Vec2(300, 900));
+    ASSERT_TRUE(aimLine()->getDrawing());
+    engine::Touch touch(0, Vec2(300, 900));
+    board->ccTouchCancelled(&touch, nullptr);
+    frame();
+    EXPECT_FALSE(aimLine()->getDrawing());
+    EXPECT_EQ(visibleDots(), 0);
+    EXPECT_TRUE(shots.reductions.empty());
+}
+
 TEST_F(AimLineTest, DotsTakeTheLoadedKindsPictureAndBoostersTheRedOne) {
     readyBoard(kShootLevel);
     Papaw* ready = board->m_ReadyBubble;

@@ -87,4 +87,31 @@ TEST_F(IdleMotionTest, FloatingBubblesRiseThroughTheAreaComeRoundAndFollowAFixed
     EXPECT_EQ(places(b), start);
 }
 
+// A bubble inside a kept area is hidden, one far from every area keeps its own opacity, and
+// one close by is on its way between.
+TEST_F(IdleMotionTest, FloatingBubblesFadeOutOverKeptAreas) {
+    const engine::Size area(720.0f, 1280.0f);
+    FloatingBubbles* bubbles = FloatingBubbles::create(area);
+    ASSERT_NE(bubbles, nullptr);
+    scene->addChild(bubbles);
+    std::vector<int> before;
+    for (engine::Node* b : bubbles->getChildren()) before.push_back(b->getOpacity());
+    const engine::Vec2 first = bubbles->getChildren()[0]->getPosition();
+    bubbles->keepClearOf({engine::Rect(first.x - 10.0f, first.y - 10.0f, 20.0f, 20.0f)});
+    EXPECT_EQ(bubbles->getChildren()[0]->getOpacity(), 0);
+    int kept = 0;
+    for (size_t i = 1; i < before.size(); ++i) {
+        const engine::Vec2 at = bubbles->getChildren()[i]->getPosition();
+        if (at.distance(first) > 200.0f) {
+            EXPECT_EQ(bubbles->getChildren()[i]->getOpacity(), before[i]) << i;
+            ++kept;
+        }
+    }
+    EXPECT_GT(kept, 0);
+    // The whole page kept clear: every bubble hidden, and still after they move on.
+    bubbles->keepClearOf({engine::Rect(-100.0f, -100.0f, 920.0f, 1480.0f)});
+    seconds(1.0f);
+    for (engine::Node* b : bubbles->getChildren()) EXPECT_EQ(b->getOpacity(), 0);
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "data/UiConfig.h"
@@ -101,6 +102,20 @@ TEST_F(LevelMapTest, OpensOnTheCurrentLevelOrElseTheUnlockedOne) {
                     RolllLevelLayer::initialOffsetY(2, levelCount(), k));
 }
 
+// A mouse wheel over the map scrolls it, within its range; turned up, the map shows what is
+// above (as a finger pulling it down would).
+TEST_F(LevelMapTest, TheWheelScrollsTheMapWithinItsRange) {
+    engine::TableView* table = runMap(10, 5)->getTableView();
+    engine::TouchDispatcher* touches = director()->getTouchDispatcher();
+    const engine::Vec2 centre(360, 640);
+    const float start = table->getContentOffset().y;
+    EXPECT_TRUE(touches->handleWheel(centre, -120));
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, std::max(start - 120, table->minContainerOffset().y));
+    for (int i = 0; i < 500; ++i) touches->handleWheel(centre, 120);
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, table->maxContainerOffset().y);
+    EXPECT_FALSE(touches->handleWheel(engine::Vec2(-50, -50), 120)) << "off the map the wheel does nothing";
+}
+
 TEST_F(LevelMapTest, RowsShowLocksStarsAndScoresFromThePlayerRecord) {
     UserData* user = UserData::sharedUserData();
     user->SetLevelStarNum(1, 3);
@@ -161,6 +176,44 @@ TEST_F(LevelMapTest, TheMarkerBobsOnTheCurrentLevelsRowOnly) {
         frames(42);
         EXPECT_GT(marker->getPositionY(), rest + 5.0f) << "half a bob later it stands higher";
         director()->end();
+    }
+}
+
+// Each row carries its margin pictures (the path's dots on one side, a flower, sprig or
+// twinkle on the other), and none of them reaches any row's button.
+TEST_F(LevelMapTest, RowsGetSceneryInTheMarginsClearOfEveryButton) {
+    RolllLevelLayer* map = runMap(3);
+    std::vector<std::pair<engine::Vec2, engine::Vec2>> buttons;
+    std::vector<engine::Sprite*> scenery;
+    int rows = 0;
+    for (int level = 1; level <= 10; ++level) {
+        engine::TableViewCell* cell = map->getTableView()->cellAtIndex(level - 1);
+        if (!cell) continue;  // out of view: not built
+        ++rows;
+        engine::MenuItemSprite* b = button(map, level);
+        ASSERT_NE(b, nullptr);
+        buttons.emplace_back(b->convertToWorldSpace(engine::Vec2(0, 0)),
+                             b->convertToWorldSpace(engine::Vec2(b->getContentSize().width, b->getContentSize().height)));
+        int pictures = 0;
+        for (engine::Node* child : cell->getChildren()) {
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
+                scenery.push_back(sprite);
+                ++pictures;
+            }
+        }
+        EXPECT_EQ(pictures, 2) << "level " << level;
+    }
+    EXPECT_GE(rows, 6);
+    for (engine::Sprite* picture : scenery) {
+        const engine::Vec2 low = picture->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 high = picture->convertToWorldSpace(
+            engine::Vec2(picture->getContentSize().width, picture->getContentSize().height));
+        const float x0 = std::min(low.x, high.x), x1 = std::max(low.x, high.x);
+        for (const auto& [b0, b1] : buttons) {
+            const bool overlaps = x1 > b0.x && x0 < b1.x && high.y > b0.y && low.y < b1.y;
+            EXPECT_FALSE(overlaps) << "a margin picture at (" << picture->getPositionX() << ", " << picture->getPositionY()
+                                   << ") reaches a button";
+        }
     }
 }
 

@@ -78,6 +78,22 @@ TEST_F(WelcomePageTest, PlayReportsToTheMainSceneAndTheCloseMessageUnlocks) {
     EXPECT_FALSE(engine::NotificationCenter::getInstance()->hasObserver(page, "free_coins_close_msg"));
 }
 
+// Like and Share answer on every platform, the desktop included, where nothing opens.
+TEST_F(WelcomePageTest, LikeAndShareShowAThankYouThatGoesAgain) {
+    openPage();
+    for (const char* name : {"btn_like", "btn_share"}) {
+        auto* button = page->getUi()->getWidgetByName(name);
+        tapWidget(button);
+        engine::Node* note = page->getChildByTag(alohaLayer::kNoteTag);
+        ASSERT_NE(note, nullptr) << name;
+        seconds(0.5f);
+        EXPECT_EQ(note->getOpacity(), 255) << name;
+        seconds(2.0f);
+        EXPECT_EQ(page->getChildByTag(alohaLayer::kNoteTag), nullptr) << name << ": the note leaves by itself";
+        page->cleanActFlag(nullptr);
+    }
+}
+
 TEST_F(WelcomePageTest, FreeCoinsCloseMessageClearsTheLock) {
     openPage();
     tap(page->getUi()->getWidgetByName("btn_share")->getWorldPosition());

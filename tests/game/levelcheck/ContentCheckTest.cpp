@@ -11,6 +11,7 @@
 #include "ContentCheck.h"
 #include "ContentTables.h"
 #include "ReportWriter.h"
+#include "engine/platform/JsonText.h"
 #include "game/data/AssetSandbox.h"
 
 namespace levelcheck {
@@ -103,7 +104,7 @@ TEST_F(ContentCheckTest, ReportsNameTheInvalidLevelItsFaultAndTheFix) {
     EXPECT_NE(text.find("3 levels checked: 2 valid, 1 invalid; 1 faults"), std::string::npos);
 
     rapidjson::Document json;
-    json.Parse(writeJsonReport(report).c_str());
+    ASSERT_TRUE(engine::JsonText::parse(json, writeJsonReport(report)));
     ASSERT_TRUE(json.IsObject());
     EXPECT_FALSE(json["summary"]["valid"].GetBool());
     EXPECT_EQ(json["summary"]["invalid"].GetInt(), 1);

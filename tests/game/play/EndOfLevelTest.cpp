@@ -2,6 +2,7 @@
 #include "board/RemoveLogic.h"
 #include "board/RemoveLogicHooks.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/scene/Layer.h"
 #include "game/play/EndTestSandbox.h"
 #include "state/UserData.h"
@@ -23,6 +24,14 @@ protected:
     UserData* user() { return UserData::sharedUserData(); }
     // Not even the dropped field reaches the first star.
     void outOfStarReach() { screen->star1_score = screen->star2_score = screen->star3_score = 1000000000; }
+    // The victory's line under the score, as the store decided it.
+    std::string bestLine() {
+        engine::Node* panel = result() ? widget(result()->getUi(), "win_panel") : nullptr;
+        engine::Node* line = panel ? panel->getChildByTag(FinallyGame::kBestTag) : nullptr;
+        if (!line || line->getChildren().empty()) return "(none)";
+        auto* text = dynamic_cast<engine::LabelTTF*>(line->getChildren().back());
+        return text ? text->getString() : "(none)";
+    }
 };
 
 // The last shot lands 0.45 s after it was fired and completes the goal's group; the settle
@@ -61,6 +70,7 @@ TEST_F(EndOfLevelTest, AWonLevelThrowsItsShotsSavesOnceAndShowsItsStars) {
     EXPECT_EQ(user()->GetLevelStarNum(1), 2);
     EXPECT_EQ(user()->GetLevelScore(1), screen->game_score);
     EXPECT_EQ(user()->GetUnlockLevel(), 2);
+    EXPECT_EQ(bestLine(), "New best!");
     const char* const images[3] = {"win_1star", "win_2star", "win_3star"};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(widget(result()->getUi(), images[i])->isVisible(), i < stars) << images[i];
 
@@ -81,6 +91,7 @@ TEST_F(EndOfLevelTest, AReplayWithALowerScoreKeepsTheBestAndUnlocksNothingMore) 
     EXPECT_EQ(user()->GetLevelScore(1), 1000000);
     EXPECT_EQ(user()->GetLevelStarNum(1), 3);
     EXPECT_EQ(user()->GetUnlockLevel(), 3);
+    EXPECT_EQ(bestLine(), "Best 1000000");
 }
 
 TEST_F(EndOfLevelTest, GoalMetWithoutAStarIsALossWithNoReviveAndNothingSaved) {

@@ -1,10 +1,12 @@
 #include <vector>
 
+#include "board/Obstacle.h"
 #include "board/PapawDown.h"
 #include "board/RemoveLogicHooks.h"
 #include "board/spotContainer.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -12,7 +14,9 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
+#include "engine/ui/TouchGroup.h"
 #include "game/play/PlaySandbox.h"
+#include "play/GuidUi.h"
 
 namespace {
 
@@ -34,7 +38,7 @@ protected:
         std::vector<engine::LabelAtlas*> out;
         for (engine::Node* child : screen->getChildren()) {
             auto* label = dynamic_cast<engine::LabelAtlas*>(child);
-            if (label && child->getLocalZOrder() == PastimeLayer::kFlyingZ) out.push_back(label);
+            if (label && child->getLocalZOrder() == PastimeLayer::kScorePopZ) out.push_back(label);
         }
         return out;
     }
@@ -137,6 +141,80 @@ TEST_F(PastimeLayerTest, ScorePopUpTakesTheFirstBandAtOrAboveThePoints) {
     bands.clear();
     screen->makeScoreLabel(5, engine::Vec2(300, 600), false);
     EXPECT_TRUE(scoreLabels().empty());
+}
+
+// Jar points landing together climb as a ladder, each clear of the one below, and rise
+// together; the shots counter and the encouragement words draw above every pop-up.
+TEST_F(PastimeLayerTest, JarPointsLandingTogetherStackApartUnderTheShotsAndWords) {
+    startLevel(1);
+    for (int i = 0; i < 3; ++i) screen->makeScoreLabel(1000, engine::Vec2(360, 200), true);
+    screen->makeScoreLabel(500, engine::Vec2(560, 200), true);
+    std::vector<engine::LabelAtlas*> labels = scoreLabels();
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_FLOAT_EQ(labels[1]->getPositionY() - labels[0]->getPositionY(), 42.0f);
+    EXPECT_FLOAT_EQ(labels[2]->getPositionY() - labels[1]->getPositionY(), 42.0f);
+    EXPECT_FLOAT_EQ(labels[3]->getPositionY(), 200.0f) << "another jar's points keep their place";
+    tick(20);
+    EXPECT_NEAR(labels[2]->getPositionY() - labels[1]->getPositionY(), 42.0f, 0.01f) << "the ladder keeps its spacing";
+    EXPECT_LT(PastimeLayer::kScorePopZ, PastimeLayer::kShotsZ);
+    EXPECT_LT(PastimeLayer::kShotsZ, PastimeLayer::kFlyingZ);
+    EXPECT_LT(PastimeLayer::kShotsZ, PastimeLayer::kPropDialogZ) << "the dialogs' dim covers the counter";
+}
+
+// The booster pictures and their count badges sit over the board: no hairball place may lie
+// under them, at any screen shape.
+TEST_F(PastimeLayerTest, NoBoosterPictureCoversAHairballPlace) {
+    for (const engine::Size frame : {engine::Size(720, 1280), engine::Size(1080, 2400), engine::Size(1440, 3200),
+                                     engine::Size(768, 1024), engine::Size(1920, 1080)}) {
+        engine::Director::getInstance()->setFrameSize(frame);
+        engine::Director::getInstance()->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+        startLevel(2);
+        for (int n = 1; n <= 3; ++n) {
+            for (const std::string& name : {"main_skill" + std::to_string(n) + "_pic", "main_skill" + std::to_string(n) + "num_pic"}) {
+                auto* picture = screen->m_Ui->getWidgetByName(name.c_str());
+                ASSERT_NE(picture, nullptr) << name;
+                const engine::Vec2 low = picture->convertToWorldSpace(engine::Vec2(0, 0));
+                const engine::Vec2 high = picture->convertToWorldSpace(
+                    engine::Vec2(picture->getContentSize().width, picture->getContentSize().height));
+                for (int place = 0; place < Obstacle::kPlaceCount; ++place) {
+                    const engine::Vec2 pin = board()->convertToWorldSpace(Obstacle::placePoint(place));
+                    // A pin is 24 points across, its outline 2 more all round.
+                    const float r = 14.0f;
+                    const bool covered = pin.x + r > low.x && pin.x - r < high.x && pin.y + r > low.y && pin.y - r < high.y;
+                    EXPECT_FALSE(covered) << name << " covers hairball place " << place << " at " << frame.width << "x"
+                                          << frame.height;
+                }
+            }
+        }
+    }
+}
+
+// The tutorial's hand waits while the player aims, and comes back when the finger lifts.
+TEST_F(PastimeLayerTest, TheTutorialHandHidesWhileThePlayerAims) {
+    startLevel(1);
+    auto* guide = dynamic_cast<GuidUi*>(screen->getChildByTag(PastimeLayer::kGuideTag));
+    ASSERT_NE(guide, nullptr);
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    using Phase = engine::TouchDispatcher::Phase;
+    for (int page = 0; page < 8 && !guide->getFinger(); ++page) {
+        engine::ui::Widget* next = guide->getUi()->getWidgetByName("guid_skip_pic");
+        ASSERT_NE(next, nullptr);
+        touches->handleTouch(Phase::Began, 1, next->getWorldPosition());
+        touches->handleTouch(Phase::Ended, 1, next->getWorldPosition());
+        tick(40);
+    }
+    ASSERT_NE(guide->getFinger(), nullptr) << "level 1's tutorial ends on the hand";
+    tick(40);
+    EXPECT_TRUE(guide->getFinger()->isVisible());
+    touches->handleTouch(Phase::Began, 0, engine::Vec2(300, 900));
+    tick(1);
+    ASSERT_TRUE(board()->m_AimLine->getDrawing());
+    EXPECT_FALSE(guide->getFinger()->isVisible());
+    // Lifted low, by the jars: no shot, the line goes, the hand comes back.
+    touches->handleTouch(Phase::Ended, 0, engine::Vec2(100, 60));
+    tick(1);
+    ASSERT_EQ(screen->getChildByTag(PastimeLayer::kGuideTag), guide);
+    EXPECT_TRUE(guide->getFinger()->isVisible());
 }
 
 TEST_F(PastimeLayerTest, CombosMultiplyRemovedBubblesButNotJarPoints) {

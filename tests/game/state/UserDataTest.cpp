@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <climits>
 
+#include "engine/base/Log.h"
+#include "engine/platform/UserDefault.h"
 #include "game/state/StateSandbox.h"
 
 namespace {
@@ -136,6 +140,26 @@ TEST_F(UserDataTest, UnlockingReportsTheLevelAndTheCurrentLevelToAnalytics) {
     EXPECT_EQ(user()->currentLevel, 6) << "the unlock does not move the current level";
     EXPECT_EQ(analyticsLines(),
               (std::vector<std::string>{"event max_unlock_level max_unlock_level 7", "setUserLevel 6"}));
+}
+
+// A level-end batch the store refused unlocks nothing, so nothing is reported unlocked.
+TEST_F(UserDataTest, ARefusedLevelEndUnlocksAndReportsNothing) {
+    user()->SetUnlockLevel(3);
+    const size_t before = analyticsLines().size();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::UserDefault::getStorePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::setLogQuiet(true);
+    EXPECT_FALSE(user()->saveLevelResult(3, 5000, 2, 10).saved());
+    engine::setLogQuiet(false);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(user()->GetUnlockLevel(), 3);
+    EXPECT_EQ(analyticsLines().size(), before);
+
+    EXPECT_TRUE(user()->saveLevelResult(3, 5000, 2, 10).saved());
+    EXPECT_EQ(user()->GetUnlockLevel(), 4);
+    EXPECT_EQ(analyticsLines().size(), before + 4) << "two unlock calls, each an event and the user's level";
 }
 
 }  // namespace

@@ -9,12 +9,17 @@
 #include <string>
 #include <thread>
 
+#include "StateDump.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Helper.h"
+#include "frontend/RolllLevelLayer.h"
+#include "frontend/alohaLayer.h"
 #include "frontend/PlatformRewards.h"
 #include "platform/MobClickCpp.h"
 #include "platform/OpJni.h"
@@ -87,6 +92,36 @@ std::string probe(JNIEnv* env, const char* name, F call) {
 }
 
 std::string yes(bool value) { return value ? "true" : "false"; }
+
+// The game host's side (GameRenderer): where nodes are on the surface, what it shows.
+engine::SdlRenderer* surfaceRenderer() {
+    return dynamic_cast<engine::SdlRenderer*>(engine::Director::getInstance()->getRenderer());
+}
+
+template <typename T>
+bool shows(const engine::Node* node) {
+    if (!node->isVisible()) return false;
+    if (dynamic_cast<const T*>(node)) return true;
+    for (const engine::Node* child : node->getChildren())
+        if (shows<T>(child)) return true;
+    return false;
+}
+
+engine::Node* visibleByTag(engine::Node* node, int tag) {
+    if (!node->isVisible()) return nullptr;
+    if (node->getTag() == tag) return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = visibleByTag(child, tag)) return found;
+    return nullptr;
+}
+
+// A node's anchor as a surface pixel "x y" (y down), or "".
+jstring surfacePoint(JNIEnv* env, engine::Node* node) {
+    engine::SdlRenderer* renderer = surfaceRenderer();
+    if (!node || !renderer) return env->NewStringUTF("");
+    const engine::Vec2 pixel = renderer->getViewport().toPixels(node->convertToWorldSpace(node->getAnchorPointInPoints()));
+    return env->NewStringUTF((std::to_string(pixel.x) + " " + std::to_string(pixel.y)).c_str());
+}
 
 }  // namespace
 
@@ -214,6 +249,43 @@ JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_tearDown(JNIEnv*, jcla
     GlobalData::destroyInstance();
     UserData::destroyInstance();
     engine::UserDefault::destroyInstance();
+}
+
+JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_page(JNIEnv* env, jclass) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const char* page = !scene                                  ? ""
+                       : StateDump::runningScreen()            ? "game"
+                       : shows<RolllLevelLayer>(scene)         ? "map"
+                       : shows<alohaLayer>(scene)              ? "welcome"
+                                                               : "loading";
+    return env->NewStringUTF(page);
+}
+
+JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_pointOf(JNIEnv* env, jclass, jint tag) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return surfacePoint(env, scene ? visibleByTag(scene, tag) : nullptr);
+}
+
+JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_widgetPoint(JNIEnv* env, jclass, jstring name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* widget = scene ? engine::ui::Helper::seekWidgetByName(scene, text(env, name)) : nullptr;
+    return surfacePoint(env, widget && widget->isVisibleInTree() ? widget : nullptr);
+}
+
+JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_state(JNIEnv* env, jclass) {
+    return env->NewStringUTF(StateDump::toJson().c_str());
+}
+
+// As the audio back end itself reports it.
+JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_musicState(JNIEnv* env, jclass) {
+    using State = engine::AudioBackend::MusicState;
+    const State state = engine::AudioEngine::getInstance()->getMusicState();
+    return env->NewStringUTF(state == State::Playing ? "playing" : state == State::Paused ? "paused" : "stopped");
+}
+
+JNIEXPORT jint JNICALL Java_com_zentrova_test_NativeHooks_uploadedTextures(JNIEnv*, jclass) {
+    engine::SdlRenderer* renderer = surfaceRenderer();
+    return renderer ? static_cast<jint>(renderer->getUploadedTextureCount()) : -1;
 }
 
 }  // extern "C"

@@ -18,4 +18,14 @@ public final class NativeHooks {
     public static native void restartGame();
     public static native void eventFromNativeThread();
     public static native void tearDown();
+
+    // Beside the game host (GameRenderer): what the surface shows, where a node of this tag or
+    // a widget of this name is on it ("x y" in surface pixels, or ""), the state dump, the
+    // music as the audio back end reports it, textures the drawing target holds.
+    public static native String page();
+    public static native String pointOf(int tag);
+    public static native String widgetPoint(String name);
+    public static native String state();
+    public static native String musicState();
+    public static native int uploadedTextures();
 }
