@@ -1,14 +1,18 @@
 #include "CommandLine.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-bool parseInt(const char* text, long min, long max, long& out) {
+// In 64 bits on every target: the browser's 32-bit long would clamp an out-of-range number
+// to its limit (and so run it) where the desktop refuses it.
+bool parseInt(const char* text, long long min, long long max, long long& out) {
     char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < min || v > max) return false;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || v < min || v > max) return false;
     out = v;
     return true;
 }
@@ -16,7 +20,7 @@ bool parseInt(const char* text, long min, long max, long& out) {
 bool parseScreen(const char* text, int& w, int& h) {
     const char* x = std::strchr(text, 'x');
     if (!x) return false;
-    long pw = 0, ph = 0;
+    long long pw = 0, ph = 0;
     std::string left(text, x);
     if (!parseInt(left.c_str(), 16, 16384, pw) || !parseInt(x + 1, 16, 16384, ph)) return false;
     w = static_cast<int>(pw);
@@ -31,7 +35,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        long n = 0;
+        long long n = 0;
         if (!std::strcmp(arg, "--headless")) {
             c.headless = true;
         } else if (!std::strcmp(arg, "--autoplay")) {
@@ -64,7 +68,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             c.casualPlayer = !std::strcmp(v, "casual");
         } else if (!std::strcmp(arg, "--seed")) {
             const char* v = value();
-            if (!v || !parseInt(v, 0, 0x7fffffffL, n)) return c.error = "--seed needs a number", c;
+            if (!v || !parseInt(v, 0, 0x7fffffffLL, n)) return c.error = "--seed needs a number", c;
             c.seed = static_cast<unsigned long>(n);
         } else if (!std::strcmp(arg, "--level")) {
             const char* v = value();
