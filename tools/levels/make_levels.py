@@ -12,9 +12,12 @@ edit a level's entry in LEVELS (shape, colours, specials, slack) and run again.
                                     # scores (levelcheck --play --json), then write everything
     python3 tools/levels/make_levels.py --bot-report report.json --levels 61-100
                                     # take only those levels' scores; the rest stay as saved
-    python3 tools/levels/make_levels.py --tune-shots report.json
-                                    # tune the shots to the difficulty curve from the
-                                    # built-in player's play (kept in tuned_shots.json)
+    python3 tools/levels/make_levels.py --bot-report s1-20.json s21-40.json --casual-report c1-20.json
+                                    # thresholds from forty skilled seeds, guarded by the
+                                    # casual player's tuning seeds
+    python3 tools/levels/make_levels.py --tune-shots skilled.json --casual-report casual.json
+                                    # tune the shots to the difficulty curve from both
+                                    # players' play on seeds 1-20 (kept in tuned_shots.json)
 
 The built-in player's scores are kept in tools/levels/bot_scores.json, so a plain run gives
 the same thresholds until the levels are played again; the tuned shots likewise.
