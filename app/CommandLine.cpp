@@ -1,14 +1,18 @@
 #include "CommandLine.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-bool parseInt(const char* text, long min, long max, long& out) {
+// In 64 bits on every target: the browser's 32-bit long would clamp an out-of-range number
+// to its limit (and so run it) where the desktop refuses it.
+bool parseInt(const char* text, long long min, long long max, long long& out) {
     char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < min || v > max) return false;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || v < min || v > max) return false;
     out = v;
     return true;
 }
@@ -16,7 +20,7 @@ bool parseInt(const char* text, long min, long max, long& out) {
 bool parseScreen(const char* text, int& w, int& h) {
     const char* x = std::strchr(text, 'x');
     if (!x) return false;
-    long pw = 0, ph = 0;
+    long long pw = 0, ph = 0;
     std::string left(text, x);
     if (!parseInt(left.c_str(), 16, 16384, pw) || !parseInt(x + 1, 16, 16384, ph)) return false;
     w = static_cast<int>(pw);
@@ -31,7 +35,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        long n = 0;
+        long long n = 0;
         if (!std::strcmp(arg, "--headless")) {
             c.headless = true;
         } else if (!std::strcmp(arg, "--autoplay")) {
@@ -57,9 +61,14 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             double d = v ? std::strtod(v, &end) : 0.0;
             if (!v || *end != '\0' || !(d >= 0.0001 && d <= 1.0)) return c.error = "--dt needs seconds in [0.0001, 1]", c;
             c.dt = d;
+        } else if (!std::strcmp(arg, "--player")) {
+            const char* v = value();
+            if (!v || (std::strcmp(v, "skilled") && std::strcmp(v, "casual")))
+                return c.error = "--player is skilled or casual", c;
+            c.casualPlayer = !std::strcmp(v, "casual");
         } else if (!std::strcmp(arg, "--seed")) {
             const char* v = value();
-            if (!v || !parseInt(v, 0, 0x7fffffffL, n)) return c.error = "--seed needs a number", c;
+            if (!v || !parseInt(v, 0, 0x7fffffffLL, n)) return c.error = "--seed needs a number", c;
             c.seed = static_cast<unsigned long>(n);
         } else if (!std::strcmp(arg, "--level")) {
             const char* v = value();
@@ -194,6 +203,7 @@ const char* CommandLine::usage() {
            "  --autoplay           the built-in player plays the level to its result\n"
            "  --campaign           the built-in player plays the campaign from the loading screen\n"
            "  --campaign-to N      ... and stops once level N is won\n"
+           "  --player STYLE       the built-in player's style: skilled (default) or casual\n"
            "  --record FILE        write the run as a replay\n"
            "  --no-record          no flight recording of a window run\n"
            "  --replay FILE        play a replay, checking its state hashes\n"

@@ -12,6 +12,7 @@
 #include "EngineSetup.h"
 #include "FrameStats.h"
 #include "FrontendLaunch.h"
+#include "LevelLaunch.h"
 #include "LevelLink.h"
 #include "ReplaySession.h"
 #include "ScratchStore.h"
@@ -289,6 +290,13 @@ int main(int argc, char** argv) {
     // runs and tests record the calls instead.
     if (!cl.headless && cl.checkEdit.empty()) AudioEngine::getInstance()->setBackend(std::make_unique<SdlAudioBackend>());
     configureEngine(cl);
+    if (cl.level > 0) {
+        const std::string refused = levelLaunchRefusal(cl.level);
+        if (!refused.empty()) {
+            std::fprintf(stderr, "bubblejars: %s\n", refused.c_str());
+            return 2;
+        }
+    }
     if (!cl.checkEdit.empty()) {
         const int status = editor::runCheckChild(cl.checkEdit, cl.edit);
         engine::Context::tearDown();

@@ -87,12 +87,17 @@ void GameApplication::followFrameSize(const engine::Size& frame) {
     const engine::Size next = engine::ScreenShape::forFrame(frame, director->getDesignResolutionSize()).visible();
     if (std::fabs(next.width - now.width) < now.width * kSameShape &&
         std::fabs(next.height - now.height) < now.height * kSameShape) {
+        director->keepLayoutFor(frame);
         return;
     }
-    // A level (or the transition screen) keeps the shape it was laid out for, shown fitted
-    // into the window, so no game in progress is lost; the next screen takes the new shape.
+    // A level (or the transition screen) keeps the layout it was built with, so no game in
+    // progress is lost: it is shown in an area of the window's shape around its column, the
+    // backdrop stretched over the rest; the next screen takes the new shape.
     pendingFrame() = frame;
-    if (!main) return;
+    if (!main) {
+        director->keepLayoutFor(frame);
+        return;
+    }
     const engine::Size before = director->getVisibleSize();
     applyPendingFrame();
     if (director->getVisibleSize() == before) return;

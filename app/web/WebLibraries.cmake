@@ -30,8 +30,8 @@ target_compile_options(bj_options INTERFACE
   "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/WebCompat.h" -fexceptions)
 target_link_options(bj_options INTERFACE -fexceptions)
 
-# The page loads bubblejars.js (emcc's own page crashes at -O2), its .wasm and the assets
-# and fonts packed into bubblejars.data; saves live in IndexedDB (IDBFS) under /save.
+# The page loads bubblejars.js (emcc's own page crashes at -O2) and its .wasm; saves live in
+# IndexedDB (IDBFS) under /save.
 # SDL's audio needs these JS helpers; a file keeps their '$' away from the shell and ninja.
 file(WRITE ${CMAKE_BINARY_DIR}/library_funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 function(bj_web_link_options target)
@@ -40,9 +40,7 @@ function(bj_web_link_options target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString']"
-    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    # The labels' fonts, where the engine looks for them (Debian's fonts-dejavu-core).
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json)
+  # The assets and the labels' fonts are packed by scripts/web into two packages of their
+  # own (the welcome page's, and the rest loaded once the game runs).
 endfunction()

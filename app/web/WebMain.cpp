@@ -2,6 +2,7 @@
 // desktop window's loop does in main.cpp.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +13,11 @@
 #include "CommandLine.h"
 #include "EngineSetup.h"
 #include "FrontendLaunch.h"
+#include "LevelLaunch.h"
 #include "ScriptPlayer.h"
 #include "StateDump.h"
 #include "engine/base/Director.h"
+#include "engine/base/FrameClock.h"
 #include "engine/base/Random48.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -26,6 +29,7 @@
 #include "frontend/RolllLevelLayer.h"
 #include "frontend/alohaLayer.h"
 #include "platform/DesktopPlatformBridge.h"
+#include "state/UserData.h"
 
 using namespace engine;
 
@@ -59,7 +63,8 @@ void runFrame(void* arg) {
     // The built-in player and a script step the game by the fixed --dt, so a seed replays
     // as it does natively; a person's play follows the clock (a hidden tab's stall capped).
     const bool fixedStep = run.player->active() || !run.cl.script.empty();
-    const double dt = fixedStep ? run.cl.dt : std::min((nowMs - run.lastMs) / 1000.0, 0.25);
+    const double dt = fixedStep ? run.cl.dt
+                                : director->stepFor(static_cast<float>(std::min((nowMs - run.lastMs) / 1000.0, FrameClock::kMostStep)));
     run.lastMs = nowMs;
     // Several steps a frame only where steps are fixed: a person's play keeps the clock.
     const int steps = fixedStep ? run.stepsPerFrame : 1;
@@ -111,6 +116,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_page() {
     return "loading";
 }
 
+// Canvas pixels per CSS pixel: the device's density as the page sized the canvas.
+double canvasDensity() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    int pixelWidth = 0, pixelHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    emscripten_get_canvas_element_size("#canvas", &pixelWidth, &pixelHeight);
+    return cssWidth > 0.0 && pixelWidth > 0 ? pixelWidth / cssWidth : 1.0;
+}
+
 // Where on the canvas (CSS pixels, y down) a node sits: "x y", or "" when it has none.
 const char* canvasPoint(Node* node) {
     g_answer.clear();
@@ -125,10 +139,19 @@ const char* canvasPoint(Node* node) {
     const Vec2 d = design - o;
     const float wx = (d.x * ey.y - d.y * ey.x) / det;
     const float wy = (ex.x * d.y - ex.y * d.x) / det;
+    const double density = canvasDensity();
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f %.1f", wx, wy);
+    std::snprintf(text, sizeof text, "%.1f %.1f", wx / density, wy / density);
     g_answer = text;
     return g_answer.c_str();
+}
+
+// What the command line (the page's URL parameters) cannot run: the desktop's message, on
+// the console and on the page.
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "bubblejars: %s\n", why.c_str());
+    EM_ASM({ if (Module.bjOnRefused) Module.bjOnRefused(UTF8ToString($0)); }, why.c_str());
+    return 2;
 }
 
 }  // namespace
@@ -153,6 +176,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_state() {
     return g_answer.c_str();
 }
 
+// The saved unlocked level, for the browser test's check that URL parameters leave it.
+extern "C" EMSCRIPTEN_KEEPALIVE int bj_web_unlocked() { return UserData::sharedUserData()->GetUnlockLevel(); }
+
+// The page's canvas took a new size in device pixels (a resize, a rotation, a density
+// change): the window follows it, and the running screen is laid out again for it.
+extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_resize(int widthPixels, int heightPixels) {
+    if (g_run && g_run->window) g_run->window->resize(widthPixels, heightPixels);
+}
+
+// The tab was hidden (or the page put in the back-forward cache) or shown again: the
+// game's background and foreground steps (the director holds the first frame back).
+extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_visible(int visible) {
+    if (visible) {
+        GameApplication::enterForeground();
+    } else {
+        GameApplication::enterBackground();
+    }
+}
+
 // The page's history-back gesture is the back key.
 extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_back() {
     Director::getInstance()->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Back);
@@ -163,25 +205,26 @@ int main(int argc, char** argv) {
     g_run = run;
     run->cl = CommandLine::parse(argc, argv);
     CommandLine& cl = run->cl;
-    if (!cl.error.empty()) {
-        std::fprintf(stderr, "bubblejars: %s\n", cl.error.c_str());
-        return 2;
-    }
-    if (!cl.script.empty() && !run->script.load(cl.script)) {
-        std::fprintf(stderr, "bubblejars: %s\n", run->script.error().c_str());
-        return 2;
-    }
+    if (!cl.error.empty()) return refuse(cl.error);
+    if (!cl.script.empty() && !run->script.load(cl.script)) return refuse(run->script.error());
     // A page's speed parameter steps a fixed-step run several times a browser frame.
     if (const char* steps = std::getenv("BJ_WEB_STEPS")) run->stepsPerFrame = std::clamp(std::atoi(steps), 1, 64);
 
-    // Saves live in the page's IndexedDB folder unless a store is named.
-    if (cl.save.empty()) UserDefault::setStorePath(kStorePath);
-    UserDefault::setCommitListener(syncSaves);
-    // Software drawing onto the canvas's 2D context until WebGL (its "bufferSubData: buffer
-    // overflow" once seen) is proven on phones; ?renderer=opengles2 picks WebGL.
+    // Saves live in the page's IndexedDB folder unless a store is named (the page names a
+    // scratch store for a run its URL started); only that folder is written out.
+    if (cl.save.empty()) {
+        UserDefault::setStorePath(kStorePath);
+        UserDefault::setCommitListener(syncSaves);
+    }
+    // The page asks for WebGL where the browser has it, software drawing otherwise.
     const char* driver = std::getenv("BJ_WEB_RENDERER");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver && *driver ? driver : "software");
+    const std::string asked = driver && *driver ? driver : "opengles2";
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, asked.c_str());
     configureEngine(cl);
+    if (cl.level > 0) {
+        const std::string refused = levelLaunchRefusal(cl.level);
+        if (!refused.empty()) return refuse(refused);
+    }
     Director* director = Director::getInstance();
 
     run->window = SdlWindow::open("Bubble Jars", cl.screenWidth, cl.screenHeight);
@@ -189,8 +232,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bubblejars: no canvas could open\n");
         return 1;
     }
-    // The page's viewport, not nine tenths of the screen as for a desktop window.
-    run->window->resize(cl.screenWidth, cl.screenHeight);
+    // WebGL that opened but does not draw, or did not open at all after taking the canvas
+    // (a canvas with a WebGL context gives no 2D one): the page starts again in software.
+    const std::string& got = run->window->getRendererName();
+    if (got != asked || !run->window->drawsPixels()) {
+        std::fprintf(stderr, "bubblejars: the %s renderer did not draw (got %s)\n", asked.c_str(), got.c_str());
+        EM_ASM({ if (Module.bjOnRendererFailed) Module.bjOnRendererFailed(UTF8ToString($0)); }, asked.c_str());
+        return 1;
+    }
+    std::printf("bubblejars: drawing with %s at %dx%d\n", got.c_str(), cl.screenWidth, cl.screenHeight);
     director->setRenderer(run->window->getRenderer());
     BuiltInPlayer::prepareStore(cl);
     startProgram(cl);

@@ -114,9 +114,9 @@ void Director::mainLoop(float dt) {
     }
     if (m_renderer && m_runningScene) {
         FrameProbeTimer timer(FrameProbe::Draw);
-        // A scene keeps the visible size it was laid out for (a window resized under a level
-        // shows that level fitted until the next screen is built).
-        m_renderer->setVisibleSize(m_runningScene->getContentSize());
+        // A scene keeps the layout it was built for; a window resized under a level shows
+        // it in an area of the window's shape (Scene::showArea) until the next screen.
+        m_renderer->setVisibleArea(m_runningScene->getShownArea());
         m_renderer->beginFrame(Color4B(0, 0, 0, 255));
         m_runningScene->visit(m_renderer, AffineTransform::identity(), 1.0f);
         m_renderer->endFrame();
@@ -165,9 +165,18 @@ void Director::setFrameSize(const Size& frame) {
 }
 
 void Director::requestFrameSize(const Size& frame) {
-    if (frame.width <= 0 || frame.height <= 0 || frame == m_frameSize) return;
+    if (frame.width <= 0 || frame.height <= 0) return;
+    // Back to the frame the scene was laid out for (a phone turned and turned back).
+    if (frame == m_frameSize) {
+        keepLayoutFor(frame);
+        return;
+    }
     if (m_frameRequestListener) m_frameRequestListener(frame);
-    if (m_shapeListener) m_shapeListener(frame);
+    if (m_shapeListener) m_shapeListener(frame); else keepLayoutFor(frame);
+}
+
+void Director::keepLayoutFor(const Size& frame) {
+    if (m_runningScene) m_runningScene->showArea(m_shape.areaAround(frame));
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {

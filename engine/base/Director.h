@@ -58,8 +58,12 @@ public:
     // The frame (window or headless surface) size, and the design resolution over it.
     void setFrameSize(const Size& frame);
     // A resized window asks for a new frame: the shape listener decides when to take it (a
-    // screen laid out for the old shape keeps it); without a listener nothing changes.
+    // screen laid out for the old shape keeps it); without a listener the running scene keeps
+    // its layout (keepLayoutFor).
     void requestFrameSize(const Size& frame);
+    // The running scene keeps the layout of the current shape and is shown, without bars, in
+    // the area of the frame's shape around its play column (ScreenShape::areaAround).
+    void keepLayoutFor(const Size& frame);
     const Size& getFrameSize() const { return m_frameSize; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return m_designSize; }

@@ -1,6 +1,7 @@
 #include "engine/base/ScreenShape.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Node.h"
 
@@ -36,6 +37,21 @@ ScreenShape ScreenShape::withPolicy(const Size& frame, const Size& design, Resol
     const float columnWidth = std::min(design.width, shape.m_visible.width);
     shape.m_playArea = Rect((shape.m_visible.width - columnWidth) * 0.5f, 0.0f, columnWidth, shape.m_visible.height);
     return shape;
+}
+
+Rect ScreenShape::areaAround(const Size& frame) const {
+    const Rect& column = m_playArea;
+    if (frame.width <= 0 || frame.height <= 0 || column.size.width <= 0 || column.size.height <= 0) return column;
+    // The visible frame when the frame keeps this shape's aspect, else the column widened
+    // or heightened to the frame's aspect.
+    const Rect visible(0, 0, m_visible.width, m_visible.height);
+    const float aspect = frame.width / frame.height;
+    const Rect& inner = std::fabs(aspect - m_visible.width / m_visible.height) < 1e-4f ? visible : column;
+    float width = inner.size.width, height = inner.size.height;
+    if (width / height < aspect) width = height * aspect; else height = width / aspect;
+    const float centreX = inner.origin.x + inner.size.width * 0.5f;
+    const float centreY = inner.origin.y + inner.size.height * 0.5f;
+    return Rect(centreX - width * 0.5f, centreY - height * 0.5f, width, height);
 }
 
 Vec2 ScreenShape::fromTop(const Vec2& designPoint) const {

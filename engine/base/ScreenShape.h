@@ -35,6 +35,10 @@ public:
     // How far the design column sits right of the visible frame's left edge.
     float offsetX() const { return m_playArea.origin.x; }
 
+    // The smallest area of another frame's shape around this shape's play area, centred on
+    // it: where a screen laid out for this shape is shown in that frame without bars.
+    Rect areaAround(const Size& frame) const;
+
     // A design point of the 720 x 1280 layout placed in the visible frame: x into the column,
     // y kept from the bottom edge, kept from the top edge, or centred with the frame.
     Vec2 fromBottom(const Vec2& designPoint) const { return Vec2(designPoint.x + offsetX(), designPoint.y); }

@@ -115,11 +115,20 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPi
     // browser's canvas keeps SDL's own choice.)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #endif
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas: its pixels are the device's (CSS size times the density)
+    // and SDL's window is that many pixels, so both renderers draw at full density and
+    // mouse and touch points arrive in the same pixels (SDL scales them from CSS). SDL's own
+    // high-density mode would size only a WebGL canvas, and its resizing would undo ours.
+    const Size size(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
+    const Uint32 flags = 0;
+#else
     const Size size = fitToDesktop(widthPixels, heightPixels);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        static_cast<int>(size.width), static_cast<int>(size.height),
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        static_cast<int>(size.width), static_cast<int>(size.height), flags);
     if (!window->m_window) {
         logLine("WINDOW", "window cannot open: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -193,6 +202,22 @@ void SdlWindow::setFullscreen(bool fullscreen) {
 }
 
 SdlRenderer* SdlWindow::getRenderer() const { return m_renderer.get(); }
+
+bool SdlWindow::drawsPixels() const {
+    SDL_Renderer* renderer = SDL_GetRenderer(m_window);
+    if (!renderer) return false;
+    // A colour no frame starts with, read back from the unshown frame.
+    constexpr Uint8 kR = 0xd2, kG = 0x1e, kB = 0x6b;
+    SDL_SetRenderDrawColor(renderer, kR, kG, kB, 0xff);
+    SDL_RenderClear(renderer);
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    if (SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0) return false;
+    const auto* rgba = reinterpret_cast<const Uint8*>(&pixel);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xff);
+    SDL_RenderClear(renderer);
+    return rgba[0] == kR && rgba[1] == kG && rgba[2] == kB;
+}
 
 void SdlWindow::captureNextFrame(const std::string& pngPath) { m_renderer->captureNextFrame(pngPath); }
 

@@ -58,6 +58,9 @@ public:
     // closing the window still ends the run.
     void setInputEnabled(bool enabled) { m_inputEnabled = enabled; }
     SdlRenderer* getRenderer() const;
+    // Clears to a known colour and reads it back: false where the renderer opened but does
+    // not draw (a WebGL context that came up broken).
+    bool drawsPixels() const;
     // Writes the next frame drawn to a PNG, before it is shown.
     void captureNextFrame(const std::string& pngPath);
     bool isSoftwareRenderer() const { return m_software; }

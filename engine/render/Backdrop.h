@@ -7,6 +7,7 @@
 namespace engine {
 
 class ScreenShape;
+class Texture2D;
 
 // A full-screen picture that covers the whole visible frame without stretching: one copy,
 // scaled uniformly to cover the play area, sits centred on it; where the frame is wider
@@ -22,6 +23,16 @@ public:
 
     // The copies the frame needed (1 when the frame is the column).
     int tileCount() const { return static_cast<int>(getChildrenCount()); }
+    // Laid out again to cover the larger area, centred on the same column.
+    void coverArea(const Rect& area, const Rect& laidOutFor) override;
+
+private:
+    // The picture scaled to cover the column and the area's height, centred on the column,
+    // with copies out to the area's sides.
+    void layOut(const Rect& column, const Rect& area);
+
+    Texture2D* m_texture = nullptr;
+    Rect m_column;
 };
 
 }  // namespace engine

@@ -14,6 +14,8 @@ public:
     virtual ~Renderer() = default;
     // The design area a frame shows (the running scene's visible size).
     virtual void setVisibleSize(const Size&) {}
+    // The same with its bottom-left corner anywhere (a scene shown beyond its own size).
+    virtual void setVisibleArea(const Rect& area) { setVisibleSize(area.size); }
     virtual void beginFrame(const Color4B& clearColor) = 0;
     virtual void endFrame() = 0;
     // A filled rectangle (0,0)-(size) in node space, mapped by nodeToWorld (design points).

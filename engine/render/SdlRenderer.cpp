@@ -24,8 +24,14 @@ SDL_FRect roundedEdges(const SDL_FRect& r) {
 }  // namespace
 
 Viewport Viewport::fit(const Size& visibleSize, float outputWidth, float outputHeight) {
+    return fit(Rect(0, 0, visibleSize.width, visibleSize.height), outputWidth, outputHeight);
+}
+
+Viewport Viewport::fit(const Rect& visibleArea, float outputWidth, float outputHeight) {
     Viewport v;
+    const Size& visibleSize = visibleArea.size;
     v.visibleSize = visibleSize;
+    v.origin = visibleArea.origin;
     if (visibleSize.width <= 0 || visibleSize.height <= 0 || outputWidth <= 0 || outputHeight <= 0) return v;
     v.scale = std::min(outputWidth / visibleSize.width, outputHeight / visibleSize.height);
     v.offsetX = (outputWidth - visibleSize.width * v.scale) * 0.5f;
@@ -34,11 +40,11 @@ Viewport Viewport::fit(const Size& visibleSize, float outputWidth, float outputH
 }
 
 Vec2 Viewport::toPixels(const Vec2& p) const {
-    return Vec2(offsetX + p.x * scale, offsetY + (visibleSize.height - p.y) * scale);
+    return Vec2(offsetX + (p.x - origin.x) * scale, offsetY + (origin.y + visibleSize.height - p.y) * scale);
 }
 
 Vec2 Viewport::toDesign(const Vec2& pixel) const {
-    return Vec2((pixel.x - offsetX) / scale, visibleSize.height - (pixel.y - offsetY) / scale);
+    return Vec2(origin.x + (pixel.x - offsetX) / scale, origin.y + visibleSize.height - (pixel.y - offsetY) / scale);
 }
 
 SdlRenderer::~SdlRenderer() { shutdown(); }
@@ -61,14 +67,19 @@ void SdlRenderer::attach(SDL_Renderer* renderer) {
 void SdlRenderer::setOutputSize(int width, int height) {
     m_outputWidth = width;
     m_outputHeight = height;
-    const Size visible = m_requestedVisible.width > 0 ? m_requestedVisible
-                                                      : Size(static_cast<float>(width), static_cast<float>(height));
+    const Rect visible = m_requestedVisible.size.width > 0
+                             ? m_requestedVisible
+                             : Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
     m_viewport = Viewport::fit(visible, static_cast<float>(width), static_cast<float>(height));
 }
 
 void SdlRenderer::setVisibleSize(const Size& visibleSize) {
-    if (visibleSize == m_requestedVisible) return;
-    m_requestedVisible = visibleSize;
+    setVisibleArea(Rect(0, 0, visibleSize.width, visibleSize.height));
+}
+
+void SdlRenderer::setVisibleArea(const Rect& visibleArea) {
+    if (visibleArea.origin == m_requestedVisible.origin && visibleArea.size == m_requestedVisible.size) return;
+    m_requestedVisible = visibleArea;
     setOutputSize(m_outputWidth, m_outputHeight);
 }
 
@@ -78,7 +89,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    const Vec2 topLeft = m_viewport.toPixels(Vec2(0, m_viewport.visibleSize.height));
+    const Vec2 topLeft = m_viewport.toPixels(Vec2(m_viewport.origin.x, m_viewport.origin.y + m_viewport.visibleSize.height));
     SDL_FRect area{topLeft.x, topLeft.y, m_viewport.visibleSize.width * m_viewport.scale,
                    m_viewport.visibleSize.height * m_viewport.scale};
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);

@@ -22,8 +22,10 @@ struct Viewport {
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     Size visibleSize;  // design points shown
+    Vec2 origin;       // the design point at the shown area's bottom-left corner
 
     static Viewport fit(const Size& visibleSize, float outputWidth, float outputHeight);
+    static Viewport fit(const Rect& visibleArea, float outputWidth, float outputHeight);
     // Design point (y up) to output pixel (y down), and back.
     Vec2 toPixels(const Vec2& designPoint) const;
     Vec2 toDesign(const Vec2& pixel) const;
@@ -43,6 +45,7 @@ public:
 
     // The design area (visible size) shown; by default the output size, one point a pixel.
     void setVisibleSize(const Size& visibleSize) override;
+    void setVisibleArea(const Rect& visibleArea) override;
     const Viewport& getViewport() const { return m_viewport; }
     int getOutputWidth() const { return m_outputWidth; }
     int getOutputHeight() const { return m_outputHeight; }
@@ -104,7 +107,7 @@ private:
     unsigned long m_frame = 0;
     bool m_software = false;
     Viewport m_viewport;
-    Size m_requestedVisible;
+    Rect m_requestedVisible;
     int m_outputWidth = 0;
     int m_outputHeight = 0;
 };

@@ -12,6 +12,9 @@ public:
     bool initWithColor(const Color4B& color, float width, float height);
 
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, float opacity) override;
+    // Each edge of the old area the colour reaches (a dimming, a strip beside the column) is
+    // carried out to the same edge of the new area.
+    void coverArea(const Rect& area, const Rect& laidOutFor) override;
 };
 
 }  // namespace engine

@@ -358,3 +358,11 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld, float
 void Node::draw(Renderer*, const AffineTransform&, float) {}
 
 }  // namespace engine
+
+namespace engine {
+
+void Node::coverArea(const Rect& area, const Rect& laidOutFor) {
+    for (Node* child : m_children) child->coverArea(area, laidOutFor);
+}
+
+}  // namespace engine

@@ -141,6 +141,10 @@ public:
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
+    // The scene is shown in a larger area than the one it was laid out for (world space):
+    // what covers the screen stretches to cover the new area. Passes down to the children.
+    virtual void coverArea(const Rect& area, const Rect& laidOutFor);
+
     // Drawing: visit walks the tree in z-order; draw paints this node alone.
     virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld, float parentOpacity);
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, float opacity);

@@ -14,4 +14,15 @@ bool Scene::init() {
     return true;
 }
 
+Rect Scene::getShownArea() const {
+    if (m_shownArea.size.width > 0 && m_shownArea.size.height > 0) return m_shownArea;
+    return Rect(0, 0, getContentSize().width, getContentSize().height);
+}
+
+void Scene::showArea(const Rect& area) {
+    if (area.size.width <= 0 || area.size.height <= 0) return;
+    m_shownArea = area;
+    coverArea(area, Rect(0, 0, getContentSize().width, getContentSize().height));
+}
+
 }  // namespace engine

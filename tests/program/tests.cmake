@@ -12,6 +12,24 @@ set_tests_properties(program_level_scrolls_in PROPERTIES
 add_test(NAME program_rejects_a_bad_option COMMAND bubblejars --headless --frames many)
 set_tests_properties(program_rejects_a_bad_option PROPERTIES WILL_FAIL TRUE)
 
+# Numbers are read in 64 bits (a 32-bit build would clamp them and run), and a level past
+# the last level file is refused before it could be saved as unlocked. name|arguments|message.
+foreach(case
+    "seed_past_31_bits|--seed;2147483648|--seed needs a number"
+    "seed_past_64_bits|--seed;99999999999999999999|--seed needs a number"
+    "frames_past_64_bits|--frames;-9223372036854775809|--frames needs a count"
+    "level_past_the_last|--autoplay;--level;99999|--level 99999: the last level is [0-9]+")
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields -1 message)
+  list(SUBLIST fields 1 -1 args)
+  list(REMOVE_AT args -1)
+  add_test(NAME program_refuses_${name}
+    COMMAND bubblejars --headless --frames 5 ${args} --save ${CMAKE_BINARY_DIR}/program_refuses_${name}.db)
+  set_tests_properties(program_refuses_${name} PROPERTIES PASS_REGULAR_EXPRESSION "bubblejars: ${message}\n"
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endforeach()
+
 # The script door: three shots on level 6 (no tutorial overlay) leave the launcher.
 add_test(NAME program_script_plays_three_shots
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars>
@@ -102,6 +120,14 @@ add_test(NAME program_and_levelcheck_agree
           -DASSETS=${CMAKE_SOURCE_DIR}/assets -DSTORE=${CMAKE_BINARY_DIR}/program_agree.db
           -DLEVELS=1-4 -DSEEDS=2 -P ${CMAKE_CURRENT_LIST_DIR}/verdicts_agree.cmake)
 set_tests_properties(program_and_levelcheck_agree PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
+# ... and so do they for the casual player, whose aim errors both draw from the seed and level.
+add_test(NAME program_and_levelcheck_agree_casual
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DLEVELCHECK=$<TARGET_FILE:levelcheck>
+          -DASSETS=${CMAKE_SOURCE_DIR}/assets -DSTORE=${CMAKE_BINARY_DIR}/program_agree_casual.db
+          -DLEVELS=1-4 -DSEEDS=2 -DPLAYER=casual -P ${CMAKE_CURRENT_LIST_DIR}/verdicts_agree.cmake)
+set_tests_properties(program_and_levelcheck_agree_casual PROPERTIES
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 
 # --frame-stats writes a row per frame with where its time went.

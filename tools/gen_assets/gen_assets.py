@@ -3,6 +3,7 @@
 
     python3 tools/gen_assets/gen_assets.py [--out assets] [--only pictures|sounds|animations|layouts]
                                            [--sheet /tmp/sheet.png] [--check assets]
+                                           [--web-icons app/web/icons]
 
 The output is byte-for-byte reproducible: seeds are fixed and no file carries a
 timestamp or other metadata, so the committed files can be checked by regenerating.
@@ -26,6 +27,7 @@ import pics_fx  # noqa: E402
 import pics_party  # noqa: E402
 import pics_ui  # noqa: E402
 import sounds  # noqa: E402
+import web_icons  # noqa: E402
 
 JPEG_QUALITY = 85
 
@@ -112,7 +114,14 @@ def main():
     ap.add_argument("--sheet", help="also write a contact sheet of the pictures here")
     ap.add_argument("--check", metavar="DIR",
                     help="regenerate into a temporary folder and compare with DIR")
+    ap.add_argument("--web-icons", metavar="DIR", help="write only the browser page's app icons into DIR")
     args = ap.parse_args()
+    if args.web_icons:
+        os.makedirs(args.web_icons, exist_ok=True)
+        for name, img in web_icons.build():
+            save_picture(img, os.path.join(args.web_icons, name))
+        print(f"gen_assets: wrote the web icons to {args.web_icons}")
+        return 0
     if args.check:
         return check(args.check)
     written = generate(args.out, args.only, args.sheet)

@@ -48,6 +48,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{Size(1920, 1080), ResolutionPolicy::FixedHeight, Size(2275.5556f, 1280), 777.7778f},
                       ShapeCase{Size(1024, 768), ResolutionPolicy::FixedHeight, Size(1706.6667f, 1280), 493.3333f}));
 
+// Where a screen laid out for one shape is shown in a window of another: the window's
+// aspect, around the play column, never smaller than it.
+TEST(ScreenShapeTest, TheAreaAroundTheColumnTakesTheWindowsShape) {
+    struct Case {
+        Size builtFor, window;
+        Rect area;
+    };
+    const Case cases[] = {
+        // A phone turned to landscape: the tall column, widened.
+        {Size(390, 844), Size(844, 390), Rect(-1326.0f, 0, 3372.0f, 1558.2f)},
+        // A landscape window turned to portrait: the column, taller, the sides left out.
+        {Size(1280, 720), Size(390, 844), Rect(777.8f, -139.1f, 720, 1558.2f)},
+        // The frame it was built for: its own visible frame.
+        {Size(1280, 720), Size(1280, 720), Rect(0, 0, 2275.6f, 1280)},
+        {Size(390, 844), Size(390, 844), Rect(0, 0, 720, 1558.2f)},
+    };
+    for (const Case& c : cases) {
+        const Rect area = ScreenShape::forFrame(c.builtFor, Size(720, 1280)).areaAround(c.window);
+        EXPECT_NEAR(area.origin.x, c.area.origin.x, 0.5f) << c.builtFor.width << " in " << c.window.width;
+        EXPECT_NEAR(area.origin.y, c.area.origin.y, 0.5f) << c.builtFor.width << " in " << c.window.width;
+        EXPECT_NEAR(area.size.width, c.area.size.width, 0.5f);
+        EXPECT_NEAR(area.size.height, c.area.size.height, 0.5f);
+        EXPECT_NEAR(area.size.width / area.size.height, c.window.width / c.window.height, 1e-3f);
+    }
+}
+
 TEST(ScreenShapeTest, EdgePanelsKeepTheirEdgeAndCardsCentre) {
     const ScreenShape tall = ScreenShape::forFrame(Size(1080, 2400), Size(720, 1280));
     Node* layout = Node::create();

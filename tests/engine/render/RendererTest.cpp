@@ -182,6 +182,44 @@ TEST(ViewportTest, FitsByTheNarrowerSideAndMapsBothWays) {
     }
 }
 
+// A portrait screen (72 x 128 points) kept under a landscape window: shown in the area of the
+// window's shape around its column, the backdrop and the screen's colour layers reach the
+// new edges (no bars), a small colour layer stays as it was, and touches map through the
+// same area.
+TEST_F(RendererTest, AKeptScreenShownInAWiderAreaHasNoBars) {
+    const ScreenShape tall = ScreenShape::withPolicy(Size(72, 128), Size(72, 128), ResolutionPolicy::FixedWidth);
+    Node* root = Node::create();
+    Backdrop* backdrop = Backdrop::create("render/top_white_bottom_green.png", tall);
+    ASSERT_NE(backdrop, nullptr);
+    root->addChild(backdrop);
+    LayerColor* dim = LayerColor::create(Color4B(0, 0, 255, 80), 72, 128);
+    LayerColor* badge = LayerColor::create(Color4B(255, 0, 0, 255), 10, 10);
+    badge->setPosition(31, 59);
+    root->addChild(dim);
+    root->addChild(badge);
+    const Rect area = tall.areaAround(Size(288, 128));
+    EXPECT_FLOAT_EQ(area.size.width, 288.0f);
+    EXPECT_FLOAT_EQ(area.origin.x, -108.0f);
+    root->coverArea(area, Rect(0, 0, 72, 128));
+    EXPECT_FLOAT_EQ(dim->getPositionX(), -108.0f);
+    EXPECT_FLOAT_EQ(dim->getContentSize().width, 288.0f);
+    EXPECT_FLOAT_EQ(badge->getContentSize().width, 10.0f);
+
+    auto renderer = makeRenderer(288, 128);
+    renderer->setVisibleArea(area);
+    render(*renderer, root);
+    for (int x = 0; x < 288; x += 3) {
+        const Color4B c = renderer->readPixel(x, 20);
+        EXPECT_GT(c.r + c.g + c.b, 100) << "bar at x " << x;
+        EXPECT_GT(c.b, 60) << "no dimming at x " << x;
+    }
+    // The badge, at design (36, 64), is drawn at the middle of the window.
+    EXPECT_COLOR(renderer->readPixel(144, 64), Color4B(255, 0, 0, 255));
+    const Vec2 middle = renderer->getViewport().toDesign(Vec2(144, 64));
+    EXPECT_NEAR(middle.x, 36.0f, 0.01f);
+    EXPECT_NEAR(middle.y, 64.0f, 0.01f);
+}
+
 TEST_F(RendererTest, DeviceCopyGoesWhenTheTextureDies) {
     auto renderer = makeRenderer();
     {

@@ -176,7 +176,8 @@ TEST_F(StartUpTest, FreeCoinsDialogOpensAboveThePageAndIsForgottenWhenClosed) {
 }  // namespace
 
 // A window dragged from portrait to landscape: the front end is rebuilt on the new shape at
-// once; under any other screen (a level) the new frame waits for the next screen.
+// once; under any other screen (a level) the new frame waits for the next screen, the kept
+// screen shown in an area of the window's shape.
 TEST_F(StartUpTest, AResizedWindowMovesTheFrontEndNowAndALevelAtItsNextScreen) {
     GameApplication app;
     app.applicationDidFinishLaunching();
@@ -193,6 +194,14 @@ TEST_F(StartUpTest, AResizedWindowMovesTheFrontEndNowAndALevelAtItsNextScreen) {
     director()->requestFrameSize(engine::Size(1080, 2400));
     EXPECT_NEAR(director()->getVisibleSize().width, 2275.56f, 0.01f);
     EXPECT_TRUE(GlobalData::sharedGlobalData()->wideScreen);
+    // Meanwhile the kept screen is shown around its column in the window's shape, no bars.
+    const engine::Rect shown = director()->getRunningScene()->getShownArea();
+    EXPECT_NEAR(shown.origin.x, 777.78f, 0.01f);
+    EXPECT_NEAR(shown.size.width, 720.0f, 0.01f);
+    EXPECT_NEAR(shown.size.height, 1600.0f, 0.01f);
+    director()->requestFrameSize(engine::Size(1920, 1080));
+    EXPECT_NEAR(director()->getRunningScene()->getShownArea().size.width, 2275.56f, 0.01f);
+    director()->requestFrameSize(engine::Size(1080, 2400));
     GameApplication::applyPendingFrame();
     EXPECT_FALSE(GlobalData::sharedGlobalData()->wideScreen);
     EXPECT_EQ(director()->getVisibleSize(), engine::Size(720, 1600));

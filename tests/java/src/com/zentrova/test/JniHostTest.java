@@ -159,8 +159,8 @@ public final class JniHostTest {
         GameRenderer.nativeRender(10f);
         check(!field(NativeHooks.state(), "frame").equals(field(paused, "frame")), "resume: frames run again");
 
-        // A new surface size: the level keeps its shape, fitted between bars; the map that
-        // follows takes the new one.
+        // A new surface size: the level keeps its layout, shown in the new shape with the
+        // backdrop beside its column (no bars); the map that follows takes the new shape.
         GameRenderer.nativeOnSurfaceChanged(1280, 720);
         GameRenderer.nativeRender(STEP);
         check(GameRenderer.nativeSurfaceWidth() == 1280 && GameRenderer.nativeSurfaceHeight() == 720,
@@ -170,8 +170,8 @@ public final class JniHostTest {
         BufferedImage image = new BufferedImage(1280, 720, BufferedImage.TYPE_INT_ARGB);
         image.setRGB(0, 0, 1280, 720, wide, 0, 1280);
         ImageIO.write(image, "png", new File(scratch, "host-level-wide.png"));
-        check((wide[360 * 1280 + 10] & 0xffffff) == 0 && (wide[360 * 1280 + 640] & 0xffffff) != 0,
-                "the level shows in the middle, bars beside it");
+        check((wide[360 * 1280 + 10] & 0xffffff) != 0 && (wide[360 * 1280 + 640] & 0xffffff) != 0,
+                "the level shows in the middle, the backdrop beside it, no bars");
 
         // A host may also leave without nativeEnd (a process that exits): nothing may crash then.
         if (args.length < 4 || !args[3].equals("exit-without-end")) {
