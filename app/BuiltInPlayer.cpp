@@ -6,13 +6,19 @@
 #include "engine/base/FrameProbe.h"
 
 BuiltInPlayer::BuiltInPlayer(const CommandLine& cl) : m_Level(cl.level) {
+    AutoPlayer::Model player;
+    player.style = cl.casualPlayer ? AutoPlayer::Style::Casual : AutoPlayer::Style::Skilled;
+    // As the level checker seeds it, so both play a casual attempt alike.
+    player.seed = static_cast<unsigned long long>(cl.seed) * 1009ULL + static_cast<unsigned long long>(cl.level);
     if (cl.campaign) {
+        // The campaign mixes in each attempt's number itself.
+        player.seed = cl.seed;
         m_Campaign = std::make_unique<CampaignPlayer>([](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
-        }, cl.campaignTo);
+        }, cl.campaignTo, player);
     } else if (cl.autoplay) {
-        m_Attempt = std::make_unique<LevelAttempt>();
+        m_Attempt = std::make_unique<LevelAttempt>(player);
     }
 }
 

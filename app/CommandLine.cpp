@@ -61,6 +61,11 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             double d = v ? std::strtod(v, &end) : 0.0;
             if (!v || *end != '\0' || !(d >= 0.0001 && d <= 1.0)) return c.error = "--dt needs seconds in [0.0001, 1]", c;
             c.dt = d;
+        } else if (!std::strcmp(arg, "--player")) {
+            const char* v = value();
+            if (!v || (std::strcmp(v, "skilled") && std::strcmp(v, "casual")))
+                return c.error = "--player is skilled or casual", c;
+            c.casualPlayer = !std::strcmp(v, "casual");
         } else if (!std::strcmp(arg, "--seed")) {
             const char* v = value();
             if (!v || !parseInt(v, 0, 0x7fffffffLL, n)) return c.error = "--seed needs a number", c;
@@ -198,6 +203,7 @@ const char* CommandLine::usage() {
            "  --autoplay           the built-in player plays the level to its result\n"
            "  --campaign           the built-in player plays the campaign from the loading screen\n"
            "  --campaign-to N      ... and stops once level N is won\n"
+           "  --player STYLE       the built-in player's style: skilled (default) or casual\n"
            "  --record FILE        write the run as a replay\n"
            "  --no-record          no flight recording of a window run\n"
            "  --replay FILE        play a replay, checking its state hashes\n"

@@ -8,6 +8,7 @@ struct CommandLine {
     bool autoplay = false;
     bool campaign = false;
     int campaignTo = 0;  // the campaign stops once this level is won (0: the last level)
+    bool casualPlayer = false;  // --player casual: the built-in player in its casual style
     int frames = -1;  // -1: until the game ends (window) or a default count (headless)
     double dt = 1.0 / 60.0;
     unsigned long seed = 1;

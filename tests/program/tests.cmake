@@ -122,6 +122,14 @@ add_test(NAME program_and_levelcheck_agree
 set_tests_properties(program_and_levelcheck_agree PROPERTIES
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 
+# ... and so do they for the casual player, whose aim errors both draw from the seed and level.
+add_test(NAME program_and_levelcheck_agree_casual
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DLEVELCHECK=$<TARGET_FILE:levelcheck>
+          -DASSETS=${CMAKE_SOURCE_DIR}/assets -DSTORE=${CMAKE_BINARY_DIR}/program_agree_casual.db
+          -DLEVELS=1-4 -DSEEDS=2 -DPLAYER=casual -P ${CMAKE_CURRENT_LIST_DIR}/verdicts_agree.cmake)
+set_tests_properties(program_and_levelcheck_agree_casual PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+
 # --frame-stats writes a row per frame with where its time went.
 add_test(NAME program_writes_frame_statistics
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubblejars> -DSAVE=${CMAKE_BINARY_DIR}/frame_stats_store.db

@@ -1,6 +1,10 @@
 # The program's closing line and the level checker judge each attempt alike, from the store.
 # -DPROGRAM=... -DLEVELCHECK=... -DASSETS=... -DSTORE=<scratch file> -DLEVELS=<first-last> -DSEEDS=N
-execute_process(COMMAND ${LEVELCHECK} --assets ${ASSETS} --play --levels ${LEVELS} --seeds ${SEEDS} --json
+# [-DPLAYER=skilled|casual]
+if(NOT PLAYER)
+  set(PLAYER skilled)
+endif()
+execute_process(COMMAND ${LEVELCHECK} --assets ${ASSETS} --play --levels ${LEVELS} --seeds ${SEEDS} --player ${PLAYER} --json
                 OUTPUT_VARIABLE report RESULT_VARIABLE status ERROR_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "levelcheck exited with ${status}")
@@ -15,7 +19,7 @@ foreach(i RANGE ${last})
     string(JSON won GET "${report}" levels ${i} play runs ${r} won)
     string(JSON score GET "${report}" levels ${i} play runs ${r} score)
     file(REMOVE ${STORE} ${STORE}-wal ${STORE}-shm)
-    execute_process(COMMAND ${PROGRAM} --headless --autoplay --level ${level} --seed ${seed} --save ${STORE}
+    execute_process(COMMAND ${PROGRAM} --headless --autoplay --player ${PLAYER} --level ${level} --seed ${seed} --save ${STORE}
                     OUTPUT_VARIABLE out ERROR_QUIET)
     if(won)
       set(expect "level ${level}: won, [1-3] stars?, score ${score} saved\n$")
@@ -27,4 +31,4 @@ foreach(i RANGE ${last})
     endif()
   endforeach()
 endforeach()
-message(STATUS "${levels} levels x ${SEEDS} seeds agree")
+message(STATUS "${levels} levels x ${SEEDS} seeds agree (${PLAYER})")

@@ -356,6 +356,25 @@ void tapAt(int id, const Vec2& at) {
 
 }  // namespace
 
+bool AutoPlayer::parseStyle(const std::string& name, Style& style) {
+    if (name == "skilled") style = Style::Skilled;
+    else if (name == "casual") style = Style::Casual;
+    else return false;
+    return true;
+}
+
+const char* AutoPlayer::styleName(Style style) { return style == Style::Casual ? "casual" : "skilled"; }
+
+float AutoPlayer::casualAimError(unsigned long long seed, int shot) {
+    // splitmix64 of the seed and the shot: every shot its own error, the same on every run.
+    unsigned long long z = seed * 0x9E3779B97F4A7C15ULL + static_cast<unsigned long long>(shot) + 0x632BE59BD9B4E019ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    const double unit = static_cast<double>(z >> 11) / static_cast<double>(1ULL << 53);
+    return static_cast<float>((unit * 2.0 - 1.0) * kCasualAimError);
+}
+
 AutoPlayer::Aim AutoPlayer::chooseAim(const MapLayer* board, const Vec2& from, const BUBBLE_DATA& shot,
                                       const Goal& goal, const std::set<int>* avoid) {
     // The board's own space: the design column (the board is shifted into it on wide frames).
@@ -478,9 +497,17 @@ bool AutoPlayer::update(MapLayer* board) {
     const Goal goal = goalOf(board);
     noteMiss(board);
     Aim aim = chooseAim(board, from, ready->m_KindData, goal, &m_misses);
-    if (swapIfNextIsBetter(board, from, aim, goal)) return false;
+    const bool casual = m_model.style == Style::Casual;
+    if (!casual && swapIfNextIsBetter(board, from, aim, goal)) return false;
     // Nothing reachable: shoot straight up and let the rules sort it out.
     if (aim.row < 0) aim.touch = from + Vec2(0.0f, 300.0f);
+    if (casual) {
+        // The hand strays; an aim that strays past what the launcher takes is shot as meant.
+        const float turn = casualAimError(m_model.seed, m_shots) * 3.14159265f / 180.0f;
+        const Vec2 d = aim.touch - from;
+        const Vec2 strayed = from + Vec2(d.x * std::cos(turn) - d.y * std::sin(turn), d.x * std::sin(turn) + d.y * std::cos(turn));
+        if (validAim(from, strayed)) aim.touch = strayed;
+    }
     tapAt(0, board->convertToWorldSpace(aim.touch));
     m_lastAim = aim;
     m_bubblesBeforeShot = static_cast<int>(board->m_BubbleList.size());

@@ -18,8 +18,28 @@ class Papaw;
 // the best through the same touch dispatch a finger uses. It
 // swaps in the next bubble when that one has the better shot, taps through a tutorial's
 // pages, and never uses a booster. It reads only the board, so a seed replays exactly.
+//
+// It plays in one of two styles that bound a person: skilled (all of the above, the aim
+// exact) and casual (no swaps, and each shot's aim turned by up to kCasualAimError degrees,
+// drawn from the style's own seed so the game's random numbers are not touched).
 class AutoPlayer {
 public:
+    enum class Style { Skilled, Casual };
+    // How far a casual shot's aim strays either way, in degrees.
+    static constexpr float kCasualAimError = 2.5f;
+    struct Model {
+        Style style = Style::Skilled;
+        unsigned long long seed = 0;  // the casual aim's errors follow from it
+    };
+    // "skilled" or "casual"; nothing else.
+    static bool parseStyle(const std::string& name, Style& style);
+    static const char* styleName(Style style);
+
+    AutoPlayer() = default;
+    explicit AutoPlayer(const Model& model) : m_model(model) {}
+    // The angle, in degrees, by which the casual player's shot number `shot` strays.
+    static float casualAimError(unsigned long long seed, int shot);
+
     struct Aim {
         engine::Vec2 touch;   // where the finger goes (design points)
         int row = -1;         // the cell it expects to land in
@@ -60,6 +80,7 @@ private:
     bool swapIfNextIsBetter(MapLayer* board, const engine::Vec2& from, const Aim& readyAim, const Goal& goal);
     void noteMiss(const MapLayer* board);
 
+    Model m_model;
     int m_shots = 0;
     int m_swaps = 0;
     int m_quietFrames = 0;

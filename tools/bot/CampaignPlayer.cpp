@@ -22,8 +22,9 @@ int levelCount() { return UiConfig::getInstance()->getMaxConfigLevel(nullptr); }
 
 }  // namespace
 
-CampaignPlayer::CampaignPlayer(std::function<void(const std::string&)> report, int lastLevel)
-    : m_Report(std::move(report)), m_LastLevel(lastLevel) {}
+CampaignPlayer::CampaignPlayer(std::function<void(const std::string&)> report, int lastLevel,
+                               AutoPlayer::Model player)
+    : m_Report(std::move(report)), m_LastLevel(lastLevel), m_Player(player) {}
 
 void CampaignPlayer::stop(const std::string& why) {
     if (!why.empty()) m_Report("campaign: stopped: " + why);
@@ -65,8 +66,10 @@ void CampaignPlayer::update() {
 
 void CampaignPlayer::playLevel() {
     if (!m_Attempt) {
-        m_Attempt = std::make_unique<LevelAttempt>();
         ++m_Attempts;
+        AutoPlayer::Model player = m_Player;
+        player.seed = m_Player.seed * 1009ULL + static_cast<unsigned long long>(m_Attempts);
+        m_Attempt = std::make_unique<LevelAttempt>(player);
     }
     m_Attempt->update();
     if (!m_Attempt->finished()) return;

@@ -20,8 +20,10 @@ public:
     static constexpr int kIdleFrameCap = 60 * 60;
 
     // Where each attempt's line goes (stdout in the program); a `lastLevel` above 0 ends the
-    // campaign once that level is won.
-    explicit CampaignPlayer(std::function<void(const std::string&)> report, int lastLevel = 0);
+    // campaign once that level is won. A casual player's aim errors follow from `player.seed`
+    // and the attempt's number.
+    explicit CampaignPlayer(std::function<void(const std::string&)> report, int lastLevel = 0,
+                            AutoPlayer::Model player = {});
     // Once a frame, before the engine runs it.
     void update();
     bool finished() const { return m_Finished; }
@@ -39,6 +41,7 @@ private:
 
     std::function<void(const std::string&)> m_Report;
     int m_LastLevel = 0;
+    AutoPlayer::Model m_Player;
     Finger m_Finger;
     std::unique_ptr<LevelAttempt> m_Attempt;
     bool m_Reported = false;

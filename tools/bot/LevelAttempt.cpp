@@ -20,6 +20,8 @@ std::string LevelVerdict::line() const {
 
 LevelAttempt::LevelAttempt() = default;
 
+LevelAttempt::LevelAttempt(const AutoPlayer::Model& player) : m_Player(player) {}
+
 PastimeLayer* LevelAttempt::runningScreen() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     auto* game = running ? dynamic_cast<PastimeScene*>(running->getChildByTag(PastimeScene::kTag)) : nullptr;

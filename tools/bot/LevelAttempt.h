@@ -36,6 +36,7 @@ public:
     static constexpr int kFrameCap = 60 * 60 * 15;
 
     LevelAttempt();
+    explicit LevelAttempt(const AutoPlayer::Model& player);
     // Once a frame, before the engine runs it.
     void update();
     bool finished() const { return m_Finished; }

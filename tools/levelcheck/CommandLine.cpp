@@ -41,12 +41,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
         } else if (arg == "--play") {
             options.play = true;
         } else if (arg == "--seeds" && hasValue) {
-            std::optional<int> seeds = parseLevel(args[++i]);
-            if (!seeds || *seeds > 1000) {
-                error = "--seeds takes a count from 1 to 1000, not " + args[i];
+            // A count (seeds 1 to N) or a range of seeds.
+            const std::string& text = args[++i];
+            std::optional<LevelRange> range = parseLevelRange(text);
+            if (range && text.find('-') == std::string::npos) range->first = 1;
+            if (!range || range->last > 1000) {
+                error = "--seeds takes a count or a range of seeds within 1-1000, not " + text;
                 return std::nullopt;
             }
-            options.seeds = *seeds;
+            options.plan.seeds = {range->first, range->last};
+        } else if (arg == "--player" && hasValue) {
+            if (!AutoPlayer::parseStyle(args[++i], options.plan.style)) {
+                error = "--player is skilled or casual, not " + args[i];
+                return std::nullopt;
+            }
         } else if (arg == "--jobs" && hasValue) {
             std::optional<int> jobs = parseLevel(args[++i]);
             if (!jobs || *jobs > 256) {
@@ -66,7 +74,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
             }
             options.levels = *range;
         } else {
-            error = hasValue || (arg != "--assets" && arg != "--levels" && arg != "--seeds" && arg != "--jobs") ? "unknown argument " + arg
+            error = hasValue || (arg != "--assets" && arg != "--levels" && arg != "--seeds" && arg != "--jobs" && arg != "--player") ? "unknown argument " + arg
                                                                          : arg + " needs a value";
             return std::nullopt;
         }
@@ -75,14 +83,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
 }
 
 const char* usageText() {
-    return "usage: levelcheck [--assets DIR] [--levels N|FIRST-LAST] [--play [--seeds N] [--jobs N]] [--json]\n"
+    return "usage: levelcheck [--assets DIR] [--levels N|FIRST-LAST] [--play [--seeds N|FIRST-LAST] [--player skilled|casual] [--jobs N]] [--json]\n"
            "  Checks every level file against the element tables and the level rules.\n"
            "  --assets DIR   the asset folder (default: the source tree's assets)\n"
            "  --levels       the levels to check (default: 1 to levelCount, or to the last level "
            "file)\n"
            "  --play         also play each level with the built-in player and report its wins,\n"
            "                 scores and shots\n"
-           "  --seeds N      seeds 1 to N per level when playing (default 3)\n"
+           "  --seeds N      seeds 1 to N per level when playing (default 3); FIRST-LAST for a range\n"
+           "  --player STYLE the built-in player's style: skilled (default) or casual\n"
            "  --jobs N       levels played at once, each in its own process (default: one per\n"
            "                 core; the report is the same for any N)\n"
            "  --json         write the report as JSON instead of a table\n"

@@ -14,7 +14,7 @@ struct Options {
     bool json = false;
     bool help = false;
     bool play = false;  // also play each level with the built-in player
-    int seeds = 3;      // seeds 1..seeds per level when playing
+    PlayPlan plan;      // the seeds and the player when playing
     int jobs = 0;       // processes playing at once; 0: one per core
 };
 

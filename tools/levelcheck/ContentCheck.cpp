@@ -8,6 +8,7 @@
 #include "LevelPlay.h"
 #include "LevelRules.h"
 #include "ParallelPlay.h"
+#include "SequenceRules.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 
@@ -43,7 +44,8 @@ void prepareScreen() {
 
 }  // namespace
 
-ContentReport checkContent(const std::string& assetFolder, LevelRange range, int playSeeds, int jobs) {
+ContentReport checkContent(const std::string& assetFolder, LevelRange range, const PlayPlan& plan, int jobs) {
+    const bool playing = plan.play;
     engine::FileUtils::getInstance()->setAssetRoot(assetFolder);
     ContentTables tables = ContentTables::load();
     ContentReport report;
@@ -52,27 +54,34 @@ ContentReport checkContent(const std::string& assetFolder, LevelRange range, int
     report.levelCount = tables.levelCount;
     checkLevelCount(tables, report);
     range = wholeRange(tables, range);
-    if (playSeeds > 0) prepareScreen();
-    const bool parallel = playSeeds > 0 && jobs > 1;
+    if (playing) {
+        prepareScreen();
+        report.casualPlayer = plan.style == AutoPlayer::Style::Casual;
+        report.firstSeed = plan.seeds.first;
+        report.lastSeed = plan.seeds.last;
+    }
+    const bool parallel = playing && jobs > 1;
     std::vector<int> toPlay;
     std::map<int, int> rowsOf;
     for (int level = range.first; level <= range.last; ++level) {
         LevelReport checked = checkLevelFile(level, tables);
         // Only a sound level is played: the game would misread a faulty one.
-        if (playSeeds > 0 && checked.valid()) {
+        if (playing && checked.valid()) {
             if (parallel) {
                 toPlay.push_back(level);
                 rowsOf[level] = checked.rows;
             } else {
-                checked.play = playLevel(level, playSeeds);
+                checked.play = playLevel(level, plan.seeds, plan.style);
             }
             checked.played = true;
         }
         report.levels.push_back(std::move(checked));
     }
+    const std::vector<Fault> sequence = checkSequence(report.levels);
+    report.faults.insert(report.faults.end(), sequence.begin(), sequence.end());
     if (!parallel || toPlay.empty()) return report;
     std::map<int, PlaySummary> played;
-    if (!playLevelsInParallel(toPlay, rowsOf, playSeeds, jobs, played, report.playFailure)) return report;
+    if (!playLevelsInParallel(toPlay, rowsOf, plan.seeds, plan.style, jobs, played, report.playFailure)) return report;
     for (LevelReport& level : report.levels)
         if (level.played) level.play = played[level.level];
     return report;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "AutoPlayer.h"
+#include "LevelPlay.h"
 #include "LevelReport.h"
 
 namespace levelcheck {
@@ -13,10 +15,18 @@ struct LevelRange {
     int last = 0;
 };
 
-// Checks the content under the asset folder: the tables, the level count and each level of
-// the range. Points the engine's asset root at the folder. With `playSeeds` above 0 each
-// valid level is also played by the built-in player once per seed 1..playSeeds, in up to
-// `jobs` processes at once (1: in this one); the report is the same either way.
-ContentReport checkContent(const std::string& assetFolder, LevelRange range, int playSeeds = 0, int jobs = 1);
+// Whether and how the levels are played.
+struct PlayPlan {
+    bool play = false;
+    SeedRange seeds;
+    AutoPlayer::Style style = AutoPlayer::Style::Skilled;
+};
+
+// Checks the content under the asset folder: the tables, the level count, each level of the
+// range and the rules over runs of levels (SequenceRules.h). Points the engine's asset root
+// at the folder. With `plan.play` each valid level is also played by the built-in player in
+// the plan's style once per seed of the plan, in up to `jobs` processes at once (1: in this
+// one); the report is the same either way.
+ContentReport checkContent(const std::string& assetFolder, LevelRange range, const PlayPlan& plan = {}, int jobs = 1);
 
 }  // namespace levelcheck

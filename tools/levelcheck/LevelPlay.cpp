@@ -62,10 +62,13 @@ LevelPlaythrough::LevelPlaythrough() = default;
 
 LevelPlaythrough::~LevelPlaythrough() { engine::Director::getInstance()->end(); }
 
-bool LevelPlaythrough::start(int level, long seed) {
+bool LevelPlaythrough::start(int level, long seed, AutoPlayer::Style style) {
     engine::Director* director = engine::Director::getInstance();
     director->end();
-    m_Attempt = LevelAttempt();
+    AutoPlayer::Model player;
+    player.style = style;
+    player.seed = static_cast<unsigned long long>(seed) * 1009ULL + static_cast<unsigned long long>(level);
+    m_Attempt = LevelAttempt(player);
     m_Seed = seed;
     m_Frame = 0;
     engine::Random48::shared().seed(seed);
@@ -119,20 +122,22 @@ PlayRun LevelPlaythrough::result() const {
 // About 1.5 s for each shot to settle, plus the opening scroll and the closing sequence.
 int frameCapFor(int shots) { return 60 * (40 + 3 * std::max(shots, 1)); }
 
-std::optional<PlayRun> playSeed(int level, long seed) {
+std::optional<PlayRun> playSeed(int level, long seed, AutoPlayer::Style style) {
     LevelPlaythrough play;
-    if (!play.start(level, seed)) return std::nullopt;
+    if (!play.start(level, seed, style)) return std::nullopt;
     return play.playToEnd(frameCapFor(play.screen()->ball_number));
 }
 
-PlaySummary playLevel(int level, int seeds) {
+PlaySummary playLevel(int level, SeedRange seeds, AutoPlayer::Style style) {
     PlaySummary summary;
-    for (long seed = 1; seed <= seeds; ++seed) {
-        std::optional<PlayRun> run = playSeed(level, seed);
+    for (long seed = seeds.first; seed <= seeds.last; ++seed) {
+        std::optional<PlayRun> run = playSeed(level, seed, style);
         if (!run) return {};
         summary.runs.push_back(*run);
     }
     return summary;
 }
+
+PlaySummary playLevel(int level, int seeds) { return playLevel(level, SeedRange{1, seeds}); }
 
 }  // namespace levelcheck

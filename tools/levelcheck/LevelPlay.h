@@ -26,7 +26,8 @@ public:
     ~LevelPlaythrough();
 
     // Seeds the game's random numbers and runs the level's scene; false without a game screen.
-    bool start(int level, long seed);
+    // A casual player's aim errors follow from the seed and the level.
+    bool start(int level, long seed, AutoPlayer::Style style = AutoPlayer::Style::Skilled);
     // One frame: the player looks and acts, then the engine runs the frame.
     void step();
     // Steps until the result dialog opens or `frameCap` frames have run.
@@ -50,9 +51,18 @@ private:
 int frameCapFor(int shots);
 
 // Plays a level once with one seed; nothing when the level cannot be run.
-std::optional<PlayRun> playSeed(int level, long seed);
+std::optional<PlayRun> playSeed(int level, long seed, AutoPlayer::Style style = AutoPlayer::Style::Skilled);
 
-// Plays a level once per seed 1..seeds; an empty summary when the level cannot be run.
+// Seeds first..last of a run over the levels.
+struct SeedRange {
+    long first = 1;
+    long last = 3;
+    int count() const { return static_cast<int>(last - first + 1); }
+};
+
+// Plays a level once per seed of the range; an empty summary when the level cannot be run.
+PlaySummary playLevel(int level, SeedRange seeds, AutoPlayer::Style style = AutoPlayer::Style::Skilled);
+// Seeds 1..seeds, skilled.
 PlaySummary playLevel(int level, int seeds);
 
 }  // namespace levelcheck

@@ -28,6 +28,10 @@ const char* ruleName(Rule rule) {
             return "gem";
         case Rule::LevelCount:
             return "level-count";
+        case Rule::Repetition:
+            return "repetition";
+        case Rule::Motif:
+            return "motif";
         case Rule::Table:
             return "table";
     }

@@ -20,6 +20,8 @@ enum class Rule {
     Gem,         // a covering kind and its covered cells
     LevelCount,  // "levelCount" against the level files
     Table,       // an element table or the UI configuration cannot be read
+    Repetition,  // five levels in a row alike
+    Motif,       // a band of ten that opens without a motif of its own
 };
 
 const char* ruleName(Rule rule);
@@ -78,6 +80,9 @@ struct LevelReport {
     GoalSummary goal;
     int shots = 0;
     int stars[3] = {0, 0, 0};
+    int kinds = 0;                       // kinds the launcher deals
+    std::string specials;                // the special elements on the board, e.g. "air+cloud"
+    std::vector<std::string> motifs;     // the arrangements of Motifs.h the board shows
     std::vector<Fault> faults;
     // The built-in player's attempts, when the levels were played.
     bool played = false;
@@ -90,6 +95,10 @@ struct LevelReport {
 struct ContentReport {
     std::vector<LevelReport> levels;
     std::vector<Fault> faults;
+    // Who played the levels, and with which seeds (when they were played).
+    bool casualPlayer = false;
+    long firstSeed = 0;
+    long lastSeed = 0;
     int levelFiles = 0;
     int levelCount = 0;
     // Set when the levels could not all be played (a playing process crashed); the report

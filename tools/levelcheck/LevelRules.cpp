@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "Motifs.h"
 #include "board/MapLayer.h"
 #include "data/HCSVFile.h"
 #include "engine/platform/FileUtils.h"
@@ -507,6 +508,14 @@ LevelReport checkLevelData(int level, const GuankaData& data, const ContentTable
     report.level = level;
     report.parsed = true;
     LevelScan(data, tables, report).run();
+    report.kinds = static_cast<int>(data.objChances.size());
+    for (const char* name : {"air", "lightning", "rock", "blackhole", "gem"}) {
+        auto found = report.byCategory.find(name);
+        if (found != report.byCategory.end() && found->second > 0)
+            report.specials += (report.specials.empty() ? "" : "+") + std::string(name);
+    }
+    if (report.overlays > 0) report.specials += report.specials.empty() ? "cloud" : "+cloud";
+    report.motifs = motifsOf(data, tables);
     return report;
 }
 

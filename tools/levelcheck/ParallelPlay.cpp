@@ -47,7 +47,7 @@ bool readLine(int fd, std::string& buffer, std::string& line) {
 
 // The child: reads "level seed" a line, plays it and answers with the run (none when the
 // level cannot be run); level 0 ends it.
-[[noreturn]] void childLoop(int commands, int results) {
+[[noreturn]] void childLoop(int commands, int results, AutoPlayer::Style style) {
     std::string buffer;
     std::string line;
     while (readLine(commands, buffer, line)) {
@@ -55,7 +55,7 @@ bool readLine(int fd, std::string& buffer, std::string& line) {
         long seed = 0;
         if (std::sscanf(line.c_str(), "%d %ld", &level, &seed) != 2 || level <= 0) break;
         PlaySummary summary;
-        if (std::optional<PlayRun> run = playSeed(level, seed)) summary.runs.push_back(*run);
+        if (std::optional<PlayRun> run = playSeed(level, seed, style)) summary.runs.push_back(*run);
         if (!writeAll(results, std::to_string(level) + " " + encodeSummary(summary) + "\n")) break;
     }
     // The parent's copies of the engine and the output buffers are not this process's to flush.
@@ -77,7 +77,7 @@ void closeChild(Child& child) {
     child.commands = child.results = -1;
 }
 
-bool startChild(Child& child, std::vector<Child>& others) {
+bool startChild(Child& child, std::vector<Child>& others, AutoPlayer::Style style) {
     int down[2];
     int up[2];
     if (::pipe(down) != 0) return false;
@@ -96,7 +96,7 @@ bool startChild(Child& child, std::vector<Child>& others) {
         for (Child& other : others) closeChild(other);
         ::close(down[1]);
         ::close(up[0]);
-        childLoop(down[0], up[1]);
+        childLoop(down[0], up[1], style);
     }
     ::close(down[0]);
     ::close(up[1]);
@@ -139,8 +139,8 @@ bool decodeSummary(const std::string& line, PlaySummary& summary) {
     return !(in >> rest);
 }
 
-bool playLevelsInParallel(const std::vector<int>& levels, const std::map<int, int>& rowsOf, int seeds,
-                          int jobs, std::map<int, PlaySummary>& out, std::string& error) {
+bool playLevelsInParallel(const std::vector<int>& levels, const std::map<int, int>& rowsOf, SeedRange seeds,
+                          AutoPlayer::Style style, int jobs, std::map<int, PlaySummary>& out, std::string& error) {
     // Each seed of each level is one piece of work; the deepest fields take longest, so they
     // start first and no long level is left for last.
     struct Work {
@@ -149,7 +149,7 @@ bool playLevelsInParallel(const std::vector<int>& levels, const std::map<int, in
     };
     std::vector<Work> queue;
     for (int level : levels)
-        for (long seed = seeds; seed >= 1; --seed) queue.push_back({level, seed});
+        for (long seed = seeds.last; seed >= seeds.first; --seed) queue.push_back({level, seed});
     auto rows = [&](int level) {
         auto it = rowsOf.find(level);
         return it == rowsOf.end() ? 0 : it->second;
@@ -165,7 +165,7 @@ bool playLevelsInParallel(const std::vector<int>& levels, const std::map<int, in
     std::vector<Child> children(static_cast<size_t>(std::clamp(jobs, 1, std::max<int>(1, static_cast<int>(queue.size())))));
     bool ok = true;
     for (Child& child : children) {
-        if (!startChild(child, children)) {
+        if (!startChild(child, children, style)) {
             error = "could not start a process to play levels in";
             ok = false;
             break;
@@ -217,8 +217,8 @@ bool playLevelsInParallel(const std::vector<int>& levels, const std::map<int, in
                 break;
             }
             std::vector<std::optional<PlayRun>>& levelRuns = runs[child.level];
-            levelRuns.resize(static_cast<size_t>(seeds));
-            if (!summary.runs.empty()) levelRuns[static_cast<size_t>(child.seed - 1)] = summary.runs.front();
+            levelRuns.resize(static_cast<size_t>(seeds.count()));
+            if (!summary.runs.empty()) levelRuns[static_cast<size_t>(child.seed - seeds.first)] = summary.runs.front();
             handOut(child);
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "CurveRules.h"
+#include "SequenceRules.h"
 #include "play/PastimeLayer.h"
 
 namespace levelcheck {
@@ -107,18 +108,35 @@ std::string playLine(const LevelReport& level) {
                    f.difficulty, starsText(level).c_str(), runStars(level).c_str(), capped ? "  frame cap reached" : "");
 }
 
+Player playerOf(const ContentReport& report) { return report.casualPlayer ? Player::Casual : Player::Skilled; }
+
 std::string playTable(const ContentReport& report) {
-    std::string text = "played by the built-in player:\n";
+    std::string text = printed("played by the built-in player (%s, seeds %ld-%ld):\n",
+                               report.casualPlayer ? "casual" : "skilled", report.firstSeed, report.lastSeed);
     text += printed("%5s %8s %6s %8s %7s %7s %6s %4s %4s %5s %6s %5s %5s %7s %5s  %-20s %s\n", "level", "wins",
                     "win", "score", "min", "max", "shots", "min", "max", "of", "left", "left", "stars", "spread",
                     "diff", "stars (1/2/3)", "earned");
     for (const LevelReport& level : report.levels)
         if (level.played) text += playLine(level);
-    const std::vector<CurveFault> curve = checkCurve(report.levels);
+    const std::vector<CurveFault> curve = checkCurve(report.levels, playerOf(report));
     text += printed("difficulty curve: %zu broken rule%s\n", curve.size(), curve.size() == 1 ? "" : "s");
     for (const CurveFault& fault : curve)
         text += fault.level > 0 ? printed("  level %d %s: %s\n", fault.level, fault.rule.c_str(), fault.what.c_str())
                                 : printed("  %s: %s\n", fault.rule.c_str(), fault.what.c_str());
+    return text;
+}
+
+// The motifs of the bands: where each first shows, and on how many levels; the repetition
+// rule's faults are among the content's faults.
+std::string motifLines(const ContentReport& report) {
+    std::string text = printed("band motifs (the band opening with each; %d levels in a row alike are a fault):\n", kRepeatRun);
+    text += printed("  %-18s %-8s %6s %7s\n", "motif", "band", "first", "levels");
+    for (const MotifUse& use : motifTable(report.levels)) {
+        const std::string band = use.firstLevel ? printed("%d-%d", (use.firstLevel - 1) / 10 * 10 + 1,
+                                                          (use.firstLevel - 1) / 10 * 10 + 10)
+                                                : std::string("-");
+        text += printed("  %-18s %-8s %6d %7d\n", use.motif.c_str(), band.c_str(), use.firstLevel, use.levels);
+    }
     return text;
 }
 
@@ -226,6 +244,12 @@ void writeLevel(JsonWriter& json, const LevelReport& level) {
     json.StartArray();
     for (int star : level.stars) json.Int(star);
     json.EndArray();
+    writeKey(json, "kinds", level.kinds);
+    writeKey(json, "specials", level.specials);
+    json.Key("motifs");
+    json.StartArray();
+    for (const std::string& m : level.motifs) json.String(m.c_str());
+    json.EndArray();
     writeFaults(json, level.faults);
     if (level.played) writePlay(json, level);
     json.EndObject();
@@ -251,6 +275,7 @@ std::string writeTextReport(const ContentReport& report) {
         text += levelLine(level);
         for (const Fault& fault : level.faults) text += faultLines(fault);
     }
+    text += motifLines(report);
     if (anyPlayed(report)) text += playTable(report);
     return text + summaryLine(report) + "\n";
 }
@@ -265,10 +290,23 @@ std::string writeJsonReport(const ContentReport& report) {
     for (const LevelReport& level : report.levels) writeLevel(json, level);
     json.EndArray();
     writeFaults(json, report.faults);
+    json.Key("motifs");
+    json.StartArray();
+    for (const MotifUse& use : motifTable(report.levels)) {
+        json.StartObject();
+        writeKey(json, "motif", use.motif);
+        writeKey(json, "firstLevel", use.firstLevel);
+        writeKey(json, "levels", use.levels);
+        json.EndObject();
+    }
+    json.EndArray();
     if (anyPlayed(report)) {
+        writeKey(json, "player", std::string(report.casualPlayer ? "casual" : "skilled"));
+        writeKey(json, "firstSeed", static_cast<int>(report.firstSeed));
+        writeKey(json, "lastSeed", static_cast<int>(report.lastSeed));
         json.Key("curve");
         json.StartArray();
-        for (const CurveFault& fault : checkCurve(report.levels)) {
+        for (const CurveFault& fault : checkCurve(report.levels, playerOf(report))) {
             json.StartObject();
             writeKey(json, "level", fault.level);
             writeKey(json, "rule", fault.rule);

@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     }
     const unsigned cores = std::thread::hardware_concurrency();
     const int jobs = options->jobs > 0 ? options->jobs : static_cast<int>(cores > 0 ? cores : 1);
-    ContentReport report = checkContent(options->assets, options->levels, options->play ? options->seeds : 0, jobs);
+    PlayPlan plan = options->plan;
+    plan.play = options->play;
+    ContentReport report = checkContent(options->assets, options->levels, plan, jobs);
     if (!report.playFailure.empty()) {
         std::fprintf(stderr, "levelcheck: %s\n", report.playFailure.c_str());
         return 3;

@@ -12,9 +12,12 @@ edit a level's entry in LEVELS (shape, colours, specials, slack) and run again.
                                     # scores (levelcheck --play --json), then write everything
     python3 tools/levels/make_levels.py --bot-report report.json --levels 61-100
                                     # take only those levels' scores; the rest stay as saved
-    python3 tools/levels/make_levels.py --tune-shots report.json
-                                    # tune the shots to the difficulty curve from the
-                                    # built-in player's play (kept in tuned_shots.json)
+    python3 tools/levels/make_levels.py --bot-report s1-20.json s21-40.json --casual-report c1-20.json
+                                    # thresholds from forty skilled seeds, guarded by the
+                                    # casual player's tuning seeds
+    python3 tools/levels/make_levels.py --tune-shots skilled.json --casual-report casual.json
+                                    # tune the shots to the difficulty curve from both
+                                    # players' play on seeds 1-20 (kept in tuned_shots.json)
 
 The built-in player's scores are kept in tools/levels/bot_scores.json, so a plain run gives
 the same thresholds until the levels are played again; the tuned shots likewise.
@@ -302,7 +305,7 @@ LEVELS = {
     9: short(lambda: S.block(0, 10), ("patches", {"size": 5}),
              goal="tile", colours=3, items=7, new="rock", specials={"rock": 8}, slack=1.35, note="rocks in pairs"),
     10: short(lambda: S.block(0, 1) | S.ring(6, 5.0, 5, 5.3, 1.6) | S.diamond(6, 2, 2.0),
-              ("rings", {"centre": (6, 5)}), goal="cat", colours=4, items=9,
+              ("rings", {"centre": (6, 5)}), goal="cat", colours=4, items=9, spare=4,
               specials={"air": 3, "lightning": 2, "rock": 4}, slack=1.5, note="a ring around a core"),
     11: short(lambda: S.block(0, 1) | S.diamond(6, 5, 5.4), ("patches", {"size": 4, "mirrored": True}),
               goal="tile", colours=3, items=7, new="cloud", specials={"cloud": 12}, tile_shape="core", slack=1.4,
@@ -331,31 +334,65 @@ LEVELS = {
 
 # From level 21 on the parts come from a seeded choice; each entry: rows, colours, slack.
 AUTO = {
-    21: (24, 4, 1.4, "cat"), 22: (26, 4, 1.35, "gem"), 23: (22, 4, 1.55, "tile"), 24: (32, 5, 1.35, "cat"),
+    21: (24, 4, 1.4, "cat"), 22: (26, 4, 1.35, "gem"), 23: (22, 4, 1.55, "tile"), 24: (32, 4, 1.35, "cat"),
     25: (28, 4, 1.4, "gem"), 26: (36, 5, 1.3, "tile"), 27: (24, 4, 1.55, "cat"), 28: (40, 5, 1.3, "gem"),
     29: (34, 5, 1.35, "tile"), 30: (50, 5, 1.25, "cat"), 31: (30, 4, 1.5, "gem"), 32: (44, 5, 1.3, "tile"),
-    33: (38, 5, 1.3, "cat"), 34: (56, 5, 1.25, "gem"), 35: (40, 4, 1.45, "tile"), 36: (60, 5, 1.25, "cat"),
+    33: (38, 4, 1.3, "cat"), 34: (56, 5, 1.25, "gem"), 35: (40, 4, 1.45, "tile"), 36: (60, 5, 1.25, "cat"),
     37: (48, 5, 1.3, "gem"), 38: (64, 5, 1.25, "tile"), 39: (44, 5, 1.4, "cat"), 40: (80, 5, 1.2, "gem"),
-    41: (50, 5, 1.35, "tile"), 42: (70, 6, 1.25, "cat"), 43: (56, 5, 1.3, "gem"), 44: (84, 6, 1.2, "tile"),
-    45: (60, 5, 1.4, "cat"), 46: (90, 6, 1.2, "gem"), 47: (64, 5, 1.3, "tile"), 48: (100, 6, 1.2, "cat"),
-    49: (70, 6, 1.25, "gem"), 50: (120, 6, 1.15, "tile"), 51: (80, 5, 1.35, "cat"), 52: (110, 6, 1.2, "gem"),
-    53: (90, 6, 1.2, "tile"), 54: (130, 6, 1.15, "cat"), 55: (100, 5, 1.3, "gem"), 56: (140, 6, 1.15, "tile"),
-    57: (110, 5, 1.3, "cat"), 58: (160, 6, 1.15, "gem"), 59: (120, 6, 1.2, "tile"), 60: (200, 6, 1.1, "cat"),
+    41: (50, 4, 1.35, "tile"), 42: (70, 5, 1.25, "cat"), 43: (56, 5, 1.3, "gem"), 44: (84, 6, 1.2, "tile"),
+    45: (60, 4, 1.4, "cat"), 46: (90, 6, 1.2, "gem"), 47: (64, 5, 1.3, "tile"), 48: (100, 5, 1.2, "cat"),
+    49: (70, 6, 1.25, "gem"), 50: (120, 6, 1.15, "tile"), 51: (80, 4, 1.35, "cat"), 52: (110, 6, 1.2, "gem"),
+    53: (90, 5, 1.2, "tile"), 54: (130, 5, 1.15, "cat"), 55: (100, 5, 1.3, "gem"), 56: (140, 6, 1.15, "tile"),
+    57: (110, 4, 1.3, "cat"), 58: (160, 6, 1.15, "gem"), 59: (120, 5, 1.2, "tile"), 60: (200, 5, 1.1, "cat"),
     # after each milestone a shorter breather, then longer and tighter fields up to the next
-    61: (70, 5, 1.4, "gem"), 62: (90, 5, 1.35, "tile"), 63: (100, 6, 1.3, "cat"), 64: (110, 6, 1.25, "gem"),
-    65: (80, 5, 1.4, "tile"), 66: (120, 6, 1.25, "cat"), 67: (130, 6, 1.2, "gem"), 68: (100, 6, 1.3, "tile"),
-    69: (140, 6, 1.2, "cat"), 70: (180, 6, 1.15, "gem"),
-    71: (80, 5, 1.4, "tile"), 72: (100, 6, 1.3, "cat"), 73: (110, 6, 1.25, "gem"), 74: (120, 6, 1.25, "tile"),
-    75: (90, 5, 1.55, "cat"), 76: (130, 6, 1.2, "gem"), 77: (140, 6, 1.2, "tile"), 78: (110, 6, 1.3, "cat"),
+    61: (70, 4, 1.4, "gem"), 62: (90, 5, 1.35, "tile"), 63: (100, 5, 1.3, "cat"), 64: (110, 6, 1.25, "gem"),
+    65: (80, 4, 1.4, "tile"), 66: (120, 5, 1.25, "cat"), 67: (130, 6, 1.2, "gem"), 68: (100, 5, 1.3, "tile"),
+    69: (140, 5, 1.2, "cat"), 70: (180, 6, 1.15, "gem"),
+    71: (80, 4, 1.4, "tile"), 72: (100, 5, 1.3, "tile"), 73: (110, 6, 1.25, "gem"), 74: (120, 5, 1.25, "tile"),
+    75: (90, 4, 1.55, "cat"), 76: (130, 6, 1.2, "gem"), 77: (140, 5, 1.2, "tile"), 78: (110, 5, 1.3, "cat"),
     79: (150, 6, 1.2, "gem"), 80: (190, 6, 1.15, "tile"),
-    81: (90, 5, 1.35, "cat"), 82: (110, 6, 1.3, "gem"), 83: (120, 6, 1.25, "tile"), 84: (130, 6, 1.2, "cat"),
-    85: (100, 5, 1.35, "gem"), 86: (140, 6, 1.2, "tile"), 87: (150, 6, 1.15, "cat"), 88: (120, 6, 1.25, "gem"),
-    89: (160, 6, 1.15, "tile"), 90: (200, 6, 1.1, "cat"),
-    91: (100, 5, 1.35, "gem"), 92: (120, 6, 1.25, "tile"), 93: (130, 6, 1.2, "cat"), 94: (140, 6, 1.2, "gem"),
-    95: (110, 5, 1.3, "tile"), 96: (150, 6, 1.15, "cat"), 97: (160, 6, 1.15, "gem"), 98: (130, 6, 1.2, "tile"),
-    99: (170, 6, 1.1, "cat"), 100: (200, 6, 1.1, "gem"),
+    81: (90, 4, 1.35, "tile"), 82: (110, 6, 1.3, "gem"), 83: (120, 5, 1.25, "cat"), 84: (130, 5, 1.2, "cat"),
+    85: (100, 5, 1.35, "gem"), 86: (140, 6, 1.2, "tile"), 87: (150, 5, 1.15, "cat"), 88: (120, 6, 1.25, "gem"),
+    89: (160, 5, 1.15, "tile"), 90: (200, 5, 1.1, "cat"),
+    91: (100, 4, 1.35, "gem"), 92: (120, 6, 1.25, "tile"), 93: (130, 5, 1.2, "cat"), 94: (140, 6, 1.2, "gem"),
+    95: (110, 4, 1.3, "tile"), 96: (150, 5, 1.15, "cat"), 97: (160, 6, 1.15, "gem"), 98: (130, 5, 1.2, "tile"),
+    99: (170, 5, 1.1, "cat"), 100: (200, 6, 1.1, "gem"),
 }
-# Per-level overrides of the AUTO levels (e.g. "spare" cats), set from the bot's play.
+# Each band of ten from level 21 is built around a motif of the existing elements: its first
+# level (the breather after a milestone) shows it alone, without other specials; levels 4, 7
+# and the milestone of the band combine it with the rest, and levels 3, 6 and 9 bring back
+# an earlier band's motif that suits their goal. The checker finds each on the board
+# (tools/levelcheck/Motifs.h); the table of docs/levels.md says what each asks.
+MOTIFS = {3: "caged cats", 4: "gem wall", 5: "lightning ladder", 6: "black-hole gate", 7: "cloud field",
+          8: "air shaft", 9: "narrow tower", 10: "twin columns"}
+# Rows of a motif's part, and the goal it needs (None: any).
+MOTIF_ROWS = {"caged cats": 8, "gem wall": 6, "lightning ladder": 12, "black-hole gate": 11, "cloud field": 6,
+              "air shaft": 8, "narrow tower": 20, "twin columns": 14}
+MOTIF_GOAL = {"caged cats": "cat", "gem wall": "gem"}
+
+
+def motifs_for(n, goal):
+    """The motifs of level n: its band's own on the band's first, fourth and seventh level and
+    its milestone, and an earlier band's on the third, sixth and ninth."""
+    band, place = (n - 1) // 10 + 1, (n - 1) % 10
+    if band not in MOTIFS:
+        return []
+    own = MOTIFS[band]
+    if place in (0, 3, 6, 9):
+        # the gate at the bottom of the 200-row milestone held the skilled player there
+        # until its shots ran out on more than half the seeds
+        if place == 9 and own == "black-hole gate":
+            return []
+        return [own] if MOTIF_GOAL.get(own, goal) == goal else []
+    if place in (2, 5, 8) and band > 3:
+        earlier = [MOTIFS[b] for b in range(3, band) if MOTIF_GOAL.get(MOTIFS[b], goal) == goal]
+        if earlier:
+            return [earlier[(n // 3) % len(earlier)]]
+    return []
+
+
+# Per-level overrides of the AUTO levels (e.g. "spare" cats, goal "items" per part), set
+# from the players' play.
 AUTO_EXTRA = {}
 PART_SHAPES = ["funnel", "pyramid", "hourglass", "diamond", "twins", "strands", "zigzag",
                "plait", "ring", "ladder", "lattice"]
@@ -411,15 +448,23 @@ def scheme_for(rng, cells):
     return ("rings", {"centre": S.round_centre(cells)})
 
 
+# Row 199, the grid's last, holds no bubble: a shot that reaches it has no row to stick to.
+MAX_ROWS = 199
+
+
 def auto_spec(n):
     rows, colours, slack, goal = AUTO[n]
+    rows = min(rows, MAX_ROWS)
     rng = random.Random(7000 + n)
-    parts, used, left = [], 3, rows - 3
+    motifs = motifs_for(n, goal)
+    parts, used, left = [], 3, rows - 3 - sum(MOTIF_ROWS[m] for m in motifs)
     while left > 0:
         h = min(left, rng.choice([8, 10, 12, 14]))
         if left - h < 6:
             h = left
-        name = rng.choice([s for s in PART_SHAPES if not parts or s != parts[-1][0]])
+        # long two-strand parts would read as the last band's twin columns
+        name = rng.choice([s for s in PART_SHAPES if (not parts or s != parts[-1][0])
+                           and not (s == "strands" and h >= 12)])
         parts.append((name, h))
         used += h
         left -= h
@@ -433,9 +478,16 @@ def auto_spec(n):
         # a milestone asks for every special the player has met, together
         specials = {"rock": 3, "cloud": 6, "lightning": 2, "air": 3, "blackhole": 1}
         note = "milestone: " + note
-    items = {"tile": 5, "cat": 8, "gem": 2}[goal]
+    if motifs and (n - 1) % 10 == 0:
+        # the breather shows its motif alone
+        specials = {}
+        note = "breather: " + note
+    if motifs:
+        note = motifs[0] + ", then " + note
+    extra = dict(AUTO_EXTRA.get(n, {}))
+    items = extra.pop("items", {"tile": 5, "cat": 8, "gem": 2}[goal])
     return long_(parts, goal=goal, colours=colours, items=items, specials=specials, slack=slack,
-                 note=note, **AUTO_EXTRA.get(n, {}))
+                 note=note, motifs=motifs, **extra)
 
 
 def spec_for(n):
@@ -445,10 +497,72 @@ def spec_for(n):
 PLACE_ORDER = ["gem", "blackhole", "rock", "lightning", "air", "cat", "cloud"]
 
 
+def motif_cells(name, r0, h):
+    """The cells of a motif's part, rows r0 to r0 + h - 1."""
+    r1 = r0 + h - 1
+    if name == "black-hole gate":
+        # a channel up the middle from the part's third row; its mouth is the last row
+        return {p for p in S.block(r0, r1) if p[0] < r0 + 2 or abs(gx(*p) - 5.0) >= 0.6}
+    if name == "narrow tower":
+        # one or two cells wide for fourteen rows, a chandelier of six rows under it
+        return S.strands(r0, r0 + 13, [5.0], 0.6) | S.block(r0 + 14, r1)
+    if name == "twin columns":
+        return S.strands(r0, r1, [2.0, 8.0], 0.6)
+    return S.block(r0, r1)
+
+
+def motif_scheme(name):
+    if name in ("twin columns", "narrow tower"):
+        return ("patches", {"size": 3, "mirrored": True})
+    return ("patches", {"size": 4, "mirrored": True})
+
+
+def apply_motif(field, name, part, goal, items):
+    """Places what makes the motif in its part, once the part's cells stand."""
+    r0, r1 = part
+    if name == "caged cats":
+        cats = field.place_cats(part, max(4, items))
+        for p in cats:
+            # rocks on three sides, the open side away from the other cats
+            ring = sorted((q for q in around(*p) if field.plain(q)), key=lambda q: (-q[0], q))
+            field.set_key(ring[:3], "rock")
+    elif name == "gem wall":
+        r = r0 + 2 if (r0 + 2) % 2 == 0 else r0 + 3
+        for c in (2, 5, 8):
+            p = (r, c)
+            if all(field.plain(q) for q in [p] + around(*p)):
+                colour = COLOUR_NUMBER[field.rng.choice(field.palette)]
+                field.cells[p].update(key="gem", I=0, C=colour)
+                for q in around(*p):
+                    field.cells[q].update(key="gem", I=1, C=colour)
+                field.gems.append(p)
+    elif name == "lightning ladder":
+        for i, r in enumerate(range(r0 + 1, r0 + 11, 2)):
+            row = sorted(c for (rr, c) in field.cells if rr == r and field.plain((rr, c)))
+            if row:
+                field.set_key([(r, row[0] if i % 2 == 0 else row[-1])], "lightning")
+    elif name == "black-hole gate":
+        mouth = r1 if r1 % 2 == 0 else r1 - 1
+        field.set_key([(mouth, 4), (mouth, 6)], "blackhole")
+    elif name == "cloud field":
+        for p in field.cells:
+            if r0 + 1 <= p[0] <= r0 + 4 and field.plain(p):
+                field.cells[p]["F"] = "cloud"
+    elif name == "air shaft":
+        field.set_key([(r, 5 if r % 2 == 0 else 4) for r in range(r0, r1 + 1) if field.plain((r, 5 if r % 2 == 0 else 4))],
+                      "air")
+    elif name == "twin columns":
+        # each row the mirror of itself, colours included
+        for p in sorted(field.cells):
+            if r0 <= p[0] <= r1 and gx(*p) < 5.0 and mirror(*p) in field.cells:
+                field.cells[mirror(*p)].update(field.cells[p])
+
+
 def build(n):
     spec = spec_for(n)
     rng = random.Random(1000 + n)
     field = Field(n, rng, spec["colours"], spec["goal"] == "cat")
+    motif_parts = []
     if spec["kind"] == "short":
         field.add_part(spec["shape"](), spec["scheme"])
     else:
@@ -459,14 +573,28 @@ def build(n):
             cells = part_shape(name, r0, h, rng)
             field.add_part(cells, scheme_for(rng, cells))
             r0 += h
+        # the motifs come last: the deepest rows are the first the player meets
+        for name in spec.get("motifs", []):
+            h = MOTIF_ROWS[name]
+            field.add_part(motif_cells(name, r0, h), motif_scheme(name))
+            motif_parts.append((name, field.parts[-1]))
+            r0 += h
     field.hang()
     parts = field.parts if spec["kind"] == "long" else [(0, field.rows() - 1)]
     if spec["kind"] == "long":
         parts = parts[1:]  # the canopy stays plain
-    specials = dict(spec.get("specials", {}))
     goal, items = spec["goal"], spec["items"]
+    for name, part in motif_parts:
+        apply_motif(field, name, part, goal, items)
+    # a motif's part holds the motif and, where it has room, the goal; nothing else
+    plain_parts = [p for p in parts if p not in [mp for _, mp in motif_parts]]
+    open_motifs = [mp for name, mp in motif_parts if name not in ("caged cats", "twin columns", "gem wall")]
+    # no cats by a gate that eats shots or under a tower whose fall would take them
+    cat_motifs = [mp for name, mp in motif_parts if name not in ("caged cats", "twin columns", "gem wall",
+                                                                  "black-hole gate", "narrow tower")]
+    specials = dict(spec.get("specials", {}))
     for kind in PLACE_ORDER:
-        for part in parts:
+        for part in plain_parts + (open_motifs if kind == "gem" else cat_motifs if kind == "cat" else []):
             if kind == "gem" and goal == "gem":
                 field.place_gems(part, items)
             elif kind == "cat" and goal == "cat":
@@ -475,7 +603,7 @@ def build(n):
                 getattr(field, "place_" + {"blackhole": "blackholes", "rock": "rocks", "air": "air",
                                            "lightning": "lightning", "cloud": "clouds"}[kind])(part, specials[kind])
     if goal == "tile":
-        for part in parts:
+        for part in plain_parts + open_motifs:
             field.place_tiles(part, items, spec.get("tile_shape", "cluster"))
     return spec, field
 
@@ -551,6 +679,28 @@ def percentile(values, p):
     return v[low] + (v[high] - v[low]) * (at - low)
 
 
+def stars_from_two_players(wins, casual, estimate):
+    """Star thresholds from the skilled player's winning scores (40 seeds) and the casual
+    player's (its tuning seeds): star 1 at 60 % of the skilled 10th percentile; star 2 at
+    the skilled median, raised to the casual 60th percentile so that most casual wins earn
+    one star; star 3 at the skilled 85th percentile (3 stars on about one skilled win in
+    seven), raised to the casual 97th percentile, so a casual 3-star win stays rare also
+    where the casual player scores as high as the skilled one. Rounded down to 100 (500 from 30,000) and strictly rising.
+    Without a skilled win the design estimate stays."""
+    if not wins:
+        return estimate
+    raw = [0.6 * percentile(wins, 0.1), percentile(wins, 0.5), percentile(wins, 0.85)]
+    if casual:
+        raw[1] = max(raw[1], percentile(casual, 0.6))
+        raw[2] = max(raw[2], percentile(casual, 0.97))
+    raw[2] = max(raw[2], 1.05 * raw[1])
+    step = 500 if raw[2] > 30000 else 100
+    stars = [max(step, int(x // step) * step) for x in raw]
+    for i in (1, 2):
+        stars[i] = max(stars[i], stars[i - 1] + step)
+    return stars
+
+
 def stars_from_play(wins, estimate):
     """Star thresholds from the built-in player's winning scores, when it won at all:
     star 1 at 60 % of their 10th percentile (any fair win earns it), star 2 at their median,
@@ -582,6 +732,11 @@ def load_bot_scores():
     return {n: v["wins"] for n, v in load_bot_play().items()}
 
 
+def load_casual_wins():
+    """{level: [the casual player's winning scores]}, for the levels that have them."""
+    return {n: v["casualWins"] for n, v in load_bot_play().items() if "casualWins" in v}
+
+
 def measured(n, data):
     """Win rate, mean shots left on a win and difficulty of the saved play, as the store would
     judge it (the goal met at or above the first star); None when the level was not played."""
@@ -595,11 +750,36 @@ def measured(n, data):
     return len(left), seeds, mean_left, difficulty(len(left), seeds, mean_left / shots)
 
 
-def save_bot_scores(report_path, only=None):
-    """Keeps every run's score of a levelcheck --play --json report, won or lost; with
-    `only` (first, last) just those levels' scores are replaced, the rest stay as saved."""
-    with open(report_path) as f:
-        report = json.load(f)
+def merged_report(paths):
+    """Several levelcheck --play --json reports of one player (other seeds) as one: each
+    level's runs put together."""
+    merged = None
+    for path in paths:
+        with open(path) as f:
+            report = json.load(f)
+        if merged is None:
+            merged = report
+            continue
+        by_level = {l["level"]: l for l in report["levels"]}
+        for level in merged["levels"]:
+            other = by_level.get(level["level"], {}).get("play")
+            if "play" in level and other:
+                level["play"]["runs"] += other["runs"]
+    return merged
+
+
+def save_bot_scores(report_paths, only=None, casual_path=None):
+    """Keeps every run's score of levelcheck --play --json reports of the skilled player
+    (several seed ranges are put together), won or lost, and the casual player's winning
+    scores of `casual_path`; with `only` (first, last) just those levels' scores are
+    replaced, the rest stay as saved."""
+    report = merged_report(report_paths)
+    casual = {}
+    if casual_path:
+        with open(casual_path) as f:
+            for level in json.load(f)["levels"]:
+                runs = level.get("play", {}).get("runs", [])
+                casual[str(level["level"])] = [r["score"] for r in runs if r["won"]]
     levels = {}
     source = None
     if only and os.path.exists(BOT_SCORES):
@@ -622,8 +802,10 @@ def save_bot_scores(report_path, only=None):
             "winShots": [r["shots"] for r, m in zip(runs, met) if m],
             "shots": [r["shots"] for r in runs],
         }
+        if str(level["level"]) in casual:
+            levels[str(level["level"])]["casualWins"] = casual[str(level["level"])]
     with open(BOT_SCORES, "w") as f:
-        made = "levelcheck --play --seeds %d --json" % seeds
+        made = "levelcheck --play --seeds %d --json" % seeds + (" with the casual player's wins" if casual else "")
         if only:
             base = source.split("; others: ")[-1] if source else None
             made = "levels %d-%d: %s" % (only[0], only[1], made) + ("; others: " + base if base else "")
@@ -633,6 +815,7 @@ def save_bot_scores(report_path, only=None):
 
 
 BOT_WINS = {}
+CASUAL_WINS = {}
 BOT_PLAY = {}
 SHOTS = {}
 
@@ -689,6 +872,109 @@ def tune_shots(level, rules_broken):
     return best[1] if best else None
 
 
+# What the tuning seeds must show, so that seeds never tuned on still keep the rules: the
+# judged floors are 6 of 10 skilled wins and 3 of 10 casual ones (6 on levels 1-10); the
+# margin above them is about two standard deviations of a ten-seed win count.
+TUNE_SKILLED_WINS = 0.8
+TUNE_CASUAL_WINS = 0.55
+TUNE_CASUAL_TEACHING_WINS = 0.8
+
+
+def tune_two_players(skilled, casual, casual_cap=None, floor=None, skilled_cap=None):
+    """Shots for a level from both players' play on the tuning seeds: the number nearest the
+    curve's target difficulty (for the skilled player) at which the skilled player meets the
+    goal with a shot to spare on TUNE_SKILLED_WINS of the seeds and the casual one on
+    TUNE_CASUAL_WINS (TUNE_CASUAL_TEACHING_WINS on levels 1-10), the skilled player does
+    not win every seed with over 47 % of its shots left, and (on the level after a
+    milestone) the casual and skilled difficulties stay under `casual_cap` and
+    `skilled_cap`. Levels 1-20 keep their shots
+    unless they break one of these; then they move as little as the rules allow, and when
+    no number keeps them they get just enough for every seed that met the goal. A later
+    level that no number within reach keeps gets 15 % more shots, at least 4 (30 % when under
+    half the wins it needs): the seeds that fell short may meet the goal with them. None
+    keeps the level's shots."""
+    n, present = skilled["level"], skilled["shots"]
+    sk, ca = goal_met_shots(skilled), goal_met_shots(casual)
+    if not sk or not ca:
+        return None
+    casual_need = TUNE_CASUAL_TEACHING_WINS if n <= TEACHING_LEVELS else TUNE_CASUAL_WINS
+
+    def keeps(shots):
+        won = [x for x in sk if x is not None and x + 1 <= shots]
+        casual_won = [x for x in ca if x is not None and x + 1 <= shots]
+        if len(won) < TUNE_SKILLED_WINS * len(sk) or len(casual_won) < casual_need * len(ca):
+            return None
+        left = sum(shots - x for x in won) / len(won) / shots
+        if len(won) == len(sk) and left > 0.47 and n > TEACHING_LEVELS:
+            return None
+        if skilled_cap is not None and difficulty(len(won), len(sk), left) > skilled_cap:
+            return None
+        if casual_cap is not None:
+            casual_left = sum(shots - x for x in casual_won) / len(casual_won) / shots
+            if difficulty(len(casual_won), len(ca), casual_left) > casual_cap:
+                return None
+        return difficulty(len(won), len(sk), left)
+
+    fixed = n <= 20
+    if fixed and keeps(present) is not None:
+        return None
+    best = None
+    for shots in range(MIN_TUNED_SHOTS, math.ceil(1.6 * present) + 1):
+        d = keeps(shots)
+        if d is None:
+            continue
+        # a fixed level moves as little as it can; the others go to the curve
+        gap = abs(shots - present) if fixed else abs(d - target_difficulty(n))
+        if best is None or gap < best[0] - 1e-9:
+            best = (gap, shots)
+    if best is None:
+        met = [x for x in sk + ca if x is not None]
+        if fixed:
+            # what the seeds that met the goal needed, never under the level's own design
+            # (`floor`); more would not win the others
+            enough = max(max(met) + 1 if met else present, floor or present)
+            return enough if enough != present else None
+        far = (sum(1 for x in sk if x is not None) < TUNE_SKILLED_WINS / 2 * len(sk)
+               or sum(1 for x in ca if x is not None) < casual_need / 2 * len(ca))
+        return present + max(4, math.ceil((0.3 if far else 0.15) * present))
+    return best[1] if best[1] != present else None
+
+
+# The level after a milestone keeps its casual difficulty this far under the milestone's:
+# about one standard deviation of the difference of two levels over twenty casual seeds.
+CASUAL_DIP = 6.0
+# The same for the skilled player, whose spread over twenty seeds is a little smaller.
+SKILLED_DIP = 5.0
+
+
+def save_tuned_two_players(skilled_path, casual_path):
+    """Tunes every played level's shots from a skilled and a casual levelcheck --play --json
+    report over the same (tuning) seeds."""
+    with open(skilled_path) as f:
+        skilled = json.load(f)
+    by_level = {l["level"]: l for l in skilled["levels"] if "play" in l}
+    with open(casual_path) as f:
+        casual = {l["level"]: l for l in json.load(f)["levels"] if "play" in l}
+    tuned = load_tuned_shots()
+    for level in skilled["levels"]:
+        n = level["level"]
+        if "play" not in level or n not in casual:
+            continue
+        cap = skilled_cap = None
+        if n % 10 == 1 and n - 1 in casual:
+            cap = casual[n - 1]["play"]["difficulty"] - CASUAL_DIP
+            skilled_cap = by_level[n - 1]["play"]["difficulty"] - SKILLED_DIP if n - 1 in by_level else None
+        # a teaching level never goes under the shots it was designed with
+        floor = plan_numbers(*build(n), n)[1] if n <= TEACHING_LEVELS else None
+        shots = tune_two_players(level, casual[n], cap, floor, skilled_cap)
+        if shots is not None:
+            tuned[level["level"]] = shots
+    with open(TUNED_SHOTS, "w") as f:
+        json.dump({"source": "make_levels.py --tune-shots from levelcheck --play --seeds 1-20 --json, both players",
+                   "shots": {str(k): v for k, v in sorted(tuned.items())}}, f, indent=1)
+        f.write("\n")
+
+
 def load_tuned_shots():
     if not os.path.exists(TUNED_SHOTS):
         return {}
@@ -723,7 +1009,10 @@ def save_tuned_shots(report_path):
 def level_json(n, spec, field):
     need, shots, stars = plan_numbers(spec, field, n)
     shots = SHOTS.get(n, shots)
-    stars = stars_from_play(BOT_WINS.get(n, []), stars)
+    if n in CASUAL_WINS:
+        stars = stars_from_two_players(BOT_WINS.get(n, []), CASUAL_WINS[n], stars)
+    else:
+        stars = stars_from_play(BOT_WINS.get(n, []), stars)
     bubbles = [dict(key=b["key"], x=r, y=c, T=0, I=b["I"], C=b["C"], F=b["F"])
                for (r, c), b in sorted(field.cells.items())]
     kinds = [k for k in PALETTE if field.count(k)] + (["cat"] if field.count("cat") else [])
@@ -843,7 +1132,11 @@ def write_doc_table(table):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--print", type=int, dest="show", help="print one level's field and stop")
-    ap.add_argument("--bot-report", help="a levelcheck --play --json report to take the star thresholds from")
+    ap.add_argument("--bot-report", nargs="+",
+                    help="levelcheck --play --json reports of the skilled player (other seeds each) to take the "
+                         "star thresholds from")
+    ap.add_argument("--casual-report", help="with --bot-report: the casual player's report on the tuning seeds; "
+                                            "with --tune-shots: the casual player's report on the same seeds")
     ap.add_argument("--levels", help="with --bot-report: take only levels FIRST-LAST from the report")
     ap.add_argument("--tune-shots", help="a levelcheck --play --json report to tune the shots from")
     args = ap.parse_args()
@@ -852,10 +1145,14 @@ def main():
         first, _, last = args.levels.partition("-")
         only = (int(first), int(last or first))
     if args.bot_report:
-        save_bot_scores(args.bot_report, only)
+        save_bot_scores(args.bot_report, only, args.casual_report)
     if args.tune_shots:
-        save_tuned_shots(args.tune_shots)
+        if args.casual_report:
+            save_tuned_two_players(args.tune_shots, args.casual_report)
+        else:
+            save_tuned_shots(args.tune_shots)
     BOT_WINS.update(load_bot_scores())
+    CASUAL_WINS.update(load_casual_wins())
     BOT_PLAY.update(load_bot_play())
     SHOTS.update(load_tuned_shots())
     if args.show:

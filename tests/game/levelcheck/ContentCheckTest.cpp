@@ -161,6 +161,25 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesStrayOnes) {
     EXPECT_FALSE(parseOptions({"--jobs"}, "/d", error));
 }
 
+TEST(CommandLineTest, SeedsAreACountOrARangeAndThePlayerAStyle) {
+    std::string error;
+    const PlayPlan count = parseOptions({"--seeds", "10"}, "/d", error)->plan;
+    EXPECT_EQ(count.seeds.first, 1);
+    EXPECT_EQ(count.seeds.last, 10);
+    const PlayPlan range = parseOptions({"--seeds", "21-40", "--player", "casual"}, "/d", error)->plan;
+    EXPECT_EQ(range.seeds.first, 21);
+    EXPECT_EQ(range.seeds.last, 40);
+    EXPECT_EQ(range.seeds.count(), 20);
+    EXPECT_EQ(range.style, AutoPlayer::Style::Casual);
+    EXPECT_EQ(parseOptions({}, "/d", error)->plan.style, AutoPlayer::Style::Skilled);
+    EXPECT_FALSE(parseOptions({"--seeds", "40-21"}, "/d", error));
+    EXPECT_FALSE(parseOptions({"--seeds", "990-1001"}, "/d", error));
+    EXPECT_FALSE(parseOptions({"--player", "expert"}, "/d", error));
+    EXPECT_NE(error.find("skilled or casual"), std::string::npos);
+    EXPECT_FALSE(parseOptions({"--player"}, "/d", error));
+    EXPECT_NE(error.find("needs a value"), std::string::npos);
+}
+
 TEST(ParallelPlayTest, SummaryLinesRoundTripAndRefuseGarbage) {
     PlaySummary summary;
     summary.runs.push_back({1, true, false, 123456, 40, 3, 3, 5000});
