@@ -479,11 +479,12 @@ async function boxOf(page, name) {
   const [left, top, right, bottom] = text.split(' ').map(Number);
   return { left, top, right, bottom };
 }
-async function insideSafeArea(page, where, names) {
+async function insideSafeArea(page, where, names, insets = notch, viewport = phone) {
   const outside = [];
   for (const name of names) {
     const b = await boxOf(page, name);
-    if (!b || b.top < notch.top - 0.5 || b.bottom > phone.height - notch.bottom + 0.5 || b.left < -0.5 || b.right > phone.width + 0.5)
+    if (!b || b.top < insets.top - 0.5 || b.bottom > viewport.height - insets.bottom + 0.5 || b.left < insets.left - 0.5
+      || b.right > viewport.width - insets.right + 0.5)
       outside.push(`${name} ${b ? [b.left, b.top, b.right, b.bottom].join(',') : 'not shown'}`);
   }
   check(outside.length === 0, `notch: ${where}: ${names.join(', ')} lie inside the safe rectangle (${outside.join('; ')})`);
@@ -528,6 +529,23 @@ async function safeAreas() {
   await insideSafeArea(page, 'pause dialog', ['paused_panel', 'CheckBox_music', 'CheckBox_sound']);
   await notchShot(page, 'dialog');
   await page.close();
+  // The phone turned on the welcome page: the notch moves to a side, the home bar stays below.
+  const turned = { top: 0, bottom: 21, left: 47, right: 47 };
+  const wide = await browser.newPage();
+  await wide.setViewport(phone3);
+  wide.on('console', (m) => log.push(m.text()));
+  const wideCdp = await wide.createCDPSession();
+  await wideCdp.send('Emulation.setSafeAreaInsetsOverride', { insets: notch });
+  await wide.goto(base + 'index.html', { waitUntil: 'load' });
+  await started(wide);
+  await waitPage(wide, 'welcome');
+  await wideCdp.send('Emulation.setSafeAreaInsetsOverride', { insets: turned });
+  await wide.setViewport(phone3Landscape);
+  await sleep(2000);
+  check(await waitPage(wide, 'welcome'), 'notch: the welcome page shows after turning the phone');
+  await insideSafeArea(wide, 'welcome page turned', ['btn_play', 'CheckBox_sound', 'CheckBox_music', 'btn_like', 'btn_share'], turned, phone3Landscape);
+  await notchShot(wide, 'welcome-landscape');
+  await wide.close();
 }
 
 // After a first visit the service worker keeps the build (in a cache named by its content
