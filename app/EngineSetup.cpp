@@ -18,7 +18,9 @@ void configureEngine(const CommandLine& cl) {
     if (cl.playLinkGiven) GuestPlay::prepare(cl.playLink);
     Random48::shared().seed(static_cast<long>(cl.seed));
     Director* director = Director::getInstance();
-    director->setFrameSize(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight)));
+    // The game lays out inside a phone's notch and home bar (the page hands them in; none
+    // natively).
+    director->setFrameSize(director->getSafeInsets().inside(Size(static_cast<float>(cl.screenWidth), static_cast<float>(cl.screenHeight))));
     director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
     // The policy follows the frame's shape, for a level played directly as well; the renderer
     // is sized after it.

@@ -125,23 +125,44 @@ double canvasDensity() {
     return cssWidth > 0.0 && pixelWidth > 0 ? pixelWidth / cssWidth : 1.0;
 }
 
-// Where on the canvas (CSS pixels, y down) a node sits: "x y", or "" when it has none.
-const char* canvasPoint(Node* node) {
-    g_answer.clear();
-    if (!node || !g_run || !g_run->window) return g_answer.c_str();
-    const Vec2 design = node->convertToWorldSpace(node->getAnchorPointInPoints());
+// A design point on the canvas, in CSS pixels (y down); false when the window has no mapping.
+bool cssPoint(const Vec2& design, float& x, float& y) {
+    if (!g_run || !g_run->window) return false;
     // windowToDesign is affine: three points of it give its inverse.
     const Vec2 o = g_run->window->windowToDesign(Vec2(0, 0));
     const Vec2 ex = g_run->window->windowToDesign(Vec2(1, 0)) - o;
     const Vec2 ey = g_run->window->windowToDesign(Vec2(0, 1)) - o;
     const float det = ex.x * ey.y - ex.y * ey.x;
-    if (det == 0.0f) return g_answer.c_str();
+    if (det == 0.0f) return false;
     const Vec2 d = design - o;
-    const float wx = (d.x * ey.y - d.y * ey.x) / det;
-    const float wy = (ex.x * d.y - ex.y * d.x) / det;
-    const double density = canvasDensity();
+    const auto density = static_cast<float>(canvasDensity());
+    x = (d.x * ey.y - d.y * ey.x) / det / density;
+    y = (ex.x * d.y - ex.y * d.x) / det / density;
+    return true;
+}
+
+// Where on the canvas (CSS pixels, y down) a node sits: "x y", or "" when it has none.
+const char* canvasPoint(Node* node) {
+    g_answer.clear();
+    float x = 0, y = 0;
+    if (!node || !cssPoint(node->convertToWorldSpace(node->getAnchorPointInPoints()), x, y)) return g_answer.c_str();
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f %.1f", wx / density, wy / density);
+    std::snprintf(text, sizeof text, "%.1f %.1f", x, y);
+    g_answer = text;
+    return g_answer.c_str();
+}
+
+// The box a node covers on the canvas (CSS pixels): "left top right bottom", or "".
+const char* canvasBox(Node* node) {
+    g_answer.clear();
+    if (!node) return g_answer.c_str();
+    const Size size = node->getContentSize();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!cssPoint(node->convertToWorldSpace(Vec2(0, 0)), x0, y0) ||
+        !cssPoint(node->convertToWorldSpace(Vec2(size.width, size.height)), x1, y1))
+        return g_answer.c_str();
+    char text[96];
+    std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
     g_answer = text;
     return g_answer.c_str();
 }
@@ -170,6 +191,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_widget(const char* name) {
     return canvasPoint(widget && widget->isVisibleInTree() ? widget : nullptr);
 }
 
+// The box the visible UI widget of this name covers, for the browser test's safe-area check.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_widget_box(const char* name) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    Node* widget = scene && name ? ui::Helper::seekWidgetByName(scene, name) : nullptr;
+    return canvasBox(widget && widget->isVisibleInTree() ? widget : nullptr);
+}
+
 // The state dump (docs/cli.md), for the browser test.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_state() {
     g_answer = StateDump::toJson();
@@ -180,9 +208,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_state() {
 extern "C" EMSCRIPTEN_KEEPALIVE int bj_web_unlocked() { return UserData::sharedUserData()->GetUnlockLevel(); }
 
 // The page's canvas took a new size in device pixels (a resize, a rotation, a density
-// change): the window follows it, and the running screen is laid out again for it.
-extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_resize(int widthPixels, int heightPixels) {
-    if (g_run && g_run->window) g_run->window->resize(widthPixels, heightPixels);
+// change), or the notch and home bar moved (a rotation): the window follows, and the running
+// screen is laid out again inside the safe area.
+extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_resize(int widthPixels, int heightPixels, int left, int top, int right,
+                                                   int bottom) {
+    if (!g_run || !g_run->window) return;
+    Director::getInstance()->setSafeInsets(SafeInsets{static_cast<float>(left), static_cast<float>(top),
+                                                      static_cast<float>(right), static_cast<float>(bottom)});
+    const SdlRenderer* output = g_run->window->getRenderer();
+    // Only a new size brings SDL's resize event; new insets alone are taken here.
+    if (output->getOutputWidth() == widthPixels && output->getOutputHeight() == heightPixels)
+        g_run->window->followWindowSize();
+    else
+        g_run->window->resize(widthPixels, heightPixels);
+}
+
+// A tap the page kept while the rest of the game was loading (canvas pixels): a press and
+// a release of the left button, through the window's one mapping of points, as SDL's own.
+extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_tap(int x, int y) {
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.button.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
 }
 
 // The tab was hidden (or the page put in the back-forward cache) or shown again: the
@@ -217,15 +270,21 @@ int main(int argc, char** argv) {
         UserDefault::setCommitListener(syncSaves);
     }
     // The page asks for WebGL where the browser has it, software drawing otherwise.
+    Director* director = Director::getInstance();
     const char* driver = std::getenv("BJ_WEB_RENDERER");
     const std::string asked = driver && *driver ? driver : "opengles2";
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, asked.c_str());
+    // The notch and home bar (env(safe-area-inset-*) in device pixels, "left,top,right,bottom").
+    if (const char* insets = std::getenv("BJ_WEB_INSETS")) {
+        SafeInsets safe;
+        if (std::sscanf(insets, "%f,%f,%f,%f", &safe.left, &safe.top, &safe.right, &safe.bottom) == 4)
+            director->setSafeInsets(safe);
+    }
     configureEngine(cl);
     if (cl.level > 0) {
         const std::string refused = levelLaunchRefusal(cl.level);
         if (!refused.empty()) return refuse(refused);
     }
-    Director* director = Director::getInstance();
 
     run->window = SdlWindow::open("Bubble Jars", cl.screenWidth, cl.screenHeight);
     if (!run->window) {

@@ -37,6 +37,7 @@ void Director::runWithScene(Scene* scene) {
     scene->retain();
     m_runningScene = scene;
     applyTouchArea();
+    showUnderInsets(scene);
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -59,6 +60,7 @@ void Director::applyPendingScene() {
     Scene* old = m_runningScene;
     m_runningScene = next;
     applyTouchArea();
+    showUnderInsets(next);
     if (old) {
         old->onExit();
         old->cleanup();
@@ -176,7 +178,13 @@ void Director::requestFrameSize(const Size& frame) {
 }
 
 void Director::keepLayoutFor(const Size& frame) {
-    if (m_runningScene) m_runningScene->showArea(m_shape.areaAround(frame));
+    if (m_runningScene) m_runningScene->showArea(m_safeInsets.around(m_shape.areaAround(frame), frame));
+}
+
+void Director::showUnderInsets(Scene* scene) const {
+    if (m_safeInsets.none()) return;
+    const Size& visible = m_shape.visible();
+    scene->showArea(m_safeInsets.around(Rect(0, 0, visible.width, visible.height), m_frameSize));
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {

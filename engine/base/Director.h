@@ -64,6 +64,11 @@ public:
     // The running scene keeps the layout of the current shape and is shown, without bars, in
     // the area of the frame's shape around its play column (ScreenShape::areaAround).
     void keepLayoutFor(const Size& frame);
+    // A phone's notch and home bar, in window pixels: the frame is the window less these
+    // (the host subtracts them, SafeInsets::inside), and every scene is shown over the whole
+    // window, its backdrops and screen-wide colour layers reaching under them. None natively.
+    void setSafeInsets(const SafeInsets& windowPixels) { m_safeInsets = windowPixels; }
+    const SafeInsets& getSafeInsets() const { return m_safeInsets; }
     const Size& getFrameSize() const { return m_frameSize; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return m_designSize; }
@@ -106,6 +111,8 @@ private:
     void updateVisibleSize();
     // The touch area follows the running scene: the play area, or the whole frame.
     void applyTouchArea();
+    // A new scene is shown over the whole window when the frame is inside safe insets.
+    void showUnderInsets(Scene* scene) const;
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
@@ -126,6 +133,7 @@ private:
     Size m_visibleSize{720, 1280};
     ResolutionPolicy m_policy = ResolutionPolicy::FixedWidth;
     ScreenShape m_shape;
+    SafeInsets m_safeInsets;
     ShapeListener m_shapeListener;
     ShapeListener m_frameRequestListener;
     float m_scaleX = 1.0f;

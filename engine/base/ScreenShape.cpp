@@ -7,6 +7,19 @@
 
 namespace engine {
 
+Size SafeInsets::inside(const Size& window) const {
+    return Size(std::max(1.0f, window.width - std::max(0.0f, left) - std::max(0.0f, right)),
+                std::max(1.0f, window.height - std::max(0.0f, top) - std::max(0.0f, bottom)));
+}
+
+Rect SafeInsets::around(const Rect& area, const Size& safeFrame) const {
+    if (none() || safeFrame.width <= 0 || safeFrame.height <= 0) return area;
+    const float perPixelX = area.size.width / safeFrame.width, perPixelY = area.size.height / safeFrame.height;
+    const float l = std::max(0.0f, left) * perPixelX, r = std::max(0.0f, right) * perPixelX;
+    const float t = std::max(0.0f, top) * perPixelY, b = std::max(0.0f, bottom) * perPixelY;
+    return Rect(area.origin.x - l, area.origin.y - b, area.size.width + l + r, area.size.height + t + b);
+}
+
 ResolutionPolicy ScreenShape::policyFor(const Size& frame) {
     if (frame.width <= 0 || frame.height <= 0) return ResolutionPolicy::FixedWidth;
     return frame.height / frame.width > kTallRatio ? ResolutionPolicy::FixedWidth : ResolutionPolicy::FixedHeight;

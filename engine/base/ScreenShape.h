@@ -8,6 +8,18 @@ class Node;
 
 enum class ResolutionPolicy { FixedWidth, FixedHeight, ExactFit };
 
+// What a phone's notch, rounded corners and home bar cover at each edge of the window, in
+// frame pixels. The game lays out in the window less these; its backdrops reach under them.
+struct SafeInsets {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    bool none() const { return left <= 0.0f && top <= 0.0f && right <= 0.0f && bottom <= 0.0f; }
+    // The safe frame of a window of this size (at least one pixel each way).
+    Size inside(const Size& window) const;
+    // An area laid out for a frame of safeFrame pixels, widened by the insets at its scale:
+    // the whole window's area around it.
+    Rect around(const Rect& area, const Size& safeFrame) const;
+};
+
 // The screen's shape, worked out once from the frame (window or surface) size and the
 // portrait design size: the visible size the policy gives, and the play area, the design
 // column every screen lays its content in. Tall frames (height / width above the tall

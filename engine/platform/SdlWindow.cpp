@@ -231,7 +231,8 @@ void SdlWindow::updateOutputSize() {
 void SdlWindow::followWindowSize() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(SDL_GetRenderer(m_window), &w, &h);
-    if (w > 0 && h > 0) Director::getInstance()->requestFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
+    Director* director = Director::getInstance();
+    if (w > 0 && h > 0) director->requestFrameSize(director->getSafeInsets().inside(Size(static_cast<float>(w), static_cast<float>(h))));
     updateOutputSize();
 }
 

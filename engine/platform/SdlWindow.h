@@ -45,6 +45,9 @@ public:
 
     // Resizes the window as a drag of its edge would; the frame follows at the next pollEvents.
     void resize(int widthPoints, int heightPoints);
+    // Takes the window's size as the frame again, less the director's safe insets (they
+    // changed; a resize does this itself).
+    void followWindowSize();
     // Handles pending events; false once the window was asked to close.
     bool pollEvents();
     // Told when the window goes out of sight (minimised or hidden: false) and comes back
@@ -82,7 +85,6 @@ private:
     SdlWindow() = default;
     void handleEvent(const void* sdlEvent);
     void updateOutputSize();
-    void followWindowSize();
     void setVisible(bool visible);
     void noteWindowedRect();
 

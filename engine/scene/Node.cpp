@@ -67,6 +67,9 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     m_children.push_back(child);
     m_childrenDirty = true;
     if (m_running) {
+        Node* root = this;
+        while (root->m_parent) root = root->m_parent;
+        root->coverAddedNode(child);
         child->onEnter();
         if (m_transitionFinished) child->onEnterTransitionDidFinish();
     }

@@ -144,6 +144,9 @@ public:
     // The scene is shown in a larger area than the one it was laid out for (world space):
     // what covers the screen stretches to cover the new area. Passes down to the children.
     virtual void coverArea(const Rect& area, const Rect& laidOutFor);
+    // A node added to a running tree is told to its root: a scene shown in a larger area
+    // covers it too (a page or dialog added after the scene began).
+    virtual void coverAddedNode(Node*) {}
 
     // Drawing: visit walks the tree in z-order; draw paints this node alone.
     virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld, float parentOpacity);

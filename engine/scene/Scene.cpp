@@ -25,4 +25,9 @@ void Scene::showArea(const Rect& area) {
     coverArea(area, Rect(0, 0, getContentSize().width, getContentSize().height));
 }
 
+void Scene::coverAddedNode(Node* node) {
+    if (m_shownArea.size.width > 0 && m_shownArea.size.height > 0)
+        node->coverArea(m_shownArea, Rect(0, 0, getContentSize().width, getContentSize().height));
+}
+
 }  // namespace engine

@@ -16,6 +16,7 @@ public:
     // screen-wide colour layers are stretched to cover (Node::coverArea), so there are no bars.
     Rect getShownArea() const;
     void showArea(const Rect& area);
+    void coverAddedNode(Node* node) override;
 
     // A scene laid out over the whole frame (a tool's screen, not the portrait game) takes
     // touches anywhere; others only inside the screen shape's play area.

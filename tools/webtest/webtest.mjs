@@ -294,6 +294,16 @@ async function autoplayAndReload() {
 }
 
 // Taps the tutorial's Next until the launcher is ready; true when it is.
+// A finger's drag and lift on a portrait phone: the launcher's shot count before and after.
+async function fingerShot(page) {
+  const before = (await state(page)).board.launcher.shotsFired;
+  await page.touchscreen.touchStart(phone.width / 2, phone.height * 0.35);
+  await page.touchscreen.touchMove(phone.width * 0.45, phone.height * 0.33);
+  await page.touchscreen.touchEnd();
+  let after = before;
+  for (let i = 0; i < 30 && after <= before; i++) { await sleep(100); after = (await state(page)).board.launcher.shotsFired; }
+  return { before, after };
+}
 async function tapThroughTutorial(page) {
   for (let i = 0; i < 150; i++) {
     const skip = await page.evaluate(() => UTF8ToString(Module.ccall('bj_web_widget', 'number', ['string'], ['guid_skip_pic'])));
@@ -330,12 +340,7 @@ async function rotation() {
   const tall = join(shots, 'phone3-level-rotated-back.png');
   await page.screenshot({ path: tall });
   check(await barShare(tall) < 0.01, 'rotation back to 390x844 leaves no bars');
-  const before = (await state(page)).board.launcher.shotsFired;
-  await page.touchscreen.touchStart(phone.width / 2, phone.height * 0.35);
-  await page.touchscreen.touchMove(phone.width * 0.45, phone.height * 0.33);
-  await page.touchscreen.touchEnd();
-  let after = before;
-  for (let i = 0; i < 30 && after <= before; i++) { await sleep(100); after = (await state(page)).board.launcher.shotsFired; }
+  const { before, after } = await fingerShot(page);
   check(after === before + 1, `rotation: a finger shoots after turning back (shots fired ${before} -> ${after})`);
   await page.close();
 }
@@ -421,6 +426,128 @@ async function coldVisitOver4G() {
   await context.close();
 }
 
+// A tap on Play over 4G before the rest of the game is in: the page keeps it and shows that
+// it is waiting, and the map opens when the rest arrives, with no second tap. (The rest is
+// held back until the sign has been seen, so the tap always comes first.)
+async function tapBeforeTheRest() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  page.on('console', (m) => log.push(m.text()));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: link4G.latencyMs, downloadThroughput: link4G.bitsPerSecond / 8, uploadThroughput: link4G.bitsPerSecond / 8,
+  });
+  // The service worker, installed during the visit, would answer the rest from its cache
+  // past the hold: this visit goes to the network, as one before the worker has it does.
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  let release = null;
+  const held = new Promise((r) => { release = r; });
+  page.on('request', (req) => { if (/bubblejars-rest\./.test(req.url())) held.then(() => req.continue()); else req.continue(); });
+  await page.goto(base + 'index.html', { waitUntil: 'domcontentloaded' });
+  await page.waitForFunction(() => window.Module && Module.calledRun && UTF8ToString(Module._bj_web_page()) === 'welcome'
+    && document.getElementById('loading').style.display === 'none', { timeout: 60000 });
+  const play = await pointOf(page, 19991);
+  if (play) await page.touchscreen.tap(play.x, play.y);
+  const sign = await page.waitForFunction(() => {
+    const box = document.getElementById('waiting').getBoundingClientRect();
+    return getComputedStyle(document.getElementById('waiting')).display !== 'none' && box.width > 0 && box.height > 0;
+  }, { timeout: 3000 }).then(() => true, () => false);
+  check(play !== null && sign, 'before the rest is in: a tap on Play shows that the game is still loading');
+  await page.screenshot({ path: join(shots, 'phone-welcome-waiting.png') });
+  await sleep(500);
+  check(await pageName(page) === 'welcome' && !(await page.evaluate(() => Module.bjRestLoaded)), 'before the rest is in: the welcome page stays');
+  release();
+  check(await waitPage(page, 'map', 30000), 'the tap kept while loading opens the map once the rest is in');
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('waiting')).display === 'none'), 'the waiting sign is gone with the map');
+  await page.close();
+  await context.close();
+}
+
+// A notched phone: Chromium's CDP Emulation.setSafeAreaInsetsOverride gives the page
+// env(safe-area-inset-*) of 47 CSS px at the top and 34 at the bottom, at 390x844 density 3.
+// The welcome page, the map, level 1 and a dialog keep their widgets inside the safe
+// rectangle, the backdrops reach under the insets (no bars), and fingers land where things
+// are drawn.
+const notch = { top: 47, bottom: 34, left: 0, right: 0 };
+async function boxOf(page, name) {
+  const text = await page.evaluate((n) => UTF8ToString(Module.ccall('bj_web_widget_box', 'number', ['string'], [n])), name);
+  if (!text) return null;
+  const [left, top, right, bottom] = text.split(' ').map(Number);
+  return { left, top, right, bottom };
+}
+async function insideSafeArea(page, where, names, insets = notch, viewport = phone) {
+  const outside = [];
+  for (const name of names) {
+    const b = await boxOf(page, name);
+    if (!b || b.top < insets.top - 0.5 || b.bottom > viewport.height - insets.bottom + 0.5 || b.left < insets.left - 0.5
+      || b.right > viewport.width - insets.right + 0.5)
+      outside.push(`${name} ${b ? [b.left, b.top, b.right, b.bottom].join(',') : 'not shown'}`);
+  }
+  check(outside.length === 0, `notch: ${where}: ${names.join(', ')} lie inside the safe rectangle (${outside.join('; ')})`);
+}
+async function notchShot(page, name) {
+  const shot = join(shots, `phone3-notch-${name}.png`);
+  await page.screenshot({ path: shot });
+  const share = await barShare(shot);
+  check(share < 0.01, `notch: ${name}: the backdrop reaches under the insets, no bars (${(100 * share).toFixed(2)}%)`);
+}
+async function safeAreas() {
+  const page = await browser.newPage();
+  await page.setViewport(phone3);
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: notch });
+  await page.goto(base + 'index.html', { waitUntil: 'load' });
+  await started(page);
+  const insets = await page.evaluate(() => ['Top', 'Bottom'].map((e) => getComputedStyle(document.getElementById('safe'))['padding' + e]).join(' '));
+  check(insets === '47px 34px', `notch: the page sees the emulated insets (${insets})`);
+  check(await waitPage(page, 'welcome'), 'notch: the welcome page shows');
+  await sleep(1500);
+  await insideSafeArea(page, 'welcome page', ['btn_play', 'CheckBox_sound', 'CheckBox_music', 'btn_like', 'btn_share']);
+  await notchShot(page, 'welcome');
+  const play = await pointOf(page, 19991);
+  if (play) await page.touchscreen.tap(play.x, play.y);
+  check(await waitPage(page, 'map', 10000), 'notch: a finger where Play is drawn opens the map');
+  await sleep(1000);
+  await insideSafeArea(page, 'level map', ['level_top_bar', 'btn_back', 'btn_coins']);
+  await notchShot(page, 'map');
+  const level1 = await pointOf(page, 6001);
+  if (level1) await page.touchscreen.tap(level1.x, level1.y);
+  check(await waitPage(page, 'game', 20000) && await waitOpening(page), 'notch: a finger on level 1 starts it');
+  check(await tapThroughTutorial(page), 'notch: fingers tap through the tutorial');
+  await insideSafeArea(page, 'level 1', ['main_goal', 'main_skill1_pic', 'main_skill2_pic', 'main_skill3_pic']);
+  await notchShot(page, 'level');
+  const { before, after } = await fingerShot(page);
+  check(after === before + 1, `notch: a finger shoots (shots fired ${before} -> ${after})`);
+  await page.evaluate(() => Module._bj_web_back());
+  await sleep(1000);
+  await insideSafeArea(page, 'pause dialog', ['paused_panel', 'CheckBox_music', 'CheckBox_sound']);
+  await notchShot(page, 'dialog');
+  await page.close();
+  // The phone turned on the welcome page: the notch moves to a side, the home bar stays below.
+  const turned = { top: 0, bottom: 21, left: 47, right: 47 };
+  const wide = await browser.newPage();
+  await wide.setViewport(phone3);
+  wide.on('console', (m) => log.push(m.text()));
+  const wideCdp = await wide.createCDPSession();
+  await wideCdp.send('Emulation.setSafeAreaInsetsOverride', { insets: notch });
+  await wide.goto(base + 'index.html', { waitUntil: 'load' });
+  await started(wide);
+  await waitPage(wide, 'welcome');
+  await wideCdp.send('Emulation.setSafeAreaInsetsOverride', { insets: turned });
+  await wide.setViewport(phone3Landscape);
+  await sleep(2000);
+  check(await waitPage(wide, 'welcome'), 'notch: the welcome page shows after turning the phone');
+  await insideSafeArea(wide, 'welcome page turned', ['btn_play', 'CheckBox_sound', 'CheckBox_music', 'btn_like', 'btn_share'], turned, phone3Landscape);
+  await notchShot(wide, 'welcome-landscape');
+  await wide.close();
+}
+
 // After a first visit the service worker keeps the build (in a cache named by its content
 // hash): a reload without a network shows the welcome page.
 async function offlineReload() {
@@ -492,7 +619,7 @@ async function desktopWindow() {
   await page.close();
 }
 
-const scenarios = [firstVisit, density3, phoneShapes, coldVisitOver4G, offlineReload, urlParametersKeepTheSave, autoplayAndReload, rotation, linkedLevel,
+const scenarios = [firstVisit, density3, phoneShapes, safeAreas, coldVisitOver4G, tapBeforeTheRest, offlineReload, urlParametersKeepTheSave, autoplayAndReload, rotation, linkedLevel,
   desktopWindow, throttledFrameRates];
 // BJ_WEB_ONLY=density3,rotation runs only those (while working on one).
 const only = process.env.BJ_WEB_ONLY ? process.env.BJ_WEB_ONLY.split(',') : null;

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/base/Director.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 
@@ -120,4 +126,70 @@ TEST(ScreenShapeTest, TheDirectorKeepsTouchesToThePlayArea) {
     director->setFrameSize(savedFrame);
     director->setDesignResolutionSize(720, 1280, savedPolicy);
     EXPECT_NEAR(director->getTouchDispatcher()->getTouchArea().getMaxX(), 720.0f, 0.01f);
+}
+
+// A notched phone at density 3 (390x844 CSS, 47 px of notch and 34 of home bar: 141 and 102
+// device pixels), turned both ways, and the insets a window may not give.
+TEST(ScreenShapeTest, SafeInsetsWidenTheSafeFramesAreaToTheWholeWindow) {
+    struct Case {
+        SafeInsets insets;
+        Size window, safe;
+    };
+    const Case cases[] = {
+        {{0, 141, 0, 102}, Size(1170, 2532), Size(1170, 2289)},
+        {{141, 0, 141, 63}, Size(2532, 1170), Size(2250, 1107)},
+        {{}, Size(1170, 2532), Size(1170, 2532)},
+        // Negative insets count as none; insets larger than the window leave a pixel.
+        {{-5, -5, 0, 0}, Size(800, 600), Size(800, 600)},
+        {{0, 400, 0, 400}, Size(800, 600), Size(800, 1)},
+    };
+    for (const Case& c : cases) {
+        const Size safe = c.insets.inside(c.window);
+        EXPECT_EQ(safe, c.safe) << c.window.width << "x" << c.window.height;
+        if (safe.height <= 1) continue;
+        // The safe frame's visible area, widened, is the window's shape at the same scale, its
+        // origin below and left of the safe area by the bottom and left insets.
+        const Rect visible(0, 0, ScreenShape::forFrame(safe, Size(720, 1280)).visible().width,
+                           ScreenShape::forFrame(safe, Size(720, 1280)).visible().height);
+        const Rect whole = c.insets.around(visible, safe);
+        const float perPixel = visible.size.width / safe.width;
+        EXPECT_NEAR(whole.size.width / perPixel, c.window.width, 0.05f);
+        EXPECT_NEAR(whole.size.height / perPixel, c.window.height, 0.05f);
+        EXPECT_NEAR(whole.origin.x, -std::max(0.0f, c.insets.left) * perPixel, 0.01f);
+        EXPECT_NEAR(whole.origin.y, -std::max(0.0f, c.insets.bottom) * perPixel, 0.01f);
+    }
+}
+
+// Under insets every scene is shown over the whole window: the viewport puts the safe area's
+// top edge at the notch's lower edge, and a screen-wide colour layer added after the scene
+// began reaches under the notch too. Without insets the scene shows its own area.
+TEST(ScreenShapeTest, ScenesUnderSafeInsetsAreShownOverTheWholeWindow) {
+    Director* director = Director::getInstance();
+    const Size savedFrame = director->getFrameSize();
+    const SafeInsets notch{0, 141, 0, 102};
+    director->setSafeInsets(notch);
+    director->setFrameSize(notch.inside(Size(1170, 2532)));
+    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    director->runWithScene(Scene::create());
+    Scene* scene = director->getRunningScene();
+    const Size visible = director->getVisibleSize();
+    const Rect shown = scene->getShownArea();
+    const Viewport viewport = Viewport::fit(shown, 1170, 2532);
+    EXPECT_NEAR(viewport.toDesign(Vec2(0, 141)).y, visible.height, 0.05f);
+    EXPECT_NEAR(viewport.toDesign(Vec2(0, 2532 - 102)).y, 0.0f, 0.05f);
+    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 128), visible.width, visible.height);
+    scene->addChild(dim);
+    EXPECT_NEAR(dim->getPositionY(), shown.origin.y, 0.05f);
+    EXPECT_NEAR(dim->getContentSize().height, shown.size.height, 0.05f);
+    director->end();
+
+    director->setSafeInsets(SafeInsets{});
+    director->setFrameSize(savedFrame);
+    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    director->runWithScene(Scene::create());
+    const Rect own = director->getRunningScene()->getShownArea();
+    EXPECT_EQ(own.origin, Vec2(0, 0));
+    EXPECT_EQ(own.size, director->getVisibleSize());
+    director->end();
+    AutoreleasePool::getInstance()->clear();
 }
