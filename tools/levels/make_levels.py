@@ -679,20 +679,29 @@ def percentile(values, p):
     return v[low] + (v[high] - v[low]) * (at - low)
 
 
+# How far star 3 stays above the casual player's best winning score on the tuning seeds.
+CASUAL_STAR3_MARGIN = 1.03
+
+
 def stars_from_two_players(wins, casual, estimate):
     """Star thresholds from the skilled player's winning scores (40 seeds) and the casual
     player's (its tuning seeds): star 1 at 60 % of the skilled 10th percentile; star 2 at
     the skilled median, raised to the casual 60th percentile so that most casual wins earn
     one star; star 3 at the skilled 85th percentile (3 stars on about one skilled win in
     seven), raised to the casual 97th percentile, so a casual 3-star win stays rare also
-    where the casual player scores as high as the skilled one. Rounded down to 100 (500 from 30,000) and strictly rising.
-    Without a skilled win the design estimate stays."""
+    where the casual player scores as high as the skilled one. A seed never played beats
+    the best of n casual wins with a chance of 1/(n + 1), about 6 % for the 15 or so wins of
+    the tuning seeds, over the 5 % the stars rule allows; so star 3 also goes
+    CASUAL_STAR3_MARGIN above the best casual win, but no further than the skilled 90th
+    percentile, which keeps the third star for one skilled win in ten. Rounded down to 100
+    (500 from 30,000) and strictly rising. Without a skilled win the design estimate stays."""
     if not wins:
         return estimate
     raw = [0.6 * percentile(wins, 0.1), percentile(wins, 0.5), percentile(wins, 0.85)]
     if casual:
         raw[1] = max(raw[1], percentile(casual, 0.6))
-        raw[2] = max(raw[2], percentile(casual, 0.97))
+        guard = min(CASUAL_STAR3_MARGIN * max(casual), percentile(wins, 0.9))
+        raw[2] = max(raw[2], percentile(casual, 0.97), guard)
     raw[2] = max(raw[2], 1.05 * raw[1])
     step = 500 if raw[2] > 30000 else 100
     stars = [max(step, int(x // step) * step) for x in raw]
@@ -874,9 +883,12 @@ def tune_shots(level, rules_broken):
 
 # What the tuning seeds must show, so that seeds never tuned on still keep the rules: the
 # judged floors are 6 of 10 skilled wins and 3 of 10 casual ones (6 on levels 1-10); the
-# margin above them is about two standard deviations of a ten-seed win count.
+# margin above them is about two standard deviations of a ten-seed win count. The casual
+# share sits near one half, where twenty seeds are noisiest: the share on twenty other seeds
+# differs from the tuned one by 16 points (one standard deviation of the difference of two
+# twenty-seed shares), so the casual margin is two of those above the 30 % floor.
 TUNE_SKILLED_WINS = 0.8
-TUNE_CASUAL_WINS = 0.55
+TUNE_CASUAL_WINS = 0.65
 TUNE_CASUAL_TEACHING_WINS = 0.8
 
 
@@ -947,6 +959,13 @@ CASUAL_DIP = 6.0
 SKILLED_DIP = 5.0
 
 
+# Levels whose shots are set by hand and that the tuner leaves as they are: the casual
+# player needs the breather 11 easier than milestone 10, which the teaching level's design
+# shots (28) made far too easy, and more shots on 11 let the skilled player win it on every
+# seed with most of its shots left.
+HAND_SHOTS = {10: 16, 11: 19}
+
+
 def save_tuned_two_players(skilled_path, casual_path):
     """Tunes every played level's shots from a skilled and a casual levelcheck --play --json
     report over the same (tuning) seeds."""
@@ -958,6 +977,9 @@ def save_tuned_two_players(skilled_path, casual_path):
     tuned = load_tuned_shots()
     for level in skilled["levels"]:
         n = level["level"]
+        if n in HAND_SHOTS:
+            tuned[n] = HAND_SHOTS[n]
+            continue
         if "play" not in level or n not in casual:
             continue
         cap = skilled_cap = None
