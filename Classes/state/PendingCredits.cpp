@@ -70,6 +70,16 @@ long long readCount(const std::string& key) {
 
 void writeCount(const std::string& key, long long value) { store()->setStringForKey(key.c_str(), std::to_string(value)); }
 
+// Nothing waits any more: what was held has reached the store (or the ledger starts over).
+void clearCredits(Ledger& all) {
+    std::fill(std::begin(all.packs), std::end(all.packs), 0);
+    all.rewardCoins = 0;
+    all.rewardUnwritten = false;
+    all.rewards = 0;
+    all.firstReward = 0;
+    all.failureLogged = false;
+}
+
 bool unwritten(const Ledger& all) {
     return all.rewardUnwritten || std::any_of(std::begin(all.packs), std::end(all.packs), [](long long n) { return n > 0; });
 }
@@ -221,12 +231,7 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
         if (legacy) kv->removeKey(kLegacyListKey);
         applied.written = batch.commit().saved();
         if (applied.written) {
-            std::fill(std::begin(all.packs), std::end(all.packs), 0);
-            all.rewardCoins = 0;
-            all.rewardUnwritten = false;
-            all.rewards = 0;
-            all.firstReward = 0;
-            all.failureLogged = false;
+            clearCredits(all);
         }
         noteUnwritten(all);
     }
@@ -255,12 +260,7 @@ void PendingCredits::reset() {
     all.ready = false;
     std::fill(std::begin(all.priced), std::end(all.priced), false);
     std::fill(std::begin(all.gold), std::end(all.gold), 0);
-    std::fill(std::begin(all.packs), std::end(all.packs), 0);
-    all.rewardCoins = 0;
-    all.rewardUnwritten = false;
-    all.rewards = 0;
-    all.firstReward = 0;
-    all.failureLogged = false;
+    clearCredits(all);
     g_inMemory = false;
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(&kRetryTarget);
 }

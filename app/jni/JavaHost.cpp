@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostSurface.h"
 #include "frontend/GameApplication.h"
+#include "platform/jni/JniPlatformBridge.h"
 
 namespace {
 
@@ -29,15 +30,6 @@ std::unique_ptr<HostSurface> g_surface;
 // The renderer's thread: the one that called native-init last. The game runs on it alone.
 std::thread::id g_rendererThread;
 bool g_refusalLogged = false;
-
-std::string text(JNIEnv* env, jstring value) {
-    if (!value) return "";
-    const char* chars = env->GetStringUTFChars(value, nullptr);
-    if (!chars) return "";
-    std::string out = chars;
-    env->ReleaseStringUTFChars(value, chars);
-    return out;
-}
 
 // Calls before the first native-init, or from another thread, are refused: the game is not
 // thread-safe and a host posts its input to the renderer's thread (docs/platform.md).
@@ -79,8 +71,8 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_zentrova_engine_GameRenderer_nativeSetFolders(JNIEnv* env, jclass, jstring assets,
                                                                                jstring data) {
     if (g_surface) return;
-    const std::string assetFolder = text(env, assets);
-    const std::string dataFolder = text(env, data);
+    const std::string assetFolder = JniPlatformBridge::textOf(env, assets);
+    const std::string dataFolder = JniPlatformBridge::textOf(env, data);
     if (!assetFolder.empty()) engine::FileUtils::getInstance()->setAssetRoot(assetFolder);
     if (!dataFolder.empty()) engine::FileUtils::getInstance()->setWritablePath(dataFolder);
 }

@@ -38,6 +38,15 @@ jclass JniPlatformBridge::globalClass(JNIEnv* env, const char* name) {
     return global;
 }
 
+std::string JniPlatformBridge::textOf(JNIEnv* env, jstring value) {
+    if (!value) return "";
+    const char* chars = env->GetStringUTFChars(value, nullptr);
+    if (!chars) return "";
+    std::string out = chars;
+    env->ReleaseStringUTFChars(value, chars);
+    return out;
+}
+
 void JniPlatformBridge::clearException(JNIEnv* env) {
     if (env->ExceptionCheck()) env->ExceptionClear();
 }

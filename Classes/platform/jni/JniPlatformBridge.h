@@ -40,6 +40,9 @@ public:
     void showGiftAd() override;
     void onEvent(const std::string& id, const std::string& label, int value) override;
 
+    // A Java string as UTF-8 text; empty for null or when the VM cannot give its characters.
+    static std::string textOf(JNIEnv* env, jstring value);
+
 private:
     struct Call {
         JNIEnv* env = nullptr;

@@ -25,6 +25,7 @@
 #include "platform/OpJni.h"
 #include "platform/PlatformCallbacks.h"
 #include "platform/RewardReceiver.h"
+#include "platform/jni/JniPlatformBridge.h"
 #include "play/Navigator.h"
 #include "state/GlobalData.h"
 #include "state/PendingCredits.h"
@@ -63,15 +64,6 @@ public:
 
 HookNavigator g_navigator;
 PlatformRewards g_rewards;
-
-std::string text(JNIEnv* env, jstring value) {
-    if (!value) return "";
-    const char* chars = env->GetStringUTFChars(value, nullptr);
-    if (!chars) return "";
-    std::string out = chars;
-    env->ReleaseStringUTFChars(value, chars);
-    return out;
-}
 
 template <typename T>
 T* made() {
@@ -130,10 +122,10 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_zentrova_test_NativeHooks_setUp(JNIEnv* env, jclass, jstring assets, jstring store,
                                                                  jstring analytics) {
     g_mainThread = std::this_thread::get_id();
-    engine::FileUtils::getInstance()->setAssetRoot(text(env, assets));
-    engine::UserDefault::setStorePath(text(env, store));
+    engine::FileUtils::getInstance()->setAssetRoot(JniPlatformBridge::textOf(env, assets));
+    engine::UserDefault::setStorePath(JniPlatformBridge::textOf(env, store));
     engine::UserDefault::destroyInstance();
-    umeng::MobClickCpp::setLogPath(text(env, analytics));
+    umeng::MobClickCpp::setLogPath(JniPlatformBridge::textOf(env, analytics));
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
     engine::NotificationCenter::getInstance()->addObserver(&kObserver, "shop_499_msg", [](engine::Ref*) {
         if (std::this_thread::get_id() == g_mainThread) {
@@ -268,7 +260,7 @@ JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_pointOf(JNIEnv* env
 
 JNIEXPORT jstring JNICALL Java_com_zentrova_test_NativeHooks_widgetPoint(JNIEnv* env, jclass, jstring name) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    engine::Node* widget = scene ? engine::ui::Helper::seekWidgetByName(scene, text(env, name)) : nullptr;
+    engine::Node* widget = scene ? engine::ui::Helper::seekWidgetByName(scene, JniPlatformBridge::textOf(env, name)) : nullptr;
     return surfacePoint(env, widget && widget->isVisibleInTree() ? widget : nullptr);
 }
 
