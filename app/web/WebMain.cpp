@@ -290,6 +290,10 @@ int main(int argc, char** argv) {
     const char* driver = std::getenv("BJ_WEB_RENDERER");
     const std::string asked = driver && *driver ? driver : "opengles2";
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, asked.c_str());
+    // SDL stops batching draws when a driver is named: each draw would be sent to WebGL on
+    // its own (a buffer upload and a draw call each). Batched, as SDL's own choice is on the
+    // desktop.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // The notch and home bar (env(safe-area-inset-*) in device pixels, "left,top,right,bottom").
     if (const char* insets = std::getenv("BJ_WEB_INSETS")) {
         SafeInsets safe;

@@ -7,7 +7,8 @@
 // process runs SwiftShader through ANGLE. `--disable-gpu` would instead composite in
 // software: every frame the canvas is read back from the GPU process and composited on the
 // CPU, which no phone does, and at density 3 that alone held level 1 near 20 fps.
-import { spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 
 export const gpuArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
 
@@ -57,4 +58,23 @@ export async function frameIntervals(page, cdp, ms) {
   const sorted = [...gaps].sort((a, b) => a - b);
   const total = gaps.reduce((a, b) => a + b, 0);
   return { fps: gaps.length * 1000 / total, p95: sorted[Math.floor(sorted.length * 0.95)] || 0, mainBusy: busy / wall };
+}
+
+// CPU time (clock ticks, a hundredth of a second) of each process of the browser started
+// with this --user-data-dir, by its --type ("gpu-process", "renderer", "browser"...). Linux only.
+export function processTicks(profileDir) {
+  const ticks = new Map();
+  const lines = execFileSync('ps', ['-eo', 'pid=,args='], { encoding: 'utf8' }).split('\n').filter((l) => l.includes(profileDir));
+  for (const line of lines) {
+    const [pid, ...words] = line.trim().split(/\s+/);
+    const type = (words.join(' ').match(/--type=([a-z-]+)/) || [])[1] || 'browser';
+    try {
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        ticks.set(type, (ticks.get(type) || 0) + Number(fields[11]) + Number(fields[12]));
+      }
+    } catch (e) { /* a process or thread that ended */ }
+  }
+  return ticks;
 }

@@ -7,10 +7,9 @@
 //   node tools/webtest/frames.mjs RENDERER DENSITY CPU_SLOWDOWN [LEVEL] [--profile]
 //   node tools/webtest/frames.mjs opengles2 3 4 60
 import puppeteer from 'puppeteer-core';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { loadavg } from 'node:os';
-import { chromiumPath, frameCounts, frameIntervals, gpuArgs, gpuPath } from './chromium.mjs';
+import { chromiumPath, frameCounts, frameIntervals, gpuArgs, gpuPath, processTicks } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const here = new URL('../../build-web', import.meta.url).pathname;
@@ -24,24 +23,6 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const profiling = process.argv.includes('--profile');
 const [renderer = 'opengles2', dpr = '3', rate = '4', level = '1'] = process.argv.slice(2).filter((a) => a !== '--profile');
 
-// CPU time (clock ticks) of each of this browser's processes, by its --type.
-function processTicks() {
-  const ticks = new Map();
-  const lines = execFileSync('ps', ['-eo', 'pid=,args='], { encoding: 'utf8' }).split('\n').filter((l) => l.includes(profileDir));
-  for (const line of lines) {
-    const [pid, ...words] = line.trim().split(/\s+/);
-    const type = (words.join(' ').match(/--type=([a-z-]+)/) || [])[1] || 'browser';
-    try {
-      for (const task of readdirSync(`/proc/${pid}/task`)) {
-        const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
-        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        ticks.set(type, (ticks.get(type) || 0) + Number(fields[11]) + Number(fields[12]));
-      }
-    } catch (e) { /* a process or thread that ended */ }
-  }
-  return ticks;
-}
-
 const page = await browser.newPage();
 await page.setViewport({ width: 390, height: 844, deviceScaleFactor: Number(dpr), isMobile: true, hasTouch: true });
 await page.goto(base + `index.html?level=${level}&renderer=${renderer}`);
@@ -54,9 +35,9 @@ const cdp = await page.createCDPSession();
 await cdp.send('Emulation.setCPUThrottlingRate', { rate: Number(rate) });
 await sleep(1000);
 if (profiling) { await cdp.send('Profiler.enable'); await cdp.send('Profiler.setSamplingInterval', { interval: 500 }); await cdp.send('Profiler.start'); }
-const before = processTicks();
+const before = processTicks(profileDir);
 const m = await frameIntervals(page, cdp, 4000);
-const after = processTicks();
+const after = processTicks(profileDir);
 const frames = m.fps * 4;
 console.log(`level ${level}, ${renderer}, 390x844 density ${dpr}, CPU ${rate}x slower: ${m.fps.toFixed(1)} fps, p95 ${m.p95.toFixed(1)} ms, main thread busy ${(100 * m.mainBusy).toFixed(0)}%`);
 console.log('CPU a frame: ' + [...after].map(([type, t]) => [type, ((t - (before.get(type) || 0)) * 1000) / 100 / frames])

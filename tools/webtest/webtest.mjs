@@ -546,6 +546,49 @@ async function safeAreas() {
   await insideSafeArea(wide, 'welcome page turned', ['btn_play', 'CheckBox_sound', 'CheckBox_music', 'btn_like', 'btn_share'], turned, phone3Landscape);
   await notchShot(wide, 'welcome-landscape');
   await wide.close();
+  await levelTurnedUnderTheNotch();
+}
+
+// A level in play on a notched phone, turned: the kept layout is shown inside the new
+// insets. Then the notch moves to the other side with no change of size (a phone turned
+// from one landscape to the other, a punch hole on one side): the page sees the new insets
+// alone and the level follows them.
+async function levelTurnedUnderTheNotch() {
+  const panel = ['main_goal', 'main_skill1_pic', 'main_skill2_pic', 'main_skill3_pic'];
+  const page = await browser.newPage();
+  await page.setViewport(phone3);
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: notch });
+  await page.goto(base + 'index.html?level=1', { waitUntil: 'load' });
+  await started(page);
+  check(await waitPage(page, 'game', 20000) && await waitOpening(page), 'notch: level 1 in play from the address');
+  await insideSafeArea(page, 'level 1 before turning', panel);
+  const holeLeft = { top: 0, bottom: 21, left: 47, right: 0 };
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: holeLeft });
+  await page.setViewport(phone3Landscape);
+  await sleep(2000);
+  check(await pageName(page) === 'game', 'notch: the level is still in play after turning');
+  await insideSafeArea(page, 'level 1 turned', panel, holeLeft, phone3Landscape);
+  await notchShot(page, 'level-landscape');
+  // The picture helpers open pages of their own: this one is the shown tab again, or it
+  // draws no frame.
+  await page.bringToFront();
+  const leftBefore = (await boxOf(page, 'main_goal'))?.left;
+  const holeRight = { ...holeLeft, left: 0, right: 47 };
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: holeRight });
+  await sleep(1500);
+  const leftAfter = (await boxOf(page, 'main_goal'))?.left;
+  console.log(`notch: the top panel's left edge ${leftBefore} with the hole at the left, ${leftAfter} at the right`);
+  check(leftBefore !== undefined && leftAfter !== undefined && Math.abs(leftAfter - leftBefore) > 10,
+    'notch: new insets with no new size move the level\'s layout');
+  await insideSafeArea(page, 'level 1, the hole moved to the right', panel, holeRight, phone3Landscape);
+  await notchShot(page, 'level-landscape-turned-over');
+  // The picture moved with the layout: the column is drawn 47 CSS px further left.
+  const moved = await compare(join(shots, 'phone3-notch-level-landscape.png'), join(shots, 'phone3-notch-level-landscape-turned-over.png'));
+  check(moved.farShare > 0.05, `notch: the level is drawn where its new layout is (${(100 * moved.farShare).toFixed(1)}% of pixels changed)`);
+  await page.close();
 }
 
 // After a first visit the service worker keeps the build (in a cache named by its content
