@@ -1,5 +1,8 @@
 #include "board/ShotPreview.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -230,6 +233,60 @@ bool meetsShot(b2Body* body, const b2Filter& shot) {
     return false;
 }
 
+// Where the shot can go before it meets anything: a straight line folded at the side walls
+// (it keeps its speed and climbs all the way). A hanging bubble far from it can neither meet
+// the shot nor, in the time of a flight, push one that does; those within two cells of
+// reach stay, so the bubbles the shot meets keep the neighbours they touch.
+class PathBand {
+public:
+    PathBand(b2World& world, b2Body& shot, const b2Vec2& velocity) : m_From(shot.GetPosition()), m_Velocity(velocity) {
+        for (b2Fixture* f = shot.GetFixtureList(); f; f = f->GetNext()) m_Reach = std::max(m_Reach, f->GetShape()->m_radius);
+        float left = FLT_MAX, right = -FLT_MAX;
+        for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                engine::Node* node = ContactListener::nodeOf(f);
+                if (!node || bodyKindOf(node->getTag()) != BodyKind::Wall || f->GetShape()->GetType() != b2Shape::e_edge) continue;
+                const auto* edge = static_cast<const b2EdgeShape*>(f->GetShape());
+                const float x = body->GetTransform().p.x + edge->m_vertex1.x;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        m_Low = left + m_Reach;
+        m_High = right - m_Reach;
+        m_Folds = left < right && m_High > m_Low && velocity.y > 0.0f;
+    }
+    // Without both walls or for a shot that does not climb, every bubble stays.
+    bool near(b2Body& body) const {
+        if (!m_Folds) return true;
+        const b2Vec2 at = body.GetPosition();
+        float extent = 0.0f;
+        for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+            const b2AABB& box = f->GetAABB(0);
+            extent = std::max({extent, box.upperBound.x - at.x, at.x - box.lowerBound.x, box.upperBound.y - at.y,
+                               at.y - box.lowerBound.y});
+        }
+        const float slope = m_Velocity.x / m_Velocity.y;
+        const float reach = (m_Reach + extent + kKeptAround) * std::sqrt(1.0f + slope * slope);
+        if (at.y < m_From.y - reach) return false;
+        const float span = m_High - m_Low;
+        float x = std::fmod(m_From.x + (at.y - m_From.y) * slope - m_Low, 2.0f * span);
+        if (x < 0.0f) x += 2.0f * span;
+        const float folded = m_Low + (x <= span ? x : 2.0f * span - x);
+        return std::fabs(folded - at.x) <= reach;
+    }
+
+private:
+    // Two cells, in metres.
+    static constexpr float kKeptAround = 2.0f * 65.0f / kPointsPerMetre;
+    b2Vec2 m_From;
+    b2Vec2 m_Velocity;
+    float m_Reach = 0.0f;
+    float m_Low = 0.0f;
+    float m_High = 0.0f;
+    bool m_Folds = false;
+};
+
 // One body of the board's copy and what the frames do to it.
 struct Copied {
     b2Body* body;
@@ -253,8 +310,16 @@ RowCol ShotPreview::landingCell(const MapLayer& board, Papaw& shot, const b2Vec2
     // first), so the copy's islands are solved in the board's order.
     const b2Filter shotFilter = shotBody->GetFixtureList()->GetFilterData();
     std::vector<b2Body*> bodies;
-    for (b2Body* body = real->GetBodyList(); body; body = body->GetNext())
-        if (body == shotBody || meetsShot(body, shotFilter)) bodies.push_back(body);
+    const PathBand band(*real, *shotBody, velocity);
+    for (b2Body* body = real->GetBodyList(); body; body = body->GetNext()) {
+        if (body == shotBody) {
+            bodies.push_back(body);
+            continue;
+        }
+        Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
+        if (bubble && bubble->isOnGrid() && !band.near(*body)) continue;
+        if (meetsShot(body, shotFilter)) bodies.push_back(body);
+    }
     std::unordered_map<const b2Body*, b2Body*> copyOf;
     copyOf.reserve(bodies.size());
     std::vector<Copied> copies;
