@@ -16,6 +16,8 @@
 #include "LevelLaunch.h"
 #include "ScriptPlayer.h"
 #include "StateDump.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/base/Director.h"
 #include "engine/base/FrameClock.h"
 #include "engine/base/Random48.h"
@@ -254,6 +256,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_tap(int x, int y) {
     }
 }
 
+// The rest package is in: the welcome page's music, fetched after the first frame, starts
+// now if the game asked for it meanwhile (once, and paused if the tab was hidden); the
+// sounds the start-up asked for are loaded.
+extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_files_arrived() { AudioEngine::getInstance()->filesArrived(); }
+
+// What the music channel does: "stopped", "playing" or "paused" (for the browser test).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_music() {
+    switch (AudioEngine::getInstance()->getMusicState()) {
+        case AudioBackend::MusicState::Playing: return "playing";
+        case AudioBackend::MusicState::Paused: return "paused";
+        case AudioBackend::MusicState::Stopped: break;
+    }
+    return "stopped";
+}
+
 // The tab was hidden (or the page put in the back-forward cache) or shown again: the
 // game's background and foreground steps (the director holds the first frame back).
 extern "C" EMSCRIPTEN_KEEPALIVE void bj_web_visible(int visible) {
@@ -300,6 +317,8 @@ int main(int argc, char** argv) {
         if (std::sscanf(insets, "%f,%f,%f,%f", &safe.left, &safe.top, &safe.right, &safe.bottom) == 4)
             director->setSafeInsets(safe);
     }
+    // The page plays its sounds (the browser holds them until the first touch).
+    AudioEngine::getInstance()->setBackend(std::make_unique<SdlAudioBackend>());
     configureEngine(cl);
     if (cl.level > 0) {
         const std::string refused = levelLaunchRefusal(cl.level);

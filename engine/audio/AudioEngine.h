@@ -23,6 +23,10 @@ public:
     virtual void stopAllEffects() = 0;
     // What the music channel is doing, as the back end itself knows it.
     virtual MusicState musicState() const = 0;
+    // More asset files are in (the browser fetches some after the first screen): music that
+    // could not start for want of its file starts now, paused if it was paused meanwhile, and
+    // effects that were missing are loaded.
+    virtual void filesArrived() {}
 };
 
 // Keeps every call as a line such as "playEffect voice/pop.mp3".
@@ -66,6 +70,7 @@ public:
     void preloadEffect(const std::string& path);
     unsigned int playEffect(const std::string& path);
     void stopAllEffects();
+    void filesArrived() { getBackend()->filesArrived(); }
 
 private:
     std::unique_ptr<AudioBackend> m_backend;

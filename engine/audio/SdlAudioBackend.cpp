@@ -55,9 +55,14 @@ void SdlAudioBackend::freeMusic() {
 void SdlAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
     if (!m_open) return;
     freeMusic();
+    const bool waitedFor = m_waitingMusic == path;
+    m_waitingMusic.clear();
+    m_waitingPaused = false;
     m_musicBytes = FileUtils::getInstance()->getFileData(path);
     if (m_musicBytes.empty()) {
-        logLine("AUDIO", "[%s] missing", path.c_str());
+        if (!waitedFor) logLine("AUDIO", "[%s] not found: it plays if the file arrives", path.c_str());
+        m_waitingMusic = path;
+        m_waitingLoop = loop;
         return;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(m_musicBytes.data(), static_cast<int>(m_musicBytes.size()));
@@ -71,15 +76,32 @@ void SdlAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
 }
 
 void SdlAudioBackend::stopBackgroundMusic() {
+    m_waitingMusic.clear();
     if (m_open) freeMusic();
 }
 
 void SdlAudioBackend::pauseBackgroundMusic() {
+    m_waitingPaused = true;
     if (m_open) Mix_PauseMusic();
 }
 
 void SdlAudioBackend::resumeBackgroundMusic() {
+    m_waitingPaused = false;
     if (m_open) Mix_ResumeMusic();
+}
+
+void SdlAudioBackend::filesArrived() {
+    if (!m_open) return;
+    // Effects that were missing are loaded now, as they would have been at the start.
+    for (auto& [path, effect] : m_effects) {
+        if (!effect) effect = decodeEffect(path, false);
+    }
+    if (m_waitingMusic.empty()) return;
+    const bool paused = m_waitingPaused;
+    const std::string path = m_waitingMusic;  // playing clears the wait
+    playBackgroundMusic(path, m_waitingLoop);
+    if (paused && m_music) Mix_PauseMusic();
+    if (paused && !m_waitingMusic.empty()) m_waitingPaused = true;
 }
 
 AudioBackend::MusicState SdlAudioBackend::musicState() const {
@@ -96,16 +118,22 @@ void SdlAudioBackend::setBackgroundMusicVolume(float volume) {
 void* SdlAudioBackend::loadEffect(const std::string& path) {
     auto it = m_effects.find(path);
     if (it != m_effects.end()) return it->second;
+    return m_effects[path] = decodeEffect(path, true);
+}
+
+void* SdlAudioBackend::decodeEffect(const std::string& path, bool firstTry) {
     const std::vector<unsigned char> bytes = FileUtils::getInstance()->getFileData(path);
-    Mix_Chunk* effect = nullptr;
-    if (!bytes.empty()) {
-        // The chunk is decoded whole, so the bytes may go afterwards.
-        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
-            effect = Mix_LoadWAV_RW(rw, 1);
+    if (bytes.empty() && firstTry) {
+        // A failed path is remembered too, so a missing sound logs once and is not retried
+        // until more files arrive.
+        logLine("AUDIO", "[%s] not found: it loads if the file arrives", path.c_str());
+        return nullptr;
     }
-    // A failed path is remembered too, so a missing sound logs once and is not retried.
+    Mix_Chunk* effect = nullptr;
+    // The chunk is decoded whole, so the bytes may go afterwards.
+    if (SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
+        effect = Mix_LoadWAV_RW(rw, 1);
     if (!effect) logLine("AUDIO", "[%s] cannot be loaded", path.c_str());
-    m_effects[path] = effect;
     return effect;
 }
 

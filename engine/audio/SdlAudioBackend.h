@@ -27,11 +27,14 @@ public:
     unsigned int playEffect(const std::string& path) override;
     void stopAllEffects() override;
     MusicState musicState() const override;
+    void filesArrived() override;
 
     size_t getLoadedEffectCount() const { return m_effects.size(); }
 
 private:
     void* loadEffect(const std::string& path);
+    // Null when the file is missing (said once, on the first try) or cannot be decoded.
+    void* decodeEffect(const std::string& path, bool firstTry);
     void freeMusic();
 
     bool m_open = false;
@@ -39,6 +42,10 @@ private:
     void* m_music = nullptr;                  // Mix_Music*
     std::vector<unsigned char> m_musicBytes;  // the music streams from these
     unsigned int m_nextEffectId = 1;
+    // Music asked for before its file was there: played when the file arrives.
+    std::string m_waitingMusic;
+    bool m_waitingLoop = false;
+    bool m_waitingPaused = false;
 };
 
 }  // namespace engine

@@ -415,13 +415,21 @@ async function coldVisitOver4G() {
   await page.screenshot({ path: shot });
   const diff = await compare(join(shots, 'phone-welcome.png'), shot);
   check(diff.farShare < 0.08 && diff.mean < 16, `over 4G: the welcome page draws with its own package alone (${(100 * diff.farShare).toFixed(2)}% far apart)`);
-  check(missing.length === 0, `over 4G: the welcome page reads no file of the rest package (${missing.slice(0, 2).join(' | ')})`);
   check(!(await page.evaluate(() => Module.bjRestLoaded)), 'over 4G: the rest package is still held back when the welcome page has been looked at');
+  const music = () => page.evaluate(() => UTF8ToString(Module._bj_web_music()));
+  const before = await music();
   release();
   await started(page);
+  // The welcome page's music comes with the rest: it starts once the rest is in.
+  const after = await music();
+  const sound = await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+  check(sound && before === 'stopped' && after === 'playing',
+    `over 4G: the page has sound, and the welcome page's music starts when it arrives (${sound ? 'an' : 'no'} audio context; ${before}, then ${after})`);
   const play = await pointOf(page, 19991);
   if (play) await page.touchscreen.tap(play.x, play.y);
   check(await waitPage(page, 'map', 10000), 'over 4G: once the rest is in, Play opens the map');
+  // The start-up asks for the sounds; those of the rest are loaded when it arrives.
+  check(missing.length === 0, `over 4G: the welcome page reads no picture of the rest package, and every sound is there once it is in (${missing.slice(0, 2).join(' | ')})`);
   await page.close();
   await context.close();
 }

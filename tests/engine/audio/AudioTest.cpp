@@ -89,6 +89,55 @@ TEST(SdlAudioBackendTest, OpensWithTheDummyDriverAndPlaysAWav) {
     FileUtils::getInstance()->setAssetRoot(savedRoot);
 }
 
+// The browser fetches the music after the first screen: a track asked for before its file
+// is there starts once when the file arrives, in the state the game left it in meanwhile.
+TEST(SdlAudioBackendTest, MusicAskedForBeforeItsFileStartsWhenItArrives) {
+    const std::string savedRoot = FileUtils::getInstance()->getAssetRoot();
+    const std::string root = ::testing::TempDir() + "bj_audio_late";
+    std::system(("rm -rf " + root + " && mkdir -p " + root + "/voice").c_str());
+    FileUtils::getInstance()->setAssetRoot(root);
+    using State = AudioBackend::MusicState;
+    struct Case {
+        const char* name;
+        void (*meanwhile)(SdlAudioBackend&);
+        State after;
+    };
+    const Case cases[] = {
+        {"left alone", [](SdlAudioBackend&) {}, State::Playing},
+        {"paused", [](SdlAudioBackend& b) { b.pauseBackgroundMusic(); }, State::Paused},
+        {"paused and resumed", [](SdlAudioBackend& b) { b.pauseBackgroundMusic(); b.resumeBackgroundMusic(); }, State::Playing},
+        {"stopped", [](SdlAudioBackend& b) { b.stopBackgroundMusic(); }, State::Stopped},
+        {"another track that is there", [](SdlAudioBackend& b) { b.playBackgroundMusic("voice/there.wav", true); }, State::Playing},
+    };
+    writeWav(root + "/voice/there.wav");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((root + "/voice/late.wav").c_str());
+        SdlAudioBackend backend;
+        ASSERT_TRUE(backend.isOpen());
+        backend.playBackgroundMusic("voice/late.wav", true);
+        EXPECT_EQ(backend.musicState(), State::Stopped);
+        backend.filesArrived();  // still not there: nothing yet
+        EXPECT_EQ(backend.musicState(), State::Stopped);
+        c.meanwhile(backend);
+        writeWav(root + "/voice/late.wav");
+        backend.filesArrived();
+        EXPECT_EQ(backend.musicState(), c.after);
+        // A second arrival changes nothing: the track is not started twice.
+        backend.filesArrived();
+        EXPECT_EQ(backend.musicState(), c.after);
+    }
+    // An effect that was missing (a preload at the start) plays once its file has arrived.
+    std::remove((root + "/voice/pop.wav").c_str());
+    SdlAudioBackend backend;
+    EXPECT_EQ(backend.playEffect("voice/pop.wav"), 0u);
+    writeWav(root + "/voice/pop.wav");
+    EXPECT_EQ(backend.playEffect("voice/pop.wav"), 0u);  // not looked for again on every play
+    backend.filesArrived();
+    EXPECT_NE(backend.playEffect("voice/pop.wav"), 0u);
+    FileUtils::getInstance()->setAssetRoot(savedRoot);
+}
+
 TEST(SdlAudioBackendTest, WithoutADeviceItIsSilent) {
     const char* saved = std::getenv("SDL_AUDIODRIVER");
     const std::string savedDriver = saved ? saved : "";
