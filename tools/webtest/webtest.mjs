@@ -369,6 +369,7 @@ async function throttledFrameRates() {
 // the link carries in 3 s less the round trips (connection, page, script, then wasm and
 // data side by side). The time to the welcome page is measured, not required.
 const link4G = { latencyMs: 60, bitsPerSecond: 9e6 };
+const welcomeBytes = 2000000;
 async function coldVisitOver4G() {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -409,6 +410,9 @@ async function coldVisitOver4G() {
   figure('4G cold visit, navigation to the welcome page (9 Mbit/s, 60 ms, 390x844)', `${welcomeMs} ms`);
   figure('4G cold visit, bytes over the wire for the welcome page', `${wire} of ${budget} allowed`);
   check(wire > 0 && wire <= budget, `over 4G: the welcome page's ${wire} bytes over the wire fit 3 s of the link (${budget})`);
+  // What the build reaches (1.91 MB: the wasm, the cut fonts, no music), with a little room:
+  // a file put into the welcome package, or one fetched twice, shows here.
+  check(wire <= welcomeBytes, `over 4G: the welcome page's bytes stay within ${welcomeBytes}`);
   check([...encodings.values()].some((e) => e === 'br'), 'over 4G: the server sends the Brotli siblings');
   await sleep(1500);
   const shot = join(shots, 'phone-welcome-4g.png');
@@ -683,7 +687,8 @@ try {
   server.close();
   rmSync(profile, { recursive: true, force: true });
 }
-const noisy = log.filter((l) => /bufferSubData|abort|pageerror|RuntimeError/i.test(l));
+// (A wasm compiled only after its download, not while it streams in, says so too.)
+const noisy = log.filter((l) => /bufferSubData|abort|pageerror|RuntimeError|streaming compile failed|preload/i.test(l));
 check(noisy.length === 0, `no runtime errors in the console (${noisy.slice(0, 3).join(' | ')})`);
 console.log(`screenshots: ${shots}`);
 for (const f of figures) console.log(`figure: ${f}`);
