@@ -40,6 +40,30 @@ export async function frameCounts(page) {
   return { draws, screens: screen > 0 ? pixels / screen : 0, changes };
 }
 
+// Taps the tutorial's Next with a finger until the launcher is ready; true when it is.
+export async function tapThroughTutorial(page) {
+  for (let i = 0; i < 150; i++) {
+    const skip = await page.evaluate(() => UTF8ToString(Module.ccall('bj_web_widget', 'number', ['string'], ['guid_skip_pic'])));
+    const s = await page.evaluate(() => JSON.parse(UTF8ToString(Module._bj_web_state())));
+    if (skip) { const [x, y] = skip.split(' ').map(Number); await page.touchscreen.tap(x, y); }
+    else if (s.board && s.board.openingDone && s.board.launcher.ready !== null && !s.board.launcher.busy) return true;
+    await new Promise((r) => setTimeout(r, 300));
+  }
+  return false;
+}
+
+// Level 1 in play: its tutorial tapped through and the first shot fired (until then a hand
+// shows where to aim, over a light dimming of the whole screen), the launcher ready again.
+export async function playFirstShot(page) {
+  if (!(await tapThroughTutorial(page))) return false;
+  const { width, height } = page.viewport();
+  await page.touchscreen.touchStart(width / 2, height * 0.35);
+  await page.touchscreen.touchMove(width * 0.45, height * 0.33);
+  await page.touchscreen.touchEnd();
+  await new Promise((r) => setTimeout(r, 1000));
+  return tapThroughTutorial(page);
+}
+
 // Frames a second, the 95th percentile frame interval and the share of the time the page's
 // main thread was busy (CDP's TaskDuration), over ms of animation frames.
 export async function frameIntervals(page, cdp, ms) {

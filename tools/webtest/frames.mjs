@@ -4,12 +4,14 @@
 // each of Chromium's processes used a frame (on Linux, from /proc): the GPU process's is
 // SwiftShader drawing and compositing, which a phone's GPU does. With --profile, a sampling
 // profile of the page's main thread too. A measurement, not a test. Usage (after scripts/web):
-//   node tools/webtest/frames.mjs RENDERER DENSITY CPU_SLOWDOWN [LEVEL] [--profile]
+//   node tools/webtest/frames.mjs RENDERER DENSITY CPU_SLOWDOWN [LEVEL] [--profile] [--play]
 //   node tools/webtest/frames.mjs opengles2 3 4 60
+// --play taps a tutorial through and fires the first shot (level 1 opens with a tutorial,
+// and a hint over a light dimming stays until that shot), so the frames are the player's.
 import puppeteer from 'puppeteer-core';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { loadavg } from 'node:os';
-import { chromiumPath, frameCounts, frameIntervals, gpuArgs, gpuPath, processTicks } from './chromium.mjs';
+import { chromiumPath, frameCounts, frameIntervals, gpuArgs, gpuPath, playFirstShot, processTicks } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const here = new URL('../../build-web', import.meta.url).pathname;
@@ -21,12 +23,14 @@ const browser = await puppeteer.launch({ executablePath: chromiumPath(), headles
   protocolTimeout: 180000 });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const profiling = process.argv.includes('--profile');
-const [renderer = 'opengles2', dpr = '3', rate = '4', level = '1'] = process.argv.slice(2).filter((a) => a !== '--profile');
+const playing = process.argv.includes('--play');
+const [renderer = 'opengles2', dpr = '3', rate = '4', level = '1'] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 
 const page = await browser.newPage();
 await page.setViewport({ width: 390, height: 844, deviceScaleFactor: Number(dpr), isMobile: true, hasTouch: true });
 await page.goto(base + `index.html?level=${level}&renderer=${renderer}`);
 await page.waitForFunction(() => window.Module && Module.calledRun && JSON.parse(UTF8ToString(Module._bj_web_state())).board?.openingDone, { timeout: 150000, polling: 1000 });
+if (playing && !(await playFirstShot(page))) console.log('the tutorial did not go');
 const gpu = await gpuPath(browser);
 console.log(`load ${loadavg().map((l) => l.toFixed(1)).join(' ')}; GL ${gpu.gl}; compositing ${gpu.compositing}`);
 const counts = await frameCounts(page);

@@ -7,7 +7,7 @@ import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { chromiumPath, frameCounts, frameIntervals, gpuArgs, gpuPath } from './chromium.mjs';
+import { chromiumPath, frameCounts, frameIntervals, gpuArgs, gpuPath, playFirstShot, tapThroughTutorial } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const root = resolve(process.argv[2] || 'build-web');
@@ -279,7 +279,6 @@ async function autoplayAndReload() {
   await page.close();
 }
 
-// Taps the tutorial's Next until the launcher is ready; true when it is.
 // A finger's drag and lift on a portrait phone: the launcher's shot count before and after.
 async function fingerShot(page) {
   const before = (await state(page)).board.launcher.shotsFired;
@@ -289,16 +288,6 @@ async function fingerShot(page) {
   let after = before;
   for (let i = 0; i < 30 && after <= before; i++) { await sleep(100); after = (await state(page)).board.launcher.shotsFired; }
   return { before, after };
-}
-async function tapThroughTutorial(page) {
-  for (let i = 0; i < 150; i++) {
-    const skip = await page.evaluate(() => UTF8ToString(Module.ccall('bj_web_widget', 'number', ['string'], ['guid_skip_pic'])));
-    const s = await state(page);
-    if (skip) { const [x, y] = skip.split(' ').map(Number); await page.touchscreen.tap(x, y); }
-    else if (s.board && s.board.openingDone && s.board.launcher.ready !== null && !s.board.launcher.busy) return true;
-    await sleep(300);
-  }
-  return false;
 }
 
 // A phone turned to landscape in a level started from the map, and back: the running level
@@ -336,28 +325,34 @@ async function rotation() {
 // busy the page's main thread was. What each frame asks of the device is counted: pixels
 // covered, in whole screens, stay under a ceiling (a layer drawn and then covered, or one
 // more full-screen layer, is a frame of pixels more at nine times the pixels).
-const screensAtMost = { 1: 4.8, 60: 3.2 };
+// Level 1 is measured twice: with its tutorial card up (a full-screen dimming), and in play
+// once the tutorial is tapped through and the first shot fired, the player aiming.
+const screensAtMost = { 'level 1 with its tutorial': 4.8, 'level 1 in play': 3.2, 'level 60': 3.2 };
 async function throttledFrameRates() {
   console.log(`load when measured (1, 5, 15 min): ${loadavg().map((l) => l.toFixed(2)).join(' ')}`);
   for (const renderer of ['opengles2', 'software']) {
     for (const level of [1, 60]) {
-      const what = `level ${level}, 390x844 density 3, CPU 4x, ${renderer}`;
       const { page } = await open(`index.html?level=${level}&renderer=${renderer}`, phone3);
       if (!(await waitPage(page, 'game', 30000)) || !(await waitOpening(page, 60000))) {
-        figure(`fps, ${what}`, 'level did not open');
+        figure(`fps, level ${level}, ${renderer}`, 'level did not open');
         await page.close(); continue;
       }
-      const counts = await frameCounts(page);
-      figure(`frame, level ${level}, 390x844 density 3, ${renderer}`, `${counts.draws} draws, ${counts.screens.toFixed(2)} screens of pixels, ${counts.changes} texture changes`);
-      if (renderer === 'opengles2') {
-        check(counts.screens > 1 && counts.screens <= screensAtMost[level], `level ${level} at density 3 covers at most ${screensAtMost[level]} screens of pixels a frame (${counts.screens.toFixed(2)})`);
+      for (const name of level === 1 ? ['level 1 with its tutorial', 'level 1 in play'] : [`level ${level}`]) {
+        if (name === 'level 1 in play' && !(await playFirstShot(page))) { figure(`fps, ${name}, ${renderer}`, 'the tutorial did not go'); continue; }
+        const what = `${name}, 390x844 density 3, CPU 4x, ${renderer}`;
+        const counts = await frameCounts(page);
+        figure(`frame, ${name}, 390x844 density 3, ${renderer}`, `${counts.draws} draws, ${counts.screens.toFixed(2)} screens of pixels, ${counts.changes} texture changes`);
+        if (renderer === 'opengles2') {
+          check(counts.screens > 1 && counts.screens <= screensAtMost[name], `${name} at density 3 covers at most ${screensAtMost[name]} screens of pixels a frame (${counts.screens.toFixed(2)})`);
+        }
+        const cdp = await page.createCDPSession();
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        await sleep(1000);
+        const m = await frameIntervals(page, cdp, 5000);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+        await cdp.detach();
+        figure(`fps, ${what}`, `${m.fps.toFixed(1)} fps, p95 frame interval ${m.p95.toFixed(1)} ms, main thread busy ${(100 * m.mainBusy).toFixed(0)}%`);
       }
-      const cdp = await page.createCDPSession();
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-      await sleep(1000);
-      const m = await frameIntervals(page, cdp, 5000);
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-      figure(`fps, ${what}`, `${m.fps.toFixed(1)} fps, p95 frame interval ${m.p95.toFixed(1)} ms, main thread busy ${(100 * m.mainBusy).toFixed(0)}%`);
       await page.close();
     }
   }
