@@ -152,11 +152,13 @@ void MapLayer::turnAimSight(float dt) {
     m_AimSight->setVisible(m_ReadyBubble != nullptr);
 }
 
-Vec2 MapLayer::getPosByRowAndCol(int row, int column) const {
+Vec2 MapLayer::getPosByRowAndCol(int row, int column) const { return cellPoint(row, column, m_BoardOffset); }
+
+Vec2 MapLayer::cellPoint(int row, int column, float boardOffset) {
     const double height = Director::getInstance()->getWinSize().height;
     const int p = row % 2;
     const double x = 65.0 * column + kRadius + kRadius * p + 2.5;
-    const double y = height - (2.0 * kRadius * kRowFactor * row + kRadius) + m_BoardOffset;
+    const double y = height - (2.0 * kRadius * kRowFactor * row + kRadius) + boardOffset;
     return Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
@@ -165,6 +167,10 @@ RowColF MapLayer::GetRowColByPos(int x, int y) const {
 }
 
 RowColF MapLayer::nearestFreeCell(const Vec2& point, const std::vector<RowCol>& alsoFree) const {
+    return nearestFreeCell(point, alsoFree, m_BoardOffset);
+}
+
+RowColF MapLayer::nearestFreeCell(const Vec2& point, const std::vector<RowCol>& alsoFree, float boardOffset) const {
     RowColF best(0.0f, 0.0f);
     float bestDistance = FLT_MAX;
     for (int row = 0; row < kRows; ++row) {
@@ -172,7 +178,7 @@ RowColF MapLayer::nearestFreeCell(const Vec2& point, const std::vector<RowCol>& 
             if (m_BubbleGrid[row][column] &&
                 std::find(alsoFree.begin(), alsoFree.end(), RowCol(row, column)) == alsoFree.end())
                 continue;
-            const float distance = getPosByRowAndCol(row, column).distance(point);
+            const float distance = cellPoint(row, column, boardOffset).distance(point);
             // Ties go to the cell found last.
             if (distance <= bestDistance) {
                 bestDistance = distance;
@@ -557,6 +563,13 @@ void MapLayer::createReadyBubble() {
         m_ReadyBubble->setIsReadyMove(true);
     }
     if (m_AimLine) m_AimLine->changeColor(m_ReadyBubble);
+}
+
+int MapLayer::reloadSteps(float dt) const {
+    if (m_Busy || !m_NextBubble || m_Loading) return 0;
+    engine::Sequence* reload =
+        engine::Sequence::create({engine::DelayTime::create(kReloadMoveTime), engine::DelayTime::create(kReloadScaleTime)});
+    return reload->stepsToFinish(dt);
 }
 
 void MapLayer::movecallBack(Node* node) {

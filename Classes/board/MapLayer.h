@@ -62,9 +62,12 @@ public:
 
     // Geometry, in board points (board offset included).
     engine::Vec2 getPosByRowAndCol(int row, int column) const;
+    // The same for a board scrolled to `boardOffset`.
+    static engine::Vec2 cellPoint(int row, int column, float boardOffset);
     RowColF GetRowColByPos(int x, int y) const;
     // The free cell nearest a point (ties to the last found), the cells of `alsoFree` counted free.
     RowColF nearestFreeCell(const engine::Vec2& point, const std::vector<RowCol>& alsoFree) const;
+    RowColF nearestFreeCell(const engine::Vec2& point, const std::vector<RowCol>& alsoFree, float boardOffset) const;
     RowColF GetRowColByPos(int x, int y, const engine::Vec2& unused) const;
     bool GetRowColIsNullByPos(int x, int y) const;
     engine::Vec2 getReadyPos(int which) const;
@@ -203,6 +206,9 @@ public:
     Papaw* getReadyBubble() const { return m_ReadyBubble.get(); }
     Papaw* getNextBubble() const { return m_NextBubble.get(); }
     bool isLoading() const { return m_Loading; }
+    // Frames a shot fired now keeps the board busy reloading (0: it loads nothing), counted
+    // from the next one: the scrolling waits for them.
+    int reloadSteps(float dt) const;
     bool isExchanging() const { return m_Exchanging; }
     // Set while the launcher reloads or swaps: no aiming and no shot.
     bool isBusy() const { return m_Busy; }

@@ -12,17 +12,6 @@
 
 namespace {
 
-// Flights of more than 30 steps that outlast the launcher's reload: the scrolling then walks
-// the rows again and gives bodies back to rows the shot meets, which the preview does not
-// foresee (docs/board.md, Ghost bubble). Level, seed, aim.
-constexpr int kKnownMisses[][3] = {{6, 19, 29}, {6, 26, 43}, {6, 33, 20}, {6, 40, 44}, {14, 23, 42}};
-
-bool knownMiss(int level, long seed, int aim) {
-    for (const auto& miss : kKnownMisses)
-        if (miss[0] == level && miss[1] == seed && miss[2] == aim) return true;
-    return false;
-}
-
 std::string cellText(RowCol cell) {
     if (cell.row < 0) return "nowhere";
     return std::to_string(cell.row) + "," + std::to_string(cell.column);
@@ -74,7 +63,7 @@ protected:
             if (board->getGhostCell().row != -1) wrong.push_back("aim " + std::to_string(aim) + ": the ghost stayed");
             for (int i = 0; i < 300 && board->getShotInFlight(); ++i) frame();
             const RowCol landed = board->getLastLanding();
-            if (landed != ghost && !knownMiss(level, seed, aim)) {
+            if (landed != ghost) {
                 wrong.push_back("level " + std::to_string(level) + " seed " + std::to_string(seed) + " aim " +
                                 std::to_string(aim) + " at (" + std::to_string(target.x) + ", " +
                                 std::to_string(target.y) + "): ghost " + cellText(ghost) + ", landed " +
@@ -98,7 +87,9 @@ TEST_P(GhostBubbleTest, EveryAimLandsInTheGhostsCell) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, GhostBubbleTest, ::testing::Values(6, 10, 14));
 
 // Other random streams give other boards: the hanging bubbles sway on their springs, shots
-// meet lightning, black holes and gems, groups are still popping when the next shot goes.
+// meet lightning, black holes and gems, groups are still popping when the next shot goes,
+// and long flights outlast the reload, when the scrolling gives rows their bodies back and
+// starts to move the field.
 class GhostSweepTest : public GhostAims, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(GhostSweepTest, EveryAimLandsInTheGhostsCell) {
