@@ -441,7 +441,18 @@ private:
 
 }  // namespace
 
-RowCol ShotPreview::landingCell(const MapLayer& board, Papaw& shot, const b2Vec2& velocity, float dt) {
+bool ShotPreview::stillTrue(const MapLayer& board, const Reading& reading, float drift) {
+    const b2World* real = board.getWorld();
+    if (!real || reading.timed || reading.bodyCount != real->GetBodyCount() || reading.jointCount != real->GetJointCount())
+        return false;
+    const float limit = drift * drift;
+    for (const auto& [body, at] : reading.bodies)
+        if ((body->GetPosition() - at).LengthSquared() > limit) return false;
+    return true;
+}
+
+RowCol ShotPreview::landingCell(const MapLayer& board, Papaw& shot, const b2Vec2& velocity, float dt, Reading* reading) {
+    if (reading) *reading = Reading{};
     b2World* real = board.getWorld();
     b2Body* shotBody = shot.GetBody();
     if (!real || !shotBody || !shotBody->GetFixtureList() || !shot.m_Armature || !(dt > 0.0f)) return RowCol(-1, -1);
@@ -518,6 +529,14 @@ RowCol ShotPreview::landingCell(const MapLayer& board, Papaw& shot, const b2Vec2
         if (!bubble || !(bubble->getIsShanDianRemoving() || bubble->getIsWaitRemove())) continue;
         const int steps = bubble->stepsWithBody(dt);
         field.pendingUntil = std::max(field.pendingUntil, steps < 0 ? kMaxSteps + 1 : steps);
+    }
+    if (reading) {
+        for (b2Body* body : bodies)
+            if (body->GetType() != b2_staticBody) reading->bodies.emplace_back(body, body->GetPosition());
+        reading->bodyCount = real->GetBodyCount();
+        reading->jointCount = real->GetJointCount();
+        reading->timed = field.pendingUntil > 0;
+        for (const Copied& c : copies) reading->timed = reading->timed || c.stepsLeft >= 0;
     }
 
     // The contact listener reads the shot's picture, placed at the last synchronisation.

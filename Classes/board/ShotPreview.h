@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <box2d/box2d.h>
 
 #include "board/RowCol.h"
@@ -19,8 +22,23 @@ class ShotPreview {
 public:
     static constexpr int kMaxSteps = 240;
 
+    // What a flight read of the board, to tell when its answer may have gone stale: the
+    // bodies it copied that can move and where they were, the world's counts, and whether a
+    // removal under way took part (its end comes a frame nearer every frame).
+    struct Reading {
+        std::vector<std::pair<const b2Body*, b2Vec2>> bodies;
+        int bodyCount = -1;
+        int jointCount = -1;
+        bool timed = false;
+    };
+
     // The cell a shot of `shot` with `velocity` (metres a second), released before the next
     // step of `dt`, lands in; (-1, -1) when it lands nowhere: taken by lightning, a black
     // hole or a gem of its colour, lost above the top, or still flying after kMaxSteps.
-    static RowCol landingCell(const MapLayer& board, Papaw& shot, const b2Vec2& velocity, float dt);
+    // `reading`, when given, gets what the flight read; left empty when nothing flew.
+    static RowCol landingCell(const MapLayer& board, Papaw& shot, const b2Vec2& velocity, float dt,
+                              Reading* reading = nullptr);
+    // True while the board's world is as `reading` found it: the same bodies and joints, none
+    // moved by more than `drift` metres, no removal under way.
+    static bool stillTrue(const MapLayer& board, const Reading& reading, float drift);
 };

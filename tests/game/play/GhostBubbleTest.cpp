@@ -33,10 +33,10 @@ protected:
     }
 
     // Aims `aims` times across the field of `level` (the stream seeded with `seed`), each aim
-    // held for one frame and then released: every shot that goes must end where its ghost
-    // said, a cell or nowhere (no ghost). The differences, one line each.
+    // held still for `hold(aim)` frames and then released: every shot that goes must end where
+    // its ghost said, a cell or nowhere (no ghost). The differences, one line each.
     // A negative seed leaves the stream as the fresh context starts it.
-    std::vector<std::string> aimAndShoot(int level, long seed, int aims) {
+    std::vector<std::string> aimAndShoot(int level, long seed, int aims, int (*hold)(int) = nullptr) {
         if (seed >= 0) engine::Random48::shared().seed(seed);
         MapLayer* board = start(level);
         if (!board) return {"level " + std::to_string(level) + " did not start"};
@@ -51,7 +51,7 @@ protected:
             }
             const engine::Vec2 target(40.0f + static_cast<float>((aim * 137) % 640), 620.0f + static_cast<float>((aim * 53) % 420));
             touch(Phase::Began, target);
-            frame();
+            for (int i = hold ? hold(aim) : 1; i > 0; --i) frame();
             const RowCol ghost = board->getGhostCell();
             const int fired = board->getShotsFired();
             board->noteLanding(RowCol(-1, -1));
@@ -85,6 +85,19 @@ TEST_P(GhostBubbleTest, EveryAimLandsInTheGhostsCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, GhostBubbleTest, ::testing::Values(6, 10, 14));
+
+// A finger held still: the hanging bubbles sway on, removals end, the field may start to
+// scroll, and the ghost must follow (it is flown again whenever what it read has changed).
+// Holds of 2 to 61 frames, released on the frame the ghost is read.
+class GhostHeldTest : public GhostAims, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(GhostHeldTest, TheGhostStaysTrueWhileTheFingerIsStill) {
+    const auto [level, seed] = GetParam();
+    const auto hold = [](int aim) { return 2 + (aim * 23) % 60; };
+    for (const std::string& line : aimAndShoot(level, seed, 30, hold)) ADD_FAILURE() << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GhostHeldTest, ::testing::Combine(::testing::Values(6, 10, 14), ::testing::Range(1, 9)));
 
 // Other random streams give other boards: the hanging bubbles sway on their springs, shots
 // meet lightning, black holes and gems, groups are still popping when the next shot goes,
