@@ -1,6 +1,7 @@
 #include "board/ShotPreview.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -239,8 +240,8 @@ bool meetsShot(b2Body* body, const b2Filter& shot) {
 
 // Where the shot can go before it meets anything: a straight line folded at the side walls
 // (it keeps its speed and climbs all the way). A hanging bubble far from it can neither meet
-// the shot nor, in the time of a flight, push one that does; those within two cells of
-// reach stay, so the bubbles the shot meets keep the neighbours they touch.
+// the shot nor, in the time of a flight, push one that does; those within a cell of reach
+// stay, so the bubbles the shot meets keep the neighbours they touch.
 class PathBand {
 public:
     PathBand(b2World& world, b2Body& shot, const b2Vec2& velocity) : m_From(shot.GetPosition()), m_Velocity(velocity) {
@@ -281,8 +282,8 @@ public:
     }
 
 private:
-    // Two cells, in metres.
-    static constexpr float kKeptAround = 2.0f * 65.0f / kPointsPerMetre;
+    // A cell, in metres.
+    static constexpr float kKeptAround = 1.0f * 65.0f / kPointsPerMetre;
     b2Vec2 m_From;
     b2Vec2 m_Velocity;
     float m_Reach = 0.0f;
@@ -410,13 +411,15 @@ public:
             if (h.body == body) h.body = nullptr;
     }
     Hung* find(const Papaw& bubble) {
-        if (!bubble.isOnGrid() || bubble.getRowIndex() >= MapLayer::kRows) return nullptr;
-        auto it = m_Index.find(&bubble);
-        return it == m_Index.end() ? nullptr : &m_Hung[it->second];
+        const int row = bubble.getRowIndex();
+        const int column = bubble.getColumnIndex();
+        if (row < 0 || row >= MapLayer::kRows || column < 0 || column >= MapLayer::kColumns) return nullptr;
+        const int at = m_Index[row][column];
+        return at >= 0 && m_Hung[at].bubble == &bubble ? &m_Hung[at] : nullptr;
     }
     void index() {
-        m_Index.clear();
-        for (size_t i = 0; i < m_Hung.size(); ++i) m_Index.emplace(m_Hung[i].bubble, i);
+        for (auto& row : m_Index) row.fill(-1);
+        for (size_t i = 0; i < m_Hung.size(); ++i) m_Index[m_Hung[i].row][m_Hung[i].column] = static_cast<int>(i);
     }
 
 private:
@@ -425,7 +428,7 @@ private:
     b2Body* m_Anchor;
     std::vector<Hung>& m_Hung;
     std::vector<Copied>& m_Copies;
-    std::unordered_map<const Papaw*, size_t> m_Index;
+    std::array<std::array<int, MapLayer::kColumns>, MapLayer::kRows> m_Index{};
     float m_Offset;
     float m_Lowest = 0.0f;
     int m_LowestRow = 0;
