@@ -14,7 +14,9 @@ class Papaw;
 // board's world as it is (bodies with their shapes, filters, places and speeds, the springs
 // the bubbles hang on, gravity), and it is stepped as the board steps it, frame by frame:
 // bodies whose removal is under way leave at the step their removal ends, sleeping bubbles
-// are put back to sleep after each step, the shot keeps its constant speed. What the shot
+// are put back to sleep after each step, the shot keeps its constant speed, and once the
+// reload is over the scrolling's rules run on the copy (rows given or denied bodies, a
+// scroll that starts moves the copied anchor). What the shot
 // meets in a step is judged in the order the rules drain it (gem, lightning, black hole, then
 // a landing); the landing cell is the free cell nearest the shot's last synchronised place,
 // as the contact listener records it. The board's own world is only read.
