@@ -18,4 +18,6 @@ endif()
 if(BJ_ASSET_PYTHON)
   add_test(NAME levels_content
     COMMAND ${BJ_ASSET_PYTHON} ${CMAKE_SOURCE_DIR}/tools/levels/check_content.py ${CMAKE_SOURCE_DIR}/assets)
+  # The shot tuner's and the star thresholds' rules on made-up play.
+  add_test(NAME levels_tuning COMMAND ${BJ_ASSET_PYTHON} ${CMAKE_SOURCE_DIR}/tools/levels/test_make_levels.py)
 endif()
