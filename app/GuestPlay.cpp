@@ -28,6 +28,7 @@
 #include "frontend/MajorScene.h"
 #include "play/FinallyGame.h"
 #include "state/GlobalData.h"
+#include "state/PendingCredits.h"
 #include "state/UserData.h"
 
 namespace {
@@ -104,7 +105,10 @@ void endGuest(bool backToPlayer) {
     engine::UserDefault::destroyInstance();
     removeStoreFiles(g.scratchStore);
     g.scratchStore.clear();
-    if (backToPlayer) engine::UserDefault::setStorePath(g.playerStore);
+    if (!backToPlayer) return;
+    engine::UserDefault::setStorePath(g.playerStore);
+    // The guest's purchases wait there; the welcome page's start credits them.
+    PendingCredits::keepForStore("");
 }
 
 engine::Scene* guestScene() {
@@ -264,7 +268,9 @@ void GuestPlay::prepare(const std::string& link) {
         g.refusal = "The linked level cannot be played: there is no room for its scratch store.";
         return;
     }
-    // From here on the player's own store is never opened: the guest plays on scratch.
+    // From here on the guest plays on scratch. Only money the platform pays meanwhile is the
+    // player's, and is kept in the player's own store (opened for it alone).
+    PendingCredits::keepForStore(g.playerStore);
     engine::UserDefault::setStorePath(g.scratchStore);
     // A guest is no one to ask for a rating.
     engine::UserDefault::getInstance()->setBoolForKey("HAVE_RATE", true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
@@ -43,6 +44,14 @@ struct Ledger {
     long long firstReward = 0;
     bool failureLogged = false;
     int listener = 0;
+    // The store refused the last write: further tries take its lock only when it is free.
+    bool refused = false;
+    // The player's own store while the game plays on another; opened at the first credit.
+    std::string ownerPath;
+    std::unique_ptr<engine::UserDefault> owner;
+    // What arrived since the last crediting while the credits are kept there, for the log.
+    long long keptPurchases = 0;
+    long long keptRewardCoins = 0;
 };
 
 Ledger& ledger() {
@@ -56,19 +65,31 @@ Ledger& ledger() {
 std::atomic<bool> g_inMemory{false};
 const int kRetryTarget = 0;
 
-engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+// Where the credits are recorded and credited: the store the game plays on, or the player's
+// own while a guest plays on scratch. Caller holds the lock.
+engine::UserDefault* store(Ledger& all) {
+    if (all.ownerPath.empty()) return engine::UserDefault::getInstance();
+    if (!all.owner) all.owner = engine::UserDefault::openAt(all.ownerPath);
+    return all.owner.get();
+}
+
+int lockWait(const Ledger& all) {
+    return all.refused ? PendingCredits::kRetryWaitMs : engine::UserDefault::kBusyTimeoutMs;
+}
 
 std::string packKey(int product) { return PendingCredits::kPackKeyPrefix + std::to_string(product + 1); }
 
-long long readCount(const std::string& key) {
-    const std::string text = store()->getStringForKey(key.c_str(), "");
+long long readCount(engine::UserDefault* kv, const std::string& key) {
+    const std::string text = kv->getStringForKey(key.c_str(), "");
     long long value = 0;
     std::istringstream in(text);
     if (!(in >> value) || value < 0) return 0;
     return value;
 }
 
-void writeCount(const std::string& key, long long value) { store()->setStringForKey(key.c_str(), std::to_string(value)); }
+void writeCount(engine::UserDefault* kv, const std::string& key, long long value) {
+    kv->setStringForKey(key.c_str(), std::to_string(value));
+}
 
 // Nothing waits any more: what was held has reached the store (or the ledger starts over).
 void clearCredits(Ledger& all) {
@@ -78,6 +99,7 @@ void clearCredits(Ledger& all) {
     all.rewards = 0;
     all.firstReward = 0;
     all.failureLogged = false;
+    all.refused = false;
 }
 
 bool unwritten(const Ledger& all) {
@@ -103,17 +125,21 @@ void listenForCommits(Ledger& all) {
 void writeLocked(Ledger& all) {
     if (!all.ready || !unwritten(all)) return;
     listenForCommits(all);
+    engine::UserDefault* kv = store(all);
     // A store kept in memory only would take the counts and lose them at exit.
-    if (!store()->unsavedReason().empty()) {
+    if (!kv->unsavedReason().empty()) {
         noteUnwritten(all);
         return;
     }
-    engine::UserDefault::Batch batch("pending-credit");
+    engine::UserDefault::Batch batch(*kv, "pending-credit", lockWait(all));
     for (int k = 0; k < kProducts; ++k)
-        if (all.packs[k] > 0) writeCount(packKey(k), add(readCount(packKey(k)), all.packs[k]));
+        if (all.packs[k] > 0) writeCount(kv, packKey(k), add(readCount(kv, packKey(k)), all.packs[k]));
+    // Held reward coins may be less than none: a guest's revive took a reward already stored.
+    const std::string rewardKey = PendingCredits::kRewardCoinsKey;
     if (all.rewardUnwritten)
-        writeCount(PendingCredits::kRewardCoinsKey, add(readCount(PendingCredits::kRewardCoinsKey), all.rewardCoins));
-    if (batch.commit().saved()) {
+        writeCount(kv, rewardKey, std::max(0LL, add(readCount(kv, rewardKey), all.rewardCoins)));
+    all.refused = !batch.commit().saved();
+    if (!all.refused) {
         std::fill(std::begin(all.packs), std::end(all.packs), 0);
         all.rewardCoins = 0;
         all.rewardUnwritten = false;
@@ -122,9 +148,9 @@ void writeLocked(Ledger& all) {
     noteUnwritten(all);
 }
 
-std::vector<std::string> legacyList() {
+std::vector<std::string> legacyList(engine::UserDefault* kv) {
     std::vector<std::string> items;
-    std::stringstream in(store()->getStringForKey(PendingCredits::kLegacyListKey, ""));
+    std::stringstream in(kv->getStringForKey(PendingCredits::kLegacyListKey, ""));
     for (std::string item; std::getline(in, item, ';') && items.size() < PendingCredits::kMaxLegacyCredits;)
         if (!item.empty()) items.push_back(item);
     return items;
@@ -138,7 +164,41 @@ void scheduleRetry() {
         PendingCredits::kRetrySeconds, false);
 }
 
+// While a guest plays on scratch nothing is credited to the game played: the credits wait in
+// the player's own store for the next run on it. A video revive still takes its reward (the
+// revive is the guest's; its coins are not owed to anyone). Caller holds the lock.
+PendingCredits::Applied keepForOwner(Ledger& all, bool reviveTakesAReward) {
+    PendingCredits::Applied applied;
+    applied.rewards = all.rewards;
+    applied.revive = reviveTakesAReward && all.rewards > 0;
+    if (applied.revive) {
+        all.rewardCoins = add(all.rewardCoins, -all.firstReward);
+        all.rewardUnwritten = true;
+        all.keptRewardCoins = std::max(0LL, add(all.keptRewardCoins, -all.firstReward));
+    }
+    all.rewards = 0;
+    all.firstReward = 0;
+    if (all.keptPurchases > 0 || all.keptRewardCoins > 0)
+        engine::logLine("CREDITS", "%lld purchases and %lld reward coins go to the player's own store [%s]",
+                        all.keptPurchases, all.keptRewardCoins, all.ownerPath.c_str());
+    all.keptPurchases = 0;
+    all.keptRewardCoins = 0;
+    writeLocked(all);
+    return applied;
+}
+
 }  // namespace
+
+void PendingCredits::keepForStore(const std::string& path) {
+    Ledger& all = ledger();
+    std::lock_guard<std::mutex> guard(all.lock);
+    if (all.ownerPath == path) return;
+    all.ownerPath = path;
+    all.owner.reset();
+    all.refused = false;
+    // What waited in memory goes to the store it now belongs in.
+    writeLocked(all);
+}
 
 bool PendingCredits::Applied::any() const {
     return rewards > 0 || std::any_of(std::begin(packs), std::end(packs), [](long long n) { return n > 0; });
@@ -169,6 +229,7 @@ bool PendingCredits::recordPurchase(int product, long long count) {
         return false;
     }
     all.packs[product] = add(all.packs[product], count);
+    if (!all.ownerPath.empty()) all.keptPurchases = add(all.keptPurchases, count);
     g_inMemory = true;
     writeLocked(all);
     return true;
@@ -182,6 +243,7 @@ void PendingCredits::recordReward(long long coins, int rewards) {
     all.rewards = all.rewards > INT_MAX - rewards ? INT_MAX : all.rewards + rewards;
     all.rewardCoins = add(all.rewardCoins, std::max(0LL, coins));
     all.rewardUnwritten = true;
+    if (!all.ownerPath.empty()) all.keptRewardCoins = add(all.keptRewardCoins, std::max(0LL, coins));
     g_inMemory = true;
     writeLocked(all);
 }
@@ -189,20 +251,31 @@ void PendingCredits::recordReward(long long coins, int rewards) {
 PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std::function<void(long long)>& credit) {
     Ledger& all = ledger();
     Applied applied;
+    bool kept = false;
     {
         std::lock_guard<std::mutex> guard(all.lock);
         if (!all.ready) return applied;
-        engine::UserDefault* kv = store();
+        kept = !all.ownerPath.empty();
+        if (kept) applied = keepForOwner(all, reviveTakesAReward);
+    }
+    if (kept) {
+        if (g_inMemory) scheduleRetry();
+        return applied;
+    }
+    {
+        std::lock_guard<std::mutex> guard(all.lock);
+        if (!all.ready) return applied;
+        engine::UserDefault* kv = store(all);
         // Nothing is credited that a restart would not find: the credits wait.
         if (!kv->unsavedReason().empty()) {
             noteUnwritten(all);
             return Applied{false};
         }
-        engine::UserDefault::Batch batch("purchase");
-        long long rewardCoins = add(readCount(kRewardCoinsKey), all.rewardCoins);
-        for (int k = 0; k < kProducts; ++k) applied.packs[k] = add(readCount(packKey(k)), all.packs[k]);
+        engine::UserDefault::Batch batch(*kv, "purchase", lockWait(all));
+        long long rewardCoins = add(readCount(kv, kRewardCoinsKey), all.rewardCoins);
+        for (int k = 0; k < kProducts; ++k) applied.packs[k] = add(readCount(kv, packKey(k)), all.packs[k]);
         const bool legacy = kv->hasKey(kLegacyListKey);
-        for (const std::string& productId : legacy ? legacyList() : std::vector<std::string>()) {
+        for (const std::string& productId : legacy ? legacyList(kv) : std::vector<std::string>()) {
             const int k = PlatformCallbacks::storeProduct(productId);
             if (k >= 0) applied.packs[k] = add(applied.packs[k], 1);
         }
@@ -232,6 +305,8 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
         applied.written = batch.commit().saved();
         if (applied.written) {
             clearCredits(all);
+        } else {
+            all.refused = true;
         }
         noteUnwritten(all);
     }
@@ -251,7 +326,7 @@ void PendingCredits::reportAtExit() {
     long long purchases = 0;
     for (long long n : all.packs) purchases = add(purchases, n);
     engine::logLine("CREDITS", "never written to the store, lost at exit: %lld purchases, %lld reward coins", purchases,
-                    all.rewardCoins);
+                    std::max(0LL, all.rewardCoins));
 }
 
 void PendingCredits::reset() {
@@ -261,6 +336,10 @@ void PendingCredits::reset() {
     std::fill(std::begin(all.priced), std::end(all.priced), false);
     std::fill(std::begin(all.gold), std::end(all.gold), 0);
     clearCredits(all);
+    all.ownerPath.clear();
+    all.owner.reset();
+    all.keptPurchases = 0;
+    all.keptRewardCoins = 0;
     g_inMemory = false;
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(&kRetryTarget);
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
@@ -236,6 +237,12 @@ UserDefault* UserDefault::getInstance() {
         });
     }
     return g_instance.get();
+}
+
+std::unique_ptr<UserDefault> UserDefault::openAt(const std::string& path) {
+    std::unique_ptr<UserDefault> store(new UserDefault());
+    store->open(path);
+    return store;
 }
 
 void UserDefault::setStorePath(const std::string& path) {
@@ -567,6 +574,10 @@ void UserDefault::killPoint() {
 
 UserDefault::Batch::Batch(const char* name) : m_store(UserDefault::getInstance()) { m_store->beginBatch(name); }
 
+UserDefault::Batch::Batch(UserDefault& store, const char* name, int waitMs) : m_store(&store) {
+    m_store->beginBatch(name, waitMs);
+}
+
 UserDefault::Batch::~Batch() {
     if (m_store) m_store->commitBatch();
 }
@@ -579,7 +590,7 @@ UserDefault::CommitResult UserDefault::Batch::commit() {
     return m_result;
 }
 
-void UserDefault::beginBatch(const char* name) {
+void UserDefault::beginBatch(const char* name, int waitMs) {
     m_mutex.lock();
     if (m_batchDepth++ > 0) return;
     m_batchName = name ? name : "";
@@ -589,7 +600,9 @@ void UserDefault::beginBatch(const char* name) {
     if (!m_db) return;
     // IMMEDIATE takes the write lock now (waiting the busy timeout), so no set in the batch
     // finds the store taken halfway.
+    if (waitMs != kBusyTimeoutMs) sqlite3_busy_timeout(m_db, std::max(0, waitMs));
     int code = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (waitMs != kBusyTimeoutMs) sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     m_batchOpen = code == SQLITE_OK;
     if (!m_batchOpen) m_batchFailure = noteFailure(code, "a batch of values could not be saved").reason;
 }
