@@ -179,8 +179,8 @@ PendingCredits::Applied keepForOwner(Ledger& all, bool reviveTakesAReward) {
     all.rewards = 0;
     all.firstReward = 0;
     if (all.keptPurchases > 0 || all.keptRewardCoins > 0)
-        engine::logLine("CREDITS", "%lld purchases and %lld reward coins go to the player's own store [%s]",
-                        all.keptPurchases, all.keptRewardCoins, all.ownerPath.c_str());
+        engine::logLine("CREDITS", "kept for the player's own store [%s]: %lld purchases, %lld reward coins",
+                        all.ownerPath.c_str(), all.keptPurchases, all.keptRewardCoins);
     all.keptPurchases = 0;
     all.keptRewardCoins = 0;
     writeLocked(all);

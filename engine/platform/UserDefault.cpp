@@ -222,14 +222,6 @@ UserDefault* UserDefault::getInstance() {
     std::lock_guard<std::mutex> guard(g_instanceMutex);
     if (!g_instance) {
         g_instance.reset(new UserDefault());
-        // The kill test's hook: "name:N".
-        if (const char* kill = std::getenv("BJ_STORE_KILL_AT")) {
-            const char* colon = std::strrchr(kill, ':');
-            if (colon && colon != kill) {
-                g_instance->m_killBatch.assign(kill, colon);
-                g_instance->m_killAt = std::strtol(colon + 1, nullptr, 10);
-            }
-        }
         g_instance->open(getStorePath());
         Context::adopt(g_instance.get(), [] {
             std::lock_guard<std::mutex> gone(g_instanceMutex);
@@ -263,6 +255,17 @@ void UserDefault::destroyInstance() {
         current = g_instance.get();
     }
     Context::destroyAdopted(current);
+}
+
+// Every store takes the kill test's hook: "name:N".
+UserDefault::UserDefault() {
+    if (const char* kill = std::getenv("BJ_STORE_KILL_AT")) {
+        const char* colon = std::strrchr(kill, ':');
+        if (colon && colon != kill) {
+            m_killBatch.assign(kill, colon);
+            m_killAt = std::strtol(colon + 1, nullptr, 10);
+        }
+    }
 }
 
 UserDefault::~UserDefault() { close(); }

@@ -112,7 +112,7 @@ public:
 private:
     enum class OpenResult { Opened, Busy, Damaged, ReadOnly, Failed };
 
-    UserDefault() = default;
+    UserDefault();
     bool open(const std::string& path);
     OpenResult tryOpen(const std::string& path);
     OpenResult copyIntoMemory(const std::string& path);
