@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "engine/base/Context.h"
 #include "engine/base/Director.h"
@@ -50,8 +51,10 @@ struct Ledger {
     std::string ownerPath;
     std::unique_ptr<engine::UserDefault> owner;
     // What arrived since the last crediting while the credits are kept there, for the log.
-    long long keptPurchases = 0;
+    long long keptPacks[kProducts] = {};
     long long keptRewardCoins = 0;
+    // The coins of what was kept there, until the guest's notice takes them.
+    long long keptCoinsToShow = 0;
 };
 
 Ledger& ledger() {
@@ -178,10 +181,17 @@ PendingCredits::Applied keepForOwner(Ledger& all, bool reviveTakesAReward) {
     }
     all.rewards = 0;
     all.firstReward = 0;
-    if (all.keptPurchases > 0 || all.keptRewardCoins > 0)
-        engine::logLine("CREDITS", "kept for the player's own store [%s]: %lld purchases, %lld reward coins",
-                        all.ownerPath.c_str(), all.keptPurchases, all.keptRewardCoins);
-    all.keptPurchases = 0;
+    long long purchases = 0, packCoins = 0;
+    for (int k = 0; k < kProducts; ++k) {
+        purchases = add(purchases, all.keptPacks[k]);
+        packCoins = add(packCoins, times(all.keptPacks[k], all.gold[k]));
+    }
+    if (purchases > 0 || all.keptRewardCoins > 0) {
+        engine::logLine("CREDITS", "kept for the player's own store [%s]: %lld purchases (%lld coins), %lld reward coins",
+                        all.ownerPath.c_str(), purchases, packCoins, all.keptRewardCoins);
+        all.keptCoinsToShow = add(all.keptCoinsToShow, add(packCoins, all.keptRewardCoins));
+    }
+    std::fill(std::begin(all.keptPacks), std::end(all.keptPacks), 0);
     all.keptRewardCoins = 0;
     writeLocked(all);
     return applied;
@@ -229,7 +239,7 @@ bool PendingCredits::recordPurchase(int product, long long count) {
         return false;
     }
     all.packs[product] = add(all.packs[product], count);
-    if (!all.ownerPath.empty()) all.keptPurchases = add(all.keptPurchases, count);
+    if (!all.ownerPath.empty()) all.keptPacks[product] = add(all.keptPacks[product], count);
     g_inMemory = true;
     writeLocked(all);
     return true;
@@ -319,6 +329,12 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
 
 bool PendingCredits::waitsInMemory() { return g_inMemory; }
 
+long long PendingCredits::takeKeptCoins() {
+    Ledger& all = ledger();
+    std::lock_guard<std::mutex> guard(all.lock);
+    return std::exchange(all.keptCoinsToShow, 0);
+}
+
 void PendingCredits::reportAtExit() {
     Ledger& all = ledger();
     std::lock_guard<std::mutex> guard(all.lock);
@@ -338,8 +354,9 @@ void PendingCredits::reset() {
     clearCredits(all);
     all.ownerPath.clear();
     all.owner.reset();
-    all.keptPurchases = 0;
+    std::fill(std::begin(all.keptPacks), std::end(all.keptPacks), 0);
     all.keptRewardCoins = 0;
+    all.keptCoinsToShow = 0;
     g_inMemory = false;
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(&kRetryTarget);
 }

@@ -53,6 +53,9 @@ public:
 
     // Credits kept in memory only, not yet written.
     static bool waitsInMemory();
+    // Main thread: the coins kept for the player's own store (keepForStore) since the last
+    // call, for the guest's notice; 0 when none.
+    static long long takeKeptCoins();
     // At exit: one log line when something could never be written (it is lost).
     static void reportAtExit();
     // Tests: forgets everything in memory, as a new process.

@@ -217,6 +217,9 @@ def guest_pays(program, assets, work):
     if owed != ("1", "5", start):
         sys.exit(f"after the guest play the player's store holds (pack, reward, coins) {owed}, "
                  f"not ('1', '5', {start})\n{r.stdout}{r.stderr}")
+    told = re.findall(r"^guest: \+(\d+) coins kept for the player's own game$", r.stdout, re.M)
+    if sum(map(int, told)) != 105:
+        sys.exit(f"the guest was told of {told} coins kept, not 105\n{r.stdout}")
     welcome()
     welcome()
     if coins() != start + 105 or stored(store, "PENDING_PACK_1") is not None:

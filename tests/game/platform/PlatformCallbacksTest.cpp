@@ -354,6 +354,8 @@ TEST_F(GuestCreditsTest, PurchasesAndRewardsInAGuestPlayWaitForThePlayersStore) 
     EXPECT_EQ(popupsMade, 0);
     EXPECT_EQ(playerValue("PENDING_PACK_2"), "1");
     EXPECT_EQ(playerValue("PENDING_REWARD_COINS"), "25");
+    EXPECT_EQ(PendingCredits::takeKeptCoins(), 625) << "for the guest's notice";
+    EXPECT_EQ(PendingCredits::takeKeptCoins(), 0);
 
     // Back on the welcome page: the player's own store again, its start credits them.
     engine::UserDefault::destroyInstance();
@@ -385,6 +387,7 @@ TEST_F(GuestCreditsTest, AGuestsVideoReviveTakesItsRewardAndTheRestWaits) {
     director()->mainLoop(1.0f / 60);
     EXPECT_EQ(screen->revives, 1);
     EXPECT_EQ(playerValue("PENDING_REWARD_COINS"), "40");
+    EXPECT_EQ(PendingCredits::takeKeptCoins(), 40);
 }
 
 // While the player's store is held by another copy, the guest's credit waits in memory and
