@@ -159,6 +159,13 @@ std::vector<std::string> legacyList(engine::UserDefault* kv) {
     return items;
 }
 
+bool anyStored(engine::UserDefault* kv) {
+    if (kv->hasKey(PendingCredits::kLegacyListKey) || kv->hasKey(PendingCredits::kRewardCoinsKey)) return true;
+    for (int k = 0; k < kProducts; ++k)
+        if (kv->hasKey(packKey(k).c_str())) return true;
+    return false;
+}
+
 void scheduleRetry() {
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     if (scheduler->isScheduled(&kRetryTarget, "credits")) return;
@@ -281,6 +288,8 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
             noteUnwritten(all);
             return Applied{false};
         }
+        // Nothing waiting: no write lock to take (another copy may hold it).
+        if (!unwritten(all) && all.rewards == 0 && !anyStored(kv)) return applied;
         engine::UserDefault::Batch batch(*kv, "purchase", lockWait(all));
         long long rewardCoins = add(readCount(kv, kRewardCoinsKey), all.rewardCoins);
         for (int k = 0; k < kProducts; ++k) applied.packs[k] = add(readCount(kv, packKey(k)), all.packs[k]);
@@ -300,9 +309,7 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
         applied.rewards = all.rewards;
         applied.revive = reviveTakesAReward && all.rewards > 0;
         applied.rewardCoins = std::max(0LL, rewardCoins - (applied.revive ? all.firstReward : 0));
-        bool stored = legacy || kv->hasKey(kRewardCoinsKey);
-        for (int k = 0; k < kProducts; ++k) stored = stored || kv->hasKey(packKey(k).c_str());
-        if (!applied.any() && !stored && !unwritten(all)) {
+        if (!applied.any() && !anyStored(kv) && !unwritten(all)) {
             batch.commit();
             return applied;
         }

@@ -308,6 +308,17 @@ TEST_F(PlatformCallbacksTest, ARetryDoesNotWaitForAStoreAnotherCopyHolds) {
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 750) << "once";
 }
 
+// A start, or a wake-up, with nothing waiting takes no write lock: another copy holding the
+// store costs it no wait and shows no notice.
+TEST_F(PlatformCallbacksTest, NothingWaitingTakesNoWriteLock) {
+    StoreRefusingWrites lock;
+    ASSERT_TRUE(lock.held());
+    restartProgram();
+    GlobalData::sharedGlobalData();
+    PlatformCallbacks::deliverCredits();
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasSaveFailure());
+}
+
 // A linked level plays on a scratch store that goes at its end; money the platform pays
 // meanwhile is the player's, so it waits in the player's own store and the next run there
 // credits it once, however that guest play ended.
