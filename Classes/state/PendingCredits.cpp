@@ -268,20 +268,14 @@ void PendingCredits::recordReward(long long coins, int rewards) {
 PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std::function<void(long long)>& credit) {
     Ledger& all = ledger();
     Applied applied;
-    bool kept = false;
     {
         std::lock_guard<std::mutex> guard(all.lock);
         if (!all.ready) return applied;
-        kept = !all.ownerPath.empty();
-        if (kept) applied = keepForOwner(all, reviveTakesAReward);
-    }
-    if (kept) {
-        if (g_inMemory) scheduleRetry();
-        return applied;
-    }
-    {
-        std::lock_guard<std::mutex> guard(all.lock);
-        if (!all.ready) return applied;
+        if (!all.ownerPath.empty()) {
+            applied = keepForOwner(all, reviveTakesAReward);
+            if (g_inMemory) scheduleRetry();
+            return applied;
+        }
         engine::UserDefault* kv = store(all);
         // Nothing is credited that a restart would not find: the credits wait.
         if (!kv->unsavedReason().empty()) {
