@@ -36,6 +36,8 @@ struct BodyTags {
     static constexpr int kOverlay = 1;
     // An action tag, not a node tag: the move that carries a bubble node to a place.
     static constexpr int kPlaceAction = 999999;
+    // An action tag: a bubble's wait before its removal starts.
+    static constexpr int kRemovalDelayAction = 999998;
 };
 
 // What a body is to the contact rules, from its node's tag.

@@ -1,5 +1,7 @@
 #include "board/Papaw.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "board/BoardEffects.h"
@@ -125,6 +127,11 @@ bool Papaw::initReadyBubble(MapLayer* board) {
 void Papaw::setRowColIndex(int row, int column) {
     RowIndex = row;
     ColumnIndex = column;
+}
+
+int Papaw::colourNumber() const {
+    const long value = std::strtol(m_KindData.color.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 int Papaw::getBoardRow() const { return m_MapLayer ? m_MapLayer->getBoardRow() : 0; }
@@ -352,8 +359,31 @@ void Papaw::removeBubble() {
         if (PapawDown* tile = m_MapLayer->tileAt(RowIndex, ColumnIndex)) tile->playHit();
     }
     setIsWaitRemove(true);
-    runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(IRemoveIndex) * kRemoveStep),
-                                        engine::CallFunc::create([this] { removeCallback(); })}));
+    engine::Action* wait = runAction(engine::Sequence::create(
+        {engine::DelayTime::create(static_cast<float>(IRemoveIndex) * kRemoveStep),
+         engine::CallFunc::create([this] { removeCallback(); })}));
+    if (wait) wait->setTag(BodyTags::kRemovalDelayAction);
+}
+
+// The frame's actions run before its physics step, animations after it: a body the removal
+// callback destroys misses that frame's step, a lightning bubble's (destroyed when its
+// removal animation ends) takes part in it.
+int Papaw::stepsWithBody(float dt) const {
+    if (!m_Body) return -1;
+    const bool lightning = m_KindData.category == BubbleCategory::Lightning;
+    if (IsWaitRemove) {
+        const auto* wait = dynamic_cast<const engine::ActionInterval*>(getActionByTag(BodyTags::kRemovalDelayAction));
+        if (!wait) return -1;
+        const int untilCallback = wait->stepsToFinish(dt);
+        if (!lightning) return untilCallback - 1;
+        const engine::MovementData* removal =
+            m_Armature ? m_Armature->getArmatureData().findMovement(nodeName() + "_Remove") : nullptr;
+        const int playing = removal ? engine::ArmatureAnimation::stepsToPlay(*removal, dt) : -1;
+        // Without a removal movement the body stays for as long as the bubble does.
+        return playing < 0 ? -1 : untilCallback - 1 + playing;
+    }
+    if (IsShanDianRemoving && lightning && m_Armature) return m_Armature->getAnimation()->stepsToComplete(dt);
+    return -1;
 }
 
 void Papaw::addScoreAtArmature(int points) {

@@ -155,10 +155,16 @@ public:
 
     // The removal callback of a delayed removal; runs at most once.
     void removeCallback();
+    // While the bubble leaves with its body still in the world (waiting out its removal
+    // delay, or a lightning bubble's removal playing): how many more physics steps of `dt`
+    // the body takes part in, counting from the next frame; -1 when it is not leaving.
+    int stepsWithBody(float dt) const;
 
     // True when the bubble covers its neighbour cells (aim line, lowest-bubble search).
     bool coversNeighbours() const { return m_KindData.animCount > 0 || traitsOf(m_KindData.category).coversNeighbours; }
     BubbleCategory category() const { return m_KindData.category; }
+    // The kind's colour text as a decimal number: leading blanks, a sign, digits; 0 without any.
+    int colourNumber() const;
 
     bool m_BoardBody = false;
 

@@ -41,11 +41,7 @@ constexpr const char* kThrowKey = "rules_throw";
 
 BubbleCategory categoryOf(const Papaw* bubble) { return bubble->m_KindData.category; }
 
-// The kind's colour text as a decimal number: leading blanks, a sign, digits; 0 without any.
-int colourOf(const Papaw* bubble) {
-    const long value = std::strtol(bubble->m_KindData.color.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
-}
+int colourOf(const Papaw* bubble) { return bubble->colourNumber(); }
 
 bool inFlight(const Papaw* bubble) { return bubble->getRowIndex() == -1; }
 
@@ -465,6 +461,8 @@ void RemoveLogic::disposeGemBall() {
         } else {
             const BUBBLE_DATA kind = shot->m_KindData;
             gem->changeBaoshiColor(colour);
+            // The shot lands where it met the gem, as a landing between bubbles does.
+            m_MapLayer->noteLanding(hitCell());
             Papaw* fresh = fixationNewBubble(kind, hitCell());
             shot->removeBubble2();
             m_ContactBubble = nullptr;

@@ -42,6 +42,9 @@ public:
     bool isDone() const override;
     void step(float dt) override;
     float getElapsed() const { return m_elapsed; }
+    // How many more steps of `dt` until the action finishes (the step that reaches its end
+    // counted), by the arithmetic step() uses; at least 1 while it runs.
+    int stepsToFinish(float dt) const;
 
 protected:
     void setDuration(float d);

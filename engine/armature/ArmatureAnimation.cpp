@@ -77,6 +77,31 @@ void ArmatureAnimation::update(float dt) {
     m_deferPose = false;
 }
 
+namespace {
+// By update()'s arithmetic: the frame advances by dt * fps a call and the end counts as
+// reached within kFrameEpsilon.
+int stepsToEnd(float frame, float length, float framesPerSecond, float dt) {
+    const float advance = dt * framesPerSecond;
+    if (!(advance > 0.0f)) return -1;
+    int steps = 1;
+    for (constexpr int kMostSteps = 60 * 60 * 24; steps < kMostSteps; ++steps) {
+        frame += advance;
+        if (frame >= length - kFrameEpsilon) break;
+    }
+    return steps;
+}
+}  // namespace
+
+int ArmatureAnimation::stepsToComplete(float dt) const {
+    if (!isStepping() || m_loop) return -1;
+    return stepsToEnd(m_frame, m_movement->durationFrames, m_framesPerSecond, dt);
+}
+
+int ArmatureAnimation::stepsToPlay(const MovementData& movement, float dt) {
+    if (movement.loop) return -1;
+    return stepsToEnd(0.0f, movement.durationFrames, movement.fps, dt);
+}
+
 void ArmatureAnimation::noteStepping() { m_armature->noteStepping(isStepping()); }
 
 void ArmatureAnimation::settlePose() {

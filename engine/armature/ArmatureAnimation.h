@@ -53,6 +53,11 @@ public:
     // The movement last played, or "".
     std::string getCurrentMovementID() const { return m_movement ? m_movement->name : std::string(); }
     float getCurrentFrame() const { return m_frame; }
+    // How many more update(dt) calls until a movement played once reports COMPLETE (the call
+    // that completes it counted); -1 while it loops or nothing plays.
+    int stepsToComplete(float dt) const;
+    // The same for `movement` played afresh at its own speed.
+    static int stepsToPlay(const MovementData& movement, float dt);
 
     void setMovementEventCallFunc(MovementHandler handler) { m_movementHandler = std::move(handler); }
     void setFrameEventCallFunc(FrameHandler handler) { m_frameHandler = std::move(handler); }

@@ -179,3 +179,22 @@ TEST_F(ActionTest, StoppingActionsEndsThePauseEvenWithoutActions) {
     frames(10);
     EXPECT_EQ(node->getPosition(), Vec2(10, 10));
 }
+
+// The board's shot preview counts on this: the steps a removal wait still takes are the frames
+// after which its callback has run, for the delays the game uses, none at all included.
+TEST_F(ActionTest, StepsToFinishCountTheFramesTheActionStillTakes) {
+    for (float delay : {0.0f, 0.07f, 0.14f, 0.1f, 1.0f / 60.0f, 0.35f, 1.33f}) {
+        bool called = false;
+        Action* wait = node->runAction(Sequence::create({DelayTime::create(delay), CallFunc::create([&] { called = true; })}));
+        const int expected = static_cast<ActionInterval*>(wait)->stepsToFinish(kDt);
+        int ran = 0;
+        while (!called && ran < 1000) {
+            frames(1);
+            ++ran;
+            if (!called) {
+                EXPECT_EQ(static_cast<ActionInterval*>(wait)->stepsToFinish(kDt), expected - ran) << delay;
+            }
+        }
+        EXPECT_EQ(ran, expected) << "delay " << delay;
+    }
+}
