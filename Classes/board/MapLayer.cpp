@@ -152,11 +152,13 @@ void MapLayer::turnAimSight(float dt) {
     m_AimSight->setVisible(m_ReadyBubble != nullptr);
 }
 
-Vec2 MapLayer::getPosByRowAndCol(int row, int column) const {
+Vec2 MapLayer::getPosByRowAndCol(int row, int column) const { return cellPoint(row, column, m_BoardOffset); }
+
+Vec2 MapLayer::cellPoint(int row, int column, float boardOffset) {
     const double height = Director::getInstance()->getWinSize().height;
     const int p = row % 2;
     const double x = 65.0 * column + kRadius + kRadius * p + 2.5;
-    const double y = height - (2.0 * kRadius * kRowFactor * row + kRadius) + m_BoardOffset;
+    const double y = height - (2.0 * kRadius * kRowFactor * row + kRadius) + boardOffset;
     return Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
@@ -165,6 +167,10 @@ RowColF MapLayer::GetRowColByPos(int x, int y) const {
 }
 
 RowColF MapLayer::nearestFreeCell(const Vec2& point, const std::vector<RowCol>& alsoFree) const {
+    return nearestFreeCell(point, alsoFree, m_BoardOffset);
+}
+
+RowColF MapLayer::nearestFreeCell(const Vec2& point, const std::vector<RowCol>& alsoFree, float boardOffset) const {
     RowColF best(0.0f, 0.0f);
     float bestDistance = FLT_MAX;
     for (int row = 0; row < kRows; ++row) {
@@ -172,7 +178,7 @@ RowColF MapLayer::nearestFreeCell(const Vec2& point, const std::vector<RowCol>& 
             if (m_BubbleGrid[row][column] &&
                 std::find(alsoFree.begin(), alsoFree.end(), RowCol(row, column)) == alsoFree.end())
                 continue;
-            const float distance = getPosByRowAndCol(row, column).distance(point);
+            const float distance = cellPoint(row, column, boardOffset).distance(point);
             // Ties go to the cell found last.
             if (distance <= bestDistance) {
                 bestDistance = distance;
@@ -405,7 +411,7 @@ void MapLayer::update(float dt) {
     assert(m_Bubbles.consistent());
     if (m_AimLine) m_AimLine->upLine();
     // Flown once a frame, for the last aim of the frame.
-    if (m_GhostPending) {
+    if (m_GhostPending || (m_GhostHeld && ghostStale())) {
         m_GhostPending = false;
         showGhost(m_GhostTarget);
     }
@@ -557,6 +563,13 @@ void MapLayer::createReadyBubble() {
         m_ReadyBubble->setIsReadyMove(true);
     }
     if (m_AimLine) m_AimLine->changeColor(m_ReadyBubble);
+}
+
+int MapLayer::reloadSteps(float dt) const {
+    if (m_Busy || !m_NextBubble || m_Loading) return 0;
+    engine::Sequence* reload =
+        engine::Sequence::create({engine::DelayTime::create(kReloadMoveTime), engine::DelayTime::create(kReloadScaleTime)});
+    return reload->stepsToFinish(dt);
 }
 
 void MapLayer::movecallBack(Node* node) {
@@ -783,17 +796,35 @@ b2Vec2 MapLayer::shotVelocity(const Vec2& target) const {
     return b2Vec2(-std::cos(angle) * kShotSpeed, -std::sin(angle) * kShotSpeed);
 }
 
-RowCol MapLayer::landingCellFor(const Vec2& target) const {
+RowCol MapLayer::landingCellFor(const Vec2& target, ShotPreview::Reading* reading) const {
+    if (reading) *reading = ShotPreview::Reading{};
     if (!m_ReadyBubble || m_Busy || isScrolling() || !canShootAt(target)) return RowCol(-1, -1);
-    return ShotPreview::landingCell(*this, *m_ReadyBubble, shotVelocity(target), m_LastStep);
+    return ShotPreview::landingCell(*this, *m_ReadyBubble, shotVelocity(target), m_LastStep, reading);
+}
+
+bool MapLayer::plainLoaded() const {
+    const Papaw* ready = m_ReadyBubble;
+    return ready && !ready->getIsCaiQiu() && !ready->getIsHuoQiu() && !ready->getIsZhaDan();
+}
+
+bool MapLayer::ghostStale() const {
+    if (m_ReadyBubble != m_GhostReady || plainLoaded() != m_GhostPlain) return true;
+    if (m_ReadyBubble && m_ReadyBubble->m_KindData.key != m_GhostReadyKind) return true;
+    return !ShotPreview::stillTrue(*this, m_GhostReading, kGhostDrift);
 }
 
 // A faint bubble in the cell the aimed shot would take; plain bubbles only (a booster's
 // cell is not where its effect goes).
 void MapLayer::showGhost(const Vec2& target) {
     Papaw* ready = m_ReadyBubble;
-    const bool plain = ready && !ready->getIsCaiQiu() && !ready->getIsHuoQiu() && !ready->getIsZhaDan();
-    const RowCol cell = plain && m_AimLine && m_AimLine->getDrawing() ? landingCellFor(target) : RowCol(-1, -1);
+    const bool plain = plainLoaded();
+    m_GhostReading = ShotPreview::Reading{};
+    m_GhostReady = ready;
+    m_GhostPlain = plain;
+    m_GhostReadyKind = ready ? ready->m_KindData.key : std::string();
+    const bool flies = plain && m_AimLine && m_AimLine->getDrawing();
+    if (flies) ++m_GhostFlights;
+    const RowCol cell = flies ? landingCellFor(target, &m_GhostReading) : RowCol(-1, -1);
     m_GhostCell = cell;
     if (!IsValidPos(cell.row, cell.column)) {
         if (m_Ghost) m_Ghost->setVisible(false);
@@ -825,10 +856,12 @@ void MapLayer::showGhost(const Vec2& target) {
 void MapLayer::aimGhostAt(const Vec2& target) {
     m_GhostTarget = target;
     m_GhostPending = true;
+    m_GhostHeld = true;
 }
 
 void MapLayer::hideGhost() {
     m_GhostPending = false;
+    m_GhostHeld = false;
     m_GhostCell = RowCol(-1, -1);
     if (m_Ghost) m_Ghost->setVisible(false);
 }

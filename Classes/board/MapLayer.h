@@ -14,6 +14,7 @@
 #include "board/ContactListener.h"
 #include "board/GridRules.h"
 #include "board/RowCol.h"
+#include "board/ShotPreview.h"
 #include "data/GuankaData.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -62,9 +63,12 @@ public:
 
     // Geometry, in board points (board offset included).
     engine::Vec2 getPosByRowAndCol(int row, int column) const;
+    // The same for a board scrolled to `boardOffset`.
+    static engine::Vec2 cellPoint(int row, int column, float boardOffset);
     RowColF GetRowColByPos(int x, int y) const;
     // The free cell nearest a point (ties to the last found), the cells of `alsoFree` counted free.
     RowColF nearestFreeCell(const engine::Vec2& point, const std::vector<RowCol>& alsoFree) const;
+    RowColF nearestFreeCell(const engine::Vec2& point, const std::vector<RowCol>& alsoFree, float boardOffset) const;
     RowColF GetRowColByPos(int x, int y, const engine::Vec2& unused) const;
     bool GetRowColIsNullByPos(int x, int y) const;
     engine::Vec2 getReadyPos(int which) const;
@@ -128,10 +132,12 @@ public:
     b2Vec2 shotVelocity(const engine::Vec2& target) const;
     // The cell a shot at `target` would land in, flown by the shot's own rules
     // (ShotPreview); (-1, -1) when no shot would go or it would not land.
-    RowCol landingCellFor(const engine::Vec2& target) const;
+    RowCol landingCellFor(const engine::Vec2& target, ShotPreview::Reading* reading = nullptr) const;
     // The aim's ghost bubble: where it shows, (-1, -1) while hidden.
     static constexpr const char* kGhostPicture = "FX_Bubble/pics/fx_pop_ring.png";
     RowCol getGhostCell() const { return m_GhostCell; }
+    // How many times the ghost's flight has been flown (benchmarks).
+    int getGhostFlights() const { return m_GhostFlights; }
     // The cell the last shot that met the field or the ceiling was given (the rules note it).
     RowCol getLastLanding() const { return m_LastLanding; }
     void noteLanding(RowCol cell) { m_LastLanding = cell; }
@@ -203,6 +209,9 @@ public:
     Papaw* getReadyBubble() const { return m_ReadyBubble.get(); }
     Papaw* getNextBubble() const { return m_NextBubble.get(); }
     bool isLoading() const { return m_Loading; }
+    // Frames a shot fired now keeps the board busy reloading (0: it loads nothing), counted
+    // from the next one: the scrolling waits for them.
+    int reloadSteps(float dt) const;
     bool isExchanging() const { return m_Exchanging; }
     // Set while the launcher reloads or swaps: no aiming and no shot.
     bool isBusy() const { return m_Busy; }
@@ -232,6 +241,18 @@ private:
     static constexpr int kGhostZ = 4998;
     engine::Vec2 m_GhostTarget;
     bool m_GhostPending = false;
+    // While the finger stays down the ghost is flown again once what its last flight read
+    // has changed: a bubble near the path moved more than kGhostDrift, a body came or went,
+    // a removal is under way, the loaded bubble is another.
+    static constexpr float kGhostDrift = 0.25f * units::kMetresPerPoint;
+    bool m_GhostHeld = false;
+    ShotPreview::Reading m_GhostReading;
+    const Papaw* m_GhostReady = nullptr;
+    std::string m_GhostReadyKind;
+    bool m_GhostPlain = false;
+    bool plainLoaded() const;
+    int m_GhostFlights = 0;
+    bool ghostStale() const;
     void aimGhostAt(const engine::Vec2& target);
     void showGhost(const engine::Vec2& target);
     void hideGhost();

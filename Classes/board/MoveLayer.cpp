@@ -7,6 +7,7 @@
 #include "board/MoveLayerUtility.h"
 #include "board/Papaw.h"
 #include "board/PapawDown.h"
+#include "board/ScrollRules.h"
 #include "data/GuankaData.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -28,6 +29,37 @@ float bandCentreFactor(float visibleWidth, float visibleHeight) {
     return visibleHeight / visibleWidth > 1.4f ? 0.55f : 0.65f;
 }
 }  // namespace
+
+// The board's own field, for the scrolling's rules.
+class MoveLayer::OwnField {
+public:
+    explicit OwnField(MoveLayer& layer) : m(layer), u(*layer.m_Utility) {}
+    bool removalPending() const { return m.removalPending(); }
+    float lowestY() { return u.lowestY(); }
+    void forgetLowestY() { u.forgetLowestY(); }
+    bool showVisibleBubble() { return u.showVisibleBubble(); }
+    void updateBoardOffset() { m.updateBoardOffset(); }
+    float boardOffset() const { return m.m_Board->getBoardOffset(); }
+    float panelHeight() const {
+        BoardHost* host = m.m_Board->getHost();
+        return host ? host->getUpPannelSize().height : 0.0f;
+    }
+    void stepAnchor(float dy) { u.stepAnchor(dy); }
+    void stopMove() { u.stopMove(); }
+    void moveUp() { u.moveUp(); }
+    void moveDown() { u.moveDown(); }
+    int upLimit() const { return m.m_UpLimit; }
+    int downLimit() const { return m.m_DownLimit; }
+    float speed() const { return m.m_Speed; }
+    bool& goingUp() { return m.m_GoingUp; }
+    bool& goingDown() { return m.m_GoingDown; }
+    bool& movingUp() { return u.m_MovingUp; }
+    bool& movingDown() { return u.m_MovingDown; }
+
+private:
+    MoveLayer& m;
+    MoveLayerUtility& u;
+};
 
 int MoveLayer::upLimitFor(float visibleWidth, float visibleHeight) {
     return static_cast<int>(visibleHeight * bandCentreFactor(visibleWidth, visibleHeight) - kBandHalf);
@@ -144,8 +176,9 @@ void MoveLayer::update(float) {
     if (m_Board->isAnyMoving() && m_Board->isBusy()) return;
     upBackground();
     placeTiles();
-    m_Utility->up_update(0.0f);
-    m_Utility->down_update(0.0f);
+    OwnField field(*this);
+    ScrollRules::stepUp(field);
+    ScrollRules::stepDown(field);
 }
 
 void MoveLayer::placeTiles() {
@@ -172,38 +205,8 @@ void MoveLayer::upBackground() {
         if (m_LowestY >= static_cast<float>(m_UpLimit)) endOpening();
         return;
     }
-    const float up = static_cast<float>(m_UpLimit);
-    const float down = static_cast<float>(m_DownLimit);
-    if (m_Utility->showVisibleBubble()) m_Utility->forgetLowestY();
-    if (m_Utility->lowestY() < up) {
-        m_GoingUp = true;
-        m_Utility->moveUp();
-    }
-    if (m_GoingUp && m_Utility->lowestY() >= up) {
-        m_GoingUp = false;
-        updateBoardOffset();
-        m_Utility->stopMove();
-        return;
-    }
-    if (m_Utility->lowestY() > down && !m_GoingDown) {
-        m_GoingDown = true;
-        m_Utility->moveDown();
-    }
-    if (m_GoingDown && m_Utility->lowestY() <= down) {
-        m_GoingDown = false;
-        updateBoardOffset();
-        m_Utility->stopMove();
-        return;
-    }
-    updateBoardOffset();
-    BoardHost* host = m_Board->getHost();
-    const float panel = host ? host->getUpPannelSize().height : 0.0f;
-    // Never further down than where the top row shows just below the top panel.
-    if (m_GoingDown && m_Board->getBoardOffset() + panel + 30.0f <= 0.0f) {
-        m_GoingDown = false;
-        updateBoardOffset();
-        m_Utility->stopMove();
-    }
+    OwnField field(*this);
+    ScrollRules::decide(field);
 }
 
 void MoveLayer::endOpening() {

@@ -51,6 +51,7 @@ public:
     int m_UpLimit = 0;
 
 private:
+    class OwnField;
     bool init() override { return false; }
     void placeLevel();
     bool removalPending() const;

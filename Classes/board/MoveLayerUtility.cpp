@@ -10,6 +10,7 @@
 #include "board/MapLayer.h"
 #include "board/MoveLayer.h"
 #include "board/Papaw.h"
+#include "board/ScrollRules.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Director.h"
 #include "engine/scene/MoveMark.h"
@@ -48,15 +49,24 @@ bool MoveLayerUtility::Init(MapLayer* board, MoveLayer* moveLayer) {
 }
 
 float MoveLayerUtility::lowestFrom(int firstRow, int endRow, int* lowestRow) const {
+    return lowestOf(*m_Board, m_Board->getBoardOffset(), firstRow, endRow, lowestRow, [](const Papaw& bubble, float& y) {
+        if (!bubble.m_Armature) return false;
+        y = bubble.m_Armature->getPositionY();
+        return true;
+    });
+}
+
+float MoveLayerUtility::lowestOf(const MapLayer& board, float offset, int firstRow, int endRow, int* lowestRow,
+                                 const std::function<bool(const Papaw&, float&)>& pictureY) {
     *lowestRow = 0;
     float best = kEmptyField;
     std::vector<RowCol> around;
-    const float offset = m_Board->getBoardOffset();
     for (int row = firstRow; row < endRow; ++row) {
         for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
-            Papaw* bubble = m_Board->bubbles().cells()[row][column];
-            if (!bubble || !bubble->m_Armature) continue;
-            const float height = bubble->m_Armature->getPositionY() + offset;
+            Papaw* bubble = board.bubbles().cells()[row][column];
+            float picture = 0.0f;
+            if (!bubble || !pictureY(*bubble, picture)) continue;
+            const float height = picture + offset;
             if (height >= best) continue;
             best = height;
             *lowestRow = row;
@@ -64,8 +74,8 @@ float MoveLayerUtility::lowestFrom(int firstRow, int endRow, int* lowestRow) con
             around.clear();
             GetAround(row, column, around);
             for (const RowCol& cell : around) {
-                if (!m_Board->bubbles().cells()[cell.row][cell.column]) continue;
-                const float cellHeight = m_Board->getPosByRowAndCol(cell.row, cell.column).y;
+                if (!board.bubbles().cells()[cell.row][cell.column]) continue;
+                const float cellHeight = MapLayer::cellPoint(cell.row, cell.column, offset).y;
                 if (cellHeight < best) {
                     best = cellHeight;
                     *lowestRow = cell.row;
@@ -193,24 +203,6 @@ void MoveLayerUtility::stepAnchor(float dy) {
     placeBubbleLayer();
 }
 
-void MoveLayerUtility::up_update(float) {
-    if (!m_MovingUp) return;
-    if (lowestY() >= static_cast<float>(m_MoveLayer->m_UpLimit)) {
-        stopMove();
-        return;
-    }
-    stepAnchor(m_MoveLayer->m_Speed);
-}
-
-void MoveLayerUtility::down_update(float) {
-    if (!m_MovingDown) return;
-    if (lowestY() <= static_cast<float>(m_MoveLayer->m_DownLimit)) {
-        stopMove();
-        return;
-    }
-    stepAnchor(-m_MoveLayer->m_Speed);
-}
-
 void MoveLayerUtility::concealBody() {
     // Only the bodies go; the pictures stay up while the field scrolls in.
     forEachGridBubble(m_Board, [](Papaw* bubble, int, int) {
@@ -233,11 +225,10 @@ void MoveLayerUtility::showBody() {
 // moved, or that a walk could not settle: any other row's walk would change nothing. Rows go
 // in order, so bodies are made in the order the whole-grid walk made them.
 bool MoveLayerUtility::showVisibleBubble() {
-    const int firstWithBody = m_LowestRow - MoveLayer::kHiddenRowsAbove;
     BubbleRows& rows = m_Board->rows();
     bool shown = false;
     for (int row = 0; row < MapLayer::kRows; ++row) {
-        const bool asleep = row < firstWithBody;
+        const bool asleep = ScrollRules::rowAsleep(row, m_LowestRow);
         const RowStates& was = m_RowStates[row];
         if (!rows.statesMarked(row) && was.walked && was.settled && was.asleep == asleep) continue;
         shown = showRow(row, asleep) || shown;

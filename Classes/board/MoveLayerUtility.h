@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include <box2d/box2d.h>
 
@@ -9,6 +10,7 @@
 
 class MapLayer;
 class MoveLayer;
+class Papaw;
 
 // Finds the lowest bubble, moves the board's anchor body and hides or shows bodies.
 class MoveLayerUtility : public engine::Node {
@@ -21,6 +23,10 @@ public:
     float getLowestY();
     // The same answer from a walk over every row (what getLowestY must equal; checks).
     float lowestYOfWholeGrid(int* lowestRow) const;
+    // The walk over rows [firstRow, endRow) of `board` scrolled to `offset`, a bubble's picture
+    // height (before the offset) read by `pictureY` (false: it has no picture).
+    static float lowestOf(const MapLayer& board, float offset, int firstRow, int endRow, int* lowestRow,
+                          const std::function<bool(const Papaw&, float&)>& pictureY);
     // getLowestY() computed once until forgetLowestY(): the scrolling update asks many times a
     // frame while neither the offset nor a bubble's picture moves.
     float lowestY();
@@ -29,8 +35,7 @@ public:
     void moveDown();
     void initMoveUp();
     void stopMove();
-    void up_update(float unused);
-    void down_update(float unused);
+    void stepAnchor(float dy);
     void concealBody();
     void showBody();
     // True when it gave a bubble its body back (which puts its picture on its cell).
@@ -68,6 +73,5 @@ private:
     float m_Lowest = 0.0f;
     std::array<RowPictures, kGridRows> m_RowPictures{};
     std::array<RowStates, kGridRows> m_RowStates{};
-    void stepAnchor(float dy);
     void placeBubbleLayer();
 };

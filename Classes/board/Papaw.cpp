@@ -200,64 +200,71 @@ void Papaw::createBody() {
     if (!m_Armature || !m_World || !m_MapLayer) return;
     const Vec2 point =
         isOnGrid() ? m_MapLayer->getPosByRowAndCol(RowIndex, ColumnIndex) : m_MapLayer->getReadyPos(m_ReadyPosKind);
+    m_Body = makeBody(*m_World, point);
+    markStates();
+    if (m_KindData.bodyKind == "1") m_Armature->setAnchorPoint(GB2ShapeCache::sharedGB2ShapeCache()->anchorPointForShape("gem"));
+    m_Armature->setPosition(isOnGrid() ? point - Vec2(0, m_MapLayer->getBoardOffset()) : point);
+    addJoint(point);
+}
+
+b2Body* Papaw::makeBody(b2World& world, const Vec2& point) const {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = toMetres(point);
     def.userData.pointer = reinterpret_cast<uintptr_t>(m_Armature);
     if (m_KindData.bodyKind == "1") {
-        m_Body = m_World->CreateBody(&def);
-        markStates();
-        GB2ShapeCache* shapes = GB2ShapeCache::sharedGB2ShapeCache();
-        shapes->addFixturesToBody(m_Body, "gem");
-        m_Armature->setAnchorPoint(shapes->anchorPointForShape("gem"));
-    } else {
-        def.gravityScale = m_BoardBody ? 1.0f : 0.0f;
-        m_Body = m_World->CreateBody(&def);
-        markStates();
-        b2CircleShape circle;
-        circle.m_radius = m_BoardBody ? 1.0f : 0.5625f;
-        b2FixtureDef fixture;
-        fixture.shape = &circle;
-        fixture.density = m_BoardBody ? 1.2f : 0.0f;
-        fixture.friction = 0.0f;
-        fixture.restitution = m_BoardBody ? 0.0f : 1.0f;
-        fixture.filter.categoryBits = 0x0002;
-        fixture.filter.maskBits = 0xFFFF;
-        fixture.filter.groupIndex = 0;
-        m_Body->CreateFixture(&fixture);
-        // Box2D 2.4 leaves a body without density massless, and a massless body meets the
-        // walls like a static one: the shot would fly through them. One kilogram, no spin,
-        // as older Box2D gave it.
-        if (!m_BoardBody) {
-            b2MassData mass;
-            mass.mass = 1.0f;
-            mass.center.SetZero();
-            mass.I = 0.0f;
-            m_Body->SetMassData(&mass);
-        }
+        b2Body* body = world.CreateBody(&def);
+        GB2ShapeCache::sharedGB2ShapeCache()->addFixturesToBody(body, "gem");
+        return body;
     }
-    m_Armature->setPosition(isOnGrid() ? point - Vec2(0, m_MapLayer->getBoardOffset()) : point);
-    addJoint(point);
+    def.gravityScale = m_BoardBody ? 1.0f : 0.0f;
+    b2Body* body = world.CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = m_BoardBody ? 1.0f : 0.5625f;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = m_BoardBody ? 1.2f : 0.0f;
+    fixture.friction = 0.0f;
+    fixture.restitution = m_BoardBody ? 0.0f : 1.0f;
+    fixture.filter.categoryBits = 0x0002;
+    fixture.filter.maskBits = 0xFFFF;
+    fixture.filter.groupIndex = 0;
+    body->CreateFixture(&fixture);
+    // Box2D 2.4 leaves a body without density massless, and a massless body meets the
+    // walls like a static one: the shot would fly through them. One kilogram, no spin,
+    // as older Box2D gave it.
+    if (!m_BoardBody) {
+        b2MassData mass;
+        mass.mass = 1.0f;
+        mass.center.SetZero();
+        mass.I = 0.0f;
+        body->SetMassData(&mass);
+    }
+    return body;
 }
 
 void Papaw::addJoint(const Vec2& point) {
     if (!m_Body || !m_AnchorBody || !m_World) return;
     m_Jointed = true;
+    hangOnSprings(*m_World, *m_AnchorBody, *m_Body, point);
+}
+
+void Papaw::hangOnSprings(b2World& world, b2Body& anchor, b2Body& body, const Vec2& point) {
     const float a = point.x * kMetresPerPoint;
     const float b = point.y * kMetresPerPoint;
-    const b2Vec2 c = m_Body->GetPosition();
+    const b2Vec2 c = body.GetPosition();
     const b2Vec2 anchorSide[4] = {{a - 0.2f, b - 0.2f}, {a + 0.2f, b + 0.2f}, {a - 0.2f, b + 0.2f}, {a + 0.2f, b - 0.2f}};
     const b2Vec2 bubbleSide[4] = {
         {c.x - 0.1f, c.y - 0.1f}, {c.x + 0.1f, c.y + 0.1f}, {c.x - 0.1f, c.y + 0.1f}, {c.x + 0.1f, c.y - 0.1f}};
     for (int i = 0; i < 4; ++i) {
         b2DistanceJointDef joint;
-        joint.Initialize(m_AnchorBody, m_Body, anchorSide[i], bubbleSide[i]);
+        joint.Initialize(&anchor, &body, anchorSide[i], bubbleSide[i]);
         joint.collideConnected = true;
-        b2LinearStiffness(joint.stiffness, joint.damping, 2.8f, 0.0f, m_AnchorBody, m_Body);
+        b2LinearStiffness(joint.stiffness, joint.damping, 2.8f, 0.0f, &anchor, &body);
         // A spring: free to stretch either way, pulled back towards its rest length.
         joint.minLength = 0.0f;
         joint.maxLength = kSpringMaxLength;
-        m_World->CreateJoint(&joint);
+        world.CreateJoint(&joint);
     }
 }
 

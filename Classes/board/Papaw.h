@@ -123,7 +123,11 @@ public:
     int getBoardRow() const;
 
     void createBody();
+    // The body createBody makes, at `point`, in `world` (the board's, or a copy of it).
+    b2Body* makeBody(b2World& world, const engine::Vec2& point) const;
     void addJoint(const engine::Vec2& point);
+    // The four springs a bubble at `point` hangs on from `anchor`.
+    static void hangOnSprings(b2World& world, b2Body& anchor, b2Body& body, const engine::Vec2& point);
     void removeJoint();
     void removeBody();
     void concealBody();

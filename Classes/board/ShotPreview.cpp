@@ -1,6 +1,7 @@
 #include "board/ShotPreview.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -10,8 +11,12 @@
 #include "board/BodyTags.h"
 #include "board/BoardUnits.h"
 #include "board/ContactListener.h"
+#include "board/BoardHost.h"
 #include "board/MapLayer.h"
+#include "board/MoveLayer.h"
+#include "board/MoveLayerUtility.h"
 #include "board/Papaw.h"
+#include "board/ScrollRules.h"
 #include "data/BubbleCategory.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
@@ -235,8 +240,8 @@ bool meetsShot(b2Body* body, const b2Filter& shot) {
 
 // Where the shot can go before it meets anything: a straight line folded at the side walls
 // (it keeps its speed and climbs all the way). A hanging bubble far from it can neither meet
-// the shot nor, in the time of a flight, push one that does; those within two cells of
-// reach stay, so the bubbles the shot meets keep the neighbours they touch.
+// the shot nor, in the time of a flight, push one that does; those within a cell of reach
+// stay, so the bubbles the shot meets keep the neighbours they touch.
 class PathBand {
 public:
     PathBand(b2World& world, b2Body& shot, const b2Vec2& velocity) : m_From(shot.GetPosition()), m_Velocity(velocity) {
@@ -277,8 +282,8 @@ public:
     }
 
 private:
-    // Two cells, in metres.
-    static constexpr float kKeptAround = 2.0f * 65.0f / kPointsPerMetre;
+    // A cell, in metres.
+    static constexpr float kKeptAround = 1.0f * 65.0f / kPointsPerMetre;
     b2Vec2 m_From;
     b2Vec2 m_Velocity;
     float m_Reach = 0.0f;
@@ -294,9 +299,163 @@ struct Copied {
     int stepsLeft;  // steps it still takes part in; -1 for all of them
 };
 
+// A bubble on the grid as the copy's frames see it.
+struct Hung {
+    Papaw* bubble;
+    int row;
+    int column;
+    b2Body* body;  // its body in the copy; null when it has none there
+    bool bodyLeftOut;  // it has a body on the board, too far from the path to be copied
+    bool shown;
+    bool asleep;
+    bool gone = false;  // taken off the grid during the flight
+    float pictureY;  // its picture's height, before the board offset
+};
+
+// The copy as the scrolling's rules see it (ScrollRules): rows get their bodies back or lose
+// them as the lowest bubble moves, and a scroll moves the copied anchor.
+class CopiedField {
+public:
+    CopiedField(const MapLayer& board, b2World& world, b2Body* anchor, std::vector<Hung>& hung, std::vector<Copied>& copies,
+                float offset)
+        : m_Board(board), m_World(world), m_Anchor(anchor), m_Hung(hung), m_Copies(copies), m_Offset(offset) {
+        const MoveLayer* layer = board.getMoveLayer();
+        m_Up = layer->m_UpLimit;
+        m_Down = layer->m_DownLimit;
+        m_Speed = layer->m_Speed;
+        m_GoingUp = layer->m_GoingUp;
+        m_GoingDown = layer->m_GoingDown;
+        m_MovingUp = layer->m_Utility->m_MovingUp;
+        m_MovingDown = layer->m_Utility->m_MovingDown;
+        m_LowestRow = layer->m_Utility->m_LowestRow;
+        BoardHost* host = board.getHost();
+        m_Panel = host ? host->getUpPannelSize().height : 0.0f;
+    }
+
+    bool lowestKnown = false;
+    int pendingUntil = 0;  // the frame from which no removal is under way
+    int step = 0;
+
+    bool removalPending() const { return step < pendingUntil; }
+    float lowestY() {
+        if (!lowestKnown) {
+            m_Lowest = MoveLayerUtility::lowestOf(m_Board, m_Offset, 0, MapLayer::kRows, &m_LowestRow,
+                                                  [this](const Papaw& bubble, float& y) {
+                                                      const Hung* h = find(bubble);
+                                                      if (!h || h->gone || !bubble.m_Armature) return false;
+                                                      y = h->pictureY;
+                                                      return true;
+                                                  });
+            lowestKnown = true;
+        }
+        return m_Lowest;
+    }
+    void forgetLowestY() { lowestKnown = false; }
+    bool showVisibleBubble() {
+        bool shown = false;
+        for (Hung& h : m_Hung) {
+            if (h.gone) continue;
+            h.asleep = ScrollRules::rowAsleep(h.row, m_LowestRow);
+            if (h.asleep) {
+                if (h.shown && (h.body || h.bodyLeftOut)) {
+                    if (h.body) {
+                        for (Copied& c : m_Copies)
+                            if (c.body == h.body) c.body = nullptr;
+                        m_World.DestroyBody(h.body);
+                    }
+                    h.body = nullptr;
+                    h.bodyLeftOut = false;
+                    h.shown = false;
+                }
+            } else if (!h.shown) {
+                h.shown = true;
+                shown = true;
+                if (h.body || h.bodyLeftOut || !h.bubble->m_Armature) continue;
+                const engine::Vec2 point = MapLayer::cellPoint(h.row, h.column, m_Offset);
+                h.body = h.bubble->makeBody(m_World, point);
+                if (m_Anchor) Papaw::hangOnSprings(m_World, *m_Anchor, *h.body, point);
+                h.pictureY = point.y - m_Offset;
+            }
+        }
+        return shown;
+    }
+    void updateBoardOffset() {
+        if (!m_Anchor) return;
+        const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
+        m_Offset = m_Anchor->GetPosition().y * kPointsPerMetre - visibleHeight * 0.5f;
+    }
+    float boardOffset() const { return m_Offset; }
+    float panelHeight() const { return m_Panel; }
+    void stepAnchor(float dy) {
+        if (!m_Anchor) return;
+        const float x = engine::Director::getInstance()->getVisibleSize().width * 0.5f * units::kMetresPerPoint;
+        m_Anchor->SetTransform(b2Vec2(x, m_Anchor->GetPosition().y + dy), 0.0f);
+    }
+    void stopMove() {
+        m_MovingUp = false;
+        m_MovingDown = false;
+    }
+    void moveUp() { m_MovingUp = true; }
+    void moveDown() { m_MovingDown = true; }
+    int upLimit() const { return m_Up; }
+    int downLimit() const { return m_Down; }
+    float speed() const { return m_Speed; }
+    bool& goingUp() { return m_GoingUp; }
+    bool& goingDown() { return m_GoingDown; }
+    bool& movingUp() { return m_MovingUp; }
+    bool& movingDown() { return m_MovingDown; }
+
+    // A body the copy's removals destroyed is no longer the bubble's.
+    void forgetBody(const b2Body* body) {
+        for (Hung& h : m_Hung)
+            if (h.body == body) h.body = nullptr;
+    }
+    Hung* find(const Papaw& bubble) {
+        const int row = bubble.getRowIndex();
+        const int column = bubble.getColumnIndex();
+        if (row < 0 || row >= MapLayer::kRows || column < 0 || column >= MapLayer::kColumns) return nullptr;
+        const int at = m_Index[row][column];
+        return at >= 0 && m_Hung[at].bubble == &bubble ? &m_Hung[at] : nullptr;
+    }
+    void index() {
+        for (auto& row : m_Index) row.fill(-1);
+        for (size_t i = 0; i < m_Hung.size(); ++i) m_Index[m_Hung[i].row][m_Hung[i].column] = static_cast<int>(i);
+    }
+
+private:
+    const MapLayer& m_Board;
+    b2World& m_World;
+    b2Body* m_Anchor;
+    std::vector<Hung>& m_Hung;
+    std::vector<Copied>& m_Copies;
+    std::array<std::array<int, MapLayer::kColumns>, MapLayer::kRows> m_Index{};
+    float m_Offset;
+    float m_Lowest = 0.0f;
+    int m_LowestRow = 0;
+    int m_Up = 0;
+    int m_Down = 0;
+    float m_Speed = 0.0f;
+    float m_Panel = 0.0f;
+    bool m_GoingUp = false;
+    bool m_GoingDown = false;
+    bool m_MovingUp = false;
+    bool m_MovingDown = false;
+};
+
 }  // namespace
 
-RowCol ShotPreview::landingCell(const MapLayer& board, Papaw& shot, const b2Vec2& velocity, float dt) {
+bool ShotPreview::stillTrue(const MapLayer& board, const Reading& reading, float drift) {
+    const b2World* real = board.getWorld();
+    if (!real || reading.timed || reading.bodyCount != real->GetBodyCount() || reading.jointCount != real->GetJointCount())
+        return false;
+    const float limit = drift * drift;
+    for (const auto& [body, at] : reading.bodies)
+        if ((body->GetPosition() - at).LengthSquared() > limit) return false;
+    return true;
+}
+
+RowCol ShotPreview::landingCell(const MapLayer& board, Papaw& shot, const b2Vec2& velocity, float dt, Reading* reading) {
+    if (reading) *reading = Reading{};
     b2World* real = board.getWorld();
     b2Body* shotBody = shot.GetBody();
     if (!real || !shotBody || !shotBody->GetFixtureList() || !shot.m_Armature || !(dt > 0.0f)) return RowCol(-1, -1);
@@ -350,6 +509,39 @@ RowCol ShotPreview::landingCell(const MapLayer& board, Papaw& shot, const b2Vec2
     ShotContacts listener(flying);
     world->SetContactListener(&listener);
 
+    // The grid's bubbles, for the scrolling's rules: with or without a body, asleep or not.
+    std::vector<Hung> hung;
+    for (int row = 0; row < MapLayer::kRows; ++row) {
+        for (int column = 0; column < MapLayer::cellsInRow(row); ++column) {
+            Papaw* bubble = board.bubbles().cells()[row][column];
+            if (!bubble) continue;
+            b2Body* own = bubble->GetBody();
+            auto copied = own ? copyOf.find(own) : copyOf.end();
+            hung.push_back(Hung{bubble, row, column, copied == copyOf.end() ? nullptr : copied->second,
+                                own && copied == copyOf.end(), bubble->getIsShow(), bubble->getIsSleep(), false,
+                                bubble->m_Armature ? bubble->m_Armature->getPositionY() : 0.0f});
+        }
+    }
+    auto anchor = copyOf.find(board.getAnchorBody());
+    CopiedField field(board, *world, anchor == copyOf.end() ? nullptr : anchor->second, hung, copies, board.getBoardOffset());
+    field.index();
+    // The scrolling waits while the board reloads and while any removal is under way.
+    const int busyUntil = board.reloadSteps(dt);
+    for (b2Body* body = real->GetBodyList(); body; body = body->GetNext()) {
+        Papaw* bubble = ContactListener::bubbleOf(reinterpret_cast<engine::Node*>(body->GetUserData().pointer));
+        if (!bubble || !(bubble->getIsShanDianRemoving() || bubble->getIsWaitRemove())) continue;
+        const int steps = bubble->stepsWithBody(dt);
+        field.pendingUntil = std::max(field.pendingUntil, steps < 0 ? kMaxSteps + 1 : steps);
+    }
+    if (reading) {
+        for (b2Body* body : bodies)
+            if (body->GetType() != b2_staticBody) reading->bodies.emplace_back(body, body->GetPosition());
+        reading->bodyCount = real->GetBodyCount();
+        reading->jointCount = real->GetJointCount();
+        reading->timed = field.pendingUntil > 0;
+        for (const Copied& c : copies) reading->timed = reading->timed || c.stepsLeft >= 0;
+    }
+
     // The contact listener reads the shot's picture, placed at the last synchronisation.
     engine::Vec2 synced = shot.m_Armature->getPosition();
     const float lostAbove = engine::Director::getInstance()->getVisibleSize().height + MapLayer::kShotLostAbove;
@@ -360,11 +552,13 @@ RowCol ShotPreview::landingCell(const MapLayer& board, Papaw& shot, const b2Vec2
         // The frame's actions: removals that end now take their bodies away.
         for (Copied& c : copies) {
             if (c.stepsLeft == step && c.body) {
+                field.forgetBody(c.body);
                 world->DestroyBody(c.body);
                 c.body = nullptr;
             }
         }
         listener.met().clear();
+        const float offsetAtStep = field.boardOffset();
         world->Step(dt, MapLayer::kVelocityIterations, MapLayer::kPositionIterations);
 
         // The frame's rules, on what the step met; the cell is the one noted as it met it.
@@ -372,28 +566,50 @@ RowCol ShotPreview::landingCell(const MapLayer& board, Papaw& shot, const b2Vec2
         const Verdict verdict = judge(listener.met(), shot, air);
         if (verdict == Verdict::Lands) {
             const engine::Vec2 at(static_cast<float>(static_cast<int>(synced.x)), static_cast<float>(static_cast<int>(synced.y)));
-            return board.nearestFreeCell(at, freed).toRowCol();
+            return board.nearestFreeCell(at, freed, offsetAtStep).toRowCol();
         }
         if (verdict == Verdict::Taken) return RowCol(-1, -1);
-        if (air) {
-            // Off the grid now; its body goes when its removal starts, at the next frame's actions.
-            freed.push_back(RowCol(air->getRowIndex(), air->getColumnIndex()));
-            if (!air->getIsWaitRemove()) {
-                const int wait = engine::DelayTime::create(static_cast<float>(air->getIRemoveIndex()) * Papaw::kRemoveStep)
-                                     ->stepsToFinish(dt);
-                for (Copied& c : copies)
-                    if (c.bubble == air) c.stepsLeft = step + wait;
-            }
-        }
 
-        // The board's synchronisation: sleeping bubbles are held, the shot keeps its speed.
-        for (const Copied& c : copies)
-            if (c.body && c.bubble && c.bubble->getIsSleep()) c.body->SetAwake(false);
+        // The board's synchronisation: pictures follow their bodies, sleeping bubbles are
+        // held, the shot keeps its speed.
+        for (const Copied& c : copies) {
+            if (!c.body || !c.bubble) continue;
+            const Hung* h = field.find(*c.bubble);
+            if (h ? h->asleep : c.bubble->getIsSleep()) c.body->SetAwake(false);
+        }
+        for (Hung& h : hung)
+            if (h.body) h.pictureY = h.body->GetPosition().y * kPointsPerMetre - field.boardOffset();
         const b2Vec2 at = flying->GetPosition();
         synced = engine::Vec2(at.x * kPointsPerMetre, at.y * kPointsPerMetre);
         const b2Vec2 v = flying->GetLinearVelocity();
         const float speed = v.Length();
         if (speed > 0.0f) flying->SetLinearVelocity((MapLayer::kShotSpeed / speed) * v);
+
+        // The frame's scrolling, once the reload is over (the shot is moving).
+        field.step = step;
+        field.updateBoardOffset();
+        field.forgetLowestY();
+        if (step >= busyUntil) {
+            if (!field.removalPending()) {
+                field.lowestY();
+                ScrollRules::decide(field);
+            }
+            ScrollRules::stepUp(field);
+            ScrollRules::stepDown(field);
+        }
+
+        if (air) {
+            // Off the grid now; its body goes when its removal starts, at the next frame's actions.
+            freed.push_back(RowCol(air->getRowIndex(), air->getColumnIndex()));
+            if (Hung* h = field.find(*air)) h->gone = true;
+            if (!air->getIsWaitRemove()) {
+                const int wait = engine::DelayTime::create(static_cast<float>(air->getIRemoveIndex()) * Papaw::kRemoveStep)
+                                     ->stepsToFinish(dt);
+                for (Copied& c : copies)
+                    if (c.bubble == air) c.stepsLeft = step + wait;
+                field.pendingUntil = std::max(field.pendingUntil, step + wait);
+            }
+        }
 
         // The lost shot's timer is scheduled in the frame it climbs past the line, and counts
         // that frame too; its body goes after the frame's rules.

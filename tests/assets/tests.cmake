@@ -13,3 +13,11 @@ if(BJ_ASSET_PYTHON AND BJ_ASSET_LAME)
 else()
   message(STATUS "assets_reproducible skipped: python3 or lame not found")
 endif()
+
+# The level files, tables and tutorial pages keep the content rules (docs/levels.md).
+if(BJ_ASSET_PYTHON)
+  add_test(NAME levels_content
+    COMMAND ${BJ_ASSET_PYTHON} ${CMAKE_SOURCE_DIR}/tools/levels/check_content.py ${CMAKE_SOURCE_DIR}/assets)
+  # The shot tuner's and the star thresholds' rules on made-up play.
+  add_test(NAME levels_tuning COMMAND ${BJ_ASSET_PYTHON} ${CMAKE_SOURCE_DIR}/tools/levels/test_make_levels.py)
+endif()

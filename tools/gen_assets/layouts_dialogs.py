@@ -141,6 +141,52 @@ def arrow(x, y, direction="", scale=0.8):
     return pic(ARROW.replace(".png", direction + ".png"), x, y, scale)
 
 
+# Letters of a motif card's board, drawn as the game draws the cells.
+CARD_KEYS = {"r": "bubble_red", "y": "bubble_yellow", "b": "bubble_blue", "g": "bubble_green",
+             "p": "bubble_purple", "o": "bubble_rock", "c": "fx_cat", "l": "bubble_lightning",
+             "h": "heidong", "a": "bubble_air"}
+
+
+def board(rows, x0, top, step=44, clouded=()):
+    """A few rows of the board, one letter a cell ("." empty, capitals clouded, "a" air with its
+    ring): odd rows sit half a cell to the right, as on the field."""
+    cells = []
+    for r, row in enumerate(rows):
+        for c, letter in enumerate(row):
+            if letter == ".":
+                continue
+            x, y = x0 + c * step + (step / 2 if r % 2 else 0), top - r * step * 0.87
+            cells.append(bubble(CARD_KEYS[letter.lower()], round(x, 1), round(y, 1), step / 130))
+            if letter.isupper():
+                cells.append(pic(BUBBLES + "fx_yunduo.png", round(x, 1), round(y, 1), step / 150))
+            if letter == "a":
+                # air is nearly clear on the pale card: its ring shows where it is
+                cells.append(pic(BUBBLES + "fx_pop_ring.png", round(x, 1), round(y, 1), step / 110))
+    return cells
+
+
+# The band motifs' cards: the arrangement, and where the shot goes.
+MOTIF_PAGES = {
+    "guid_pic_caged_cats": board(["rrorr", "yocoy", "yyryy"], 190, 255)
+                           + [arrow(262, 90, "_up", 0.5), bubble("bubble_red", 262, 35, 0.34)],
+    "guid_pic_gem_wall": [pic(BUBBLES + "gem_%d.png" % colour, x, 190, 0.42) for colour, x in ((1, 160), (6, 300), (4, 440))]
+                         + [arrow(160, 75, "_up", 0.5), bubble("bubble_red", 160, 25, 0.34)],
+    "guid_pic_lightning_ladder": board(["lrybg", "grybl", "lybgr", "rbygl"], 200, 270)
+                                 + [arrow(130, 60, "_upright", 0.6), bubble("bubble_red", 90, 25, 0.34)],
+    "guid_pic_blackhole_gate": board(["ggg.bbb", "rr..rr", "yyy.ggg", "bb..yy", "rrh.hbb"], 150, 275, 40)
+                               + [pic("other/heand.png", 470, 150, 1.0, size=[20, 280]),
+                                  arrow(400, 50, "_upright", 0.5), arrow(400, 165, "_upleft", 0.5)],
+    "guid_pic_cloud_field": board(["rybgr", "YBGRY", "GRYBG", "bgryb"], 200, 265)
+                            + [arrow(420, 90, "_upleft", 0.5), bubble("bubble_green", 470, 40, 0.34)],
+    "guid_pic_air_shaft": board(["rryabb", "gga.rr", "bbyayy", "rra.gg"], 190, 270)
+                          + [arrow(300, 60, "_up", 0.5), bubble("bubble_blue", 300, 10, 0.34)],
+    "guid_pic_narrow_tower": board(["rrybbgg", "...y...", "...r...", "..yrb..", ".ggybb."], 160, 275, 40)
+                             + [arrow(430, 170, "_left", 0.5), bubble("bubble_red", 490, 170, 0.34)],
+    "guid_pic_twin_columns": board([".r...r.", "gb..bg", ".y...y.", "rg..gr", ".b...b."], 170, 275)
+                             + [arrow(214, 55, "_up", 0.45), arrow(390, 55, "_up", 0.45)],
+}
+
+
 PAGES = {
     "guid_pic_aim": [pic("other/transmit1.png", 300, 75, 0.6),
                      *[pic("point/bubble_red.png", 300, y) for y in (150, 180, 210, 240)],
@@ -180,6 +226,7 @@ PAGES = {
                      pic(BUBBLES + "gem_6.png", 420, 150, 0.5)],
     "guid_pic_goal_gem": [pic(BUBBLES + "gem_1.png", 180, 150, 0.5), arrow(300, 150),
                           pic("UI/UI/goal/goal_gem.png", 420, 150, 1.3)],
+    **MOTIF_PAGES,
 }
 
 

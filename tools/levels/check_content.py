@@ -249,21 +249,35 @@ def check_level(n, data, kinds, ups, downs, goalmaps, seen_specials):
 TUTORIAL_ELEMENT = {"guid_pic_air": "air", "guid_pic_lightning": "lightning", "guid_pic_rock": "rock",
                     "guid_pic_cloud": "cloud", "guid_pic_blackhole": "blackhole", "guid_pic_gem": "gem"}
 TUTORIAL_GOAL = {"guid_pic_goal_star": 0, "guid_pic_goal_cat": 1, "guid_pic_goal_gem": 2}
+# The band motifs' cards, in the order the bands bring them from level 21 (levelcheck finds
+# the motif itself on the band's first level).
+MOTIF_CARDS = ["guid_pic_caged_cats", "guid_pic_gem_wall", "guid_pic_lightning_ladder", "guid_pic_blackhole_gate",
+               "guid_pic_cloud_field", "guid_pic_air_shaft", "guid_pic_narrow_tower", "guid_pic_twin_columns"]
+MOTIF_BANDS_FROM = 21
 
 
-def check_tutorials(assets, intro, first_goal):
-    """A tutorial page about an element or a goal plays on the level that introduces it."""
+def check_tutorials(assets, intro, first_goal, level_count):
+    """A tutorial page about an element or a goal plays on the level that introduces it, and
+    each band's motif card on the band's first level."""
     cfg = load_json(os.path.join(assets, "UI", "ui_cfg.json")) or {}
+    card_at = {}
     for guide in cfg.get("guid_param", []):
         level = guide.get("level")
         for page in guide.get("picarray", []):
             name = page.get("picname")
+            if name in MOTIF_CARDS:
+                card_at.setdefault(name, []).append(level)
             if name in TUTORIAL_ELEMENT and intro.get(TUTORIAL_ELEMENT[name]) != level:
                 fault("ui_cfg.json", "%s plays on level %s, but %s first appears on level %s" % (
                     name, level, TUTORIAL_ELEMENT[name], intro.get(TUTORIAL_ELEMENT[name])))
             if name in TUTORIAL_GOAL and first_goal.get(TUTORIAL_GOAL[name]) != level:
                 fault("ui_cfg.json", "%s plays on level %s, but goal type %d first appears on level %s" % (
                     name, level, TUTORIAL_GOAL[name], first_goal.get(TUTORIAL_GOAL[name])))
+    for i, card in enumerate(MOTIF_CARDS):
+        opening = MOTIF_BANDS_FROM + 10 * i
+        if opening <= level_count and card_at.get(card) != [opening]:
+            fault("ui_cfg.json", "%s plays on levels %s, but its band opens on level %d" % (
+                card, card_at.get(card, []), opening))
 
 
 def main():
@@ -285,7 +299,7 @@ def main():
             for k in check_level(i, data, kinds, ups, downs, goalmaps, seen) or ():
                 intro[k] = i
             first_goal.setdefault(data.get("LevelType", {}).get("Type"), i)
-    check_tutorials(assets, intro, first_goal)
+    check_tutorials(assets, intro, first_goal, n)
     for f in faults:
         print(f)
     print("%d levels checked, introductions %s, %d faults" % (n, intro, len(faults)))

@@ -681,6 +681,9 @@ def percentile(values, p):
 
 # How far star 3 stays above the casual player's best winning score on the tuning seeds.
 CASUAL_STAR3_MARGIN = 1.03
+# The chance of a casual win on another seed reaching star 3 that the thresholds aim for:
+# well under the 5 % the stars rule allows, since twenty seeds of one level show little.
+CASUAL_STAR3_CHANCE = 0.02
 
 
 def stars_from_two_players(wins, casual, estimate):
@@ -688,20 +691,26 @@ def stars_from_two_players(wins, casual, estimate):
     player's (its tuning seeds): star 1 at 60 % of the skilled 10th percentile; star 2 at
     the skilled median, raised to the casual 60th percentile so that most casual wins earn
     one star; star 3 at the skilled 85th percentile (3 stars on about one skilled win in
-    seven), raised to the casual 97th percentile, so a casual 3-star win stays rare also
-    where the casual player scores as high as the skilled one. A seed never played beats
-    the best of n casual wins with a chance of 1/(n + 1), about 6 % for the 15 or so wins of
-    the tuning seeds, over the 5 % the stars rule allows; so star 3 also goes
-    CASUAL_STAR3_MARGIN above the best casual win, but no further than the skilled 90th
-    percentile, which keeps the third star for one skilled win in ten. Rounded down to 100
-    (500 from 30,000) and strictly rising. Without a skilled win the design estimate stays."""
+    seven), raised to the casual 97th percentile and CASUAL_STAR3_MARGIN above the best
+    casual win. Above its best of n wins the casual player's next win lands with a chance of
+    1/(n + 1), about 6 % for the 15 or so wins of the tuning seeds, and where it lands
+    there the skilled wins show: they reach where the casual player does when it plays
+    well. So star 3 also goes as high among the skilled wins above the best casual one as
+    keeps the chance of a casual win past it at CASUAL_STAR3_CHANCE (above all but a third
+    of them for 15 casual wins). On a level where the casual player scores as high as the
+    skilled one the third star is then out of reach of nearly every skilled win too.
+    Rounded down to 100 (500 from 30,000) and strictly rising. Without a skilled win the
+    design estimate stays."""
     if not wins:
         return estimate
     raw = [0.6 * percentile(wins, 0.1), percentile(wins, 0.5), percentile(wins, 0.85)]
     if casual:
         raw[1] = max(raw[1], percentile(casual, 0.6))
-        guard = min(CASUAL_STAR3_MARGIN * max(casual), percentile(wins, 0.9))
-        raw[2] = max(raw[2], percentile(casual, 0.97), guard)
+        raw[2] = max(raw[2], percentile(casual, 0.97), CASUAL_STAR3_MARGIN * max(casual))
+        beyond = [w for w in wins if w > max(casual)]
+        share = CASUAL_STAR3_CHANCE * (len(casual) + 1)
+        if beyond and share < 1:
+            raw[2] = max(raw[2], percentile(beyond, 1 - share))
     raw[2] = max(raw[2], 1.05 * raw[1])
     step = 500 if raw[2] > 30000 else 100
     stars = [max(step, int(x // step) * step) for x in raw]
@@ -890,6 +899,14 @@ def tune_shots(level, rules_broken):
 TUNE_SKILLED_WINS = 0.8
 TUNE_CASUAL_WINS = 0.65
 TUNE_CASUAL_TEACHING_WINS = 0.8
+# levelcheck calls a level after the tutorial levels too easy when the skilled player wins
+# every seed with over half its shots left. A level won on all but one or two of twenty
+# tuning seeds is won on all of twenty other seeds often enough (about one time in three at
+# 19 of 20, one in eight at 18) that the tuner holds it to the same check, with its shots
+# left kept under TOO_EASY_LEFT.
+TUTORIAL_LEVELS = 15
+TOO_EASY_WINS = 0.9
+TOO_EASY_LEFT = 0.47
 
 
 def tune_two_players(skilled, casual, casual_cap=None, floor=None, skilled_cap=None):
@@ -897,12 +914,15 @@ def tune_two_players(skilled, casual, casual_cap=None, floor=None, skilled_cap=N
     curve's target difficulty (for the skilled player) at which the skilled player meets the
     goal with a shot to spare on TUNE_SKILLED_WINS of the seeds and the casual one on
     TUNE_CASUAL_WINS (TUNE_CASUAL_TEACHING_WINS on levels 1-10), the skilled player does
-    not win every seed with over 47 % of its shots left, and (on the level after a
+    not win TOO_EASY_WINS of the seeds with over TOO_EASY_LEFT of its shots left (after the
+    tutorial levels), and (on the level after a
     milestone) the casual and skilled difficulties stay under `casual_cap` and
     `skilled_cap`. Levels 1-20 keep their shots
     unless they break one of these; then they move as little as the rules allow, and when
-    no number keeps them they get just enough for every seed that met the goal. A later
-    level that no number within reach keeps gets 15 % more shots, at least 4 (30 % when under
+    no number keeps them they get just enough for every seed that met the goal. On the
+    level after a milestone where only the caps cannot be kept, the number nearest them that
+    keeps the rest is taken. A later level that no number within reach keeps gets 15 % more
+    shots, at least 4 (30 % when under
     half the wins it needs): the seeds that fell short may meet the goal with them. None
     keeps the level's shots."""
     n, present = skilled["level"], skilled["shots"]
@@ -911,20 +931,27 @@ def tune_two_players(skilled, casual, casual_cap=None, floor=None, skilled_cap=N
         return None
     casual_need = TUNE_CASUAL_TEACHING_WINS if n <= TEACHING_LEVELS else TUNE_CASUAL_WINS
 
-    def keeps(shots):
+    def dip_short(shots):
+        """How far the difficulties at `shots` miss the caps, the worse of the two players
+        (0 when both are under them or there are none)."""
+        short = 0.0
+        for needs, cap in ((sk, skilled_cap), (ca, casual_cap)):
+            won = [x for x in needs if x is not None and x + 1 <= shots]
+            if cap is not None and won:
+                left = sum(shots - x for x in won) / len(won) / shots
+                short = max(short, difficulty(len(won), len(needs), left) - cap)
+        return short
+
+    def keeps(shots, capped=True):
         won = [x for x in sk if x is not None and x + 1 <= shots]
         casual_won = [x for x in ca if x is not None and x + 1 <= shots]
         if len(won) < TUNE_SKILLED_WINS * len(sk) or len(casual_won) < casual_need * len(ca):
             return None
         left = sum(shots - x for x in won) / len(won) / shots
-        if len(won) == len(sk) and left > 0.47 and n > TEACHING_LEVELS:
+        if len(won) >= TOO_EASY_WINS * len(sk) and left > TOO_EASY_LEFT and n > TUTORIAL_LEVELS:
             return None
-        if skilled_cap is not None and difficulty(len(won), len(sk), left) > skilled_cap:
+        if capped and dip_short(shots) > 0:
             return None
-        if casual_cap is not None:
-            casual_left = sum(shots - x for x in casual_won) / len(casual_won) / shots
-            if difficulty(len(casual_won), len(ca), casual_left) > casual_cap:
-                return None
         return difficulty(len(won), len(sk), left)
 
     fixed = n <= 20
@@ -939,6 +966,14 @@ def tune_two_players(skilled, casual, casual_cap=None, floor=None, skilled_cap=N
         gap = abs(shots - present) if fixed else abs(d - target_difficulty(n))
         if best is None or gap < best[0] - 1e-9:
             best = (gap, shots)
+    if best is None and not fixed and (casual_cap is not None or skilled_cap is not None):
+        # the breather cannot be both far enough under its milestone and not too easy: it
+        # gets the number that comes nearest the caps and keeps the rest (more shots would
+        # only make it too easy)
+        near = [(dip_short(shots), shots) for shots in range(MIN_TUNED_SHOTS, math.ceil(1.6 * present) + 1)
+                if keeps(shots, capped=False) is not None]
+        if near:
+            best = (0.0, min(near)[1])
     if best is None:
         met = [x for x in sk + ca if x is not None]
         if fixed:
@@ -952,18 +987,26 @@ def tune_two_players(skilled, casual, casual_cap=None, floor=None, skilled_cap=N
     return best[1] if best[1] != present else None
 
 
-# The level after a milestone keeps its casual difficulty this far under the milestone's:
-# about one standard deviation of the difference of two levels over twenty casual seeds.
-CASUAL_DIP = 6.0
-# The same for the skilled player, whose spread over twenty seeds is a little smaller.
-SKILLED_DIP = 5.0
+# The level after a milestone keeps its casual difficulty this far under the milestone's on
+# the tuning seeds. The gap between two levels over twenty casual seeds has a standard
+# deviation of 6.6 points, and the gap the tuning seeds show is itself such an estimate, so
+# the gap on other seeds differs from it by about 6.6 x sqrt(2) = 9.3: one standard deviation
+# of that (a gap of one level difference, 6, left several breathers above their milestones
+# on other seeds).
+CASUAL_DIP = 9.0
+# The same for the skilled player, whose gap between two levels spreads by 5.2 points.
+SKILLED_DIP = 7.0
 
 
-# Levels whose shots are set by hand and that the tuner leaves as they are: the casual
-# player needs the breather 11 easier than milestone 10, which the teaching level's design
-# shots (28) made far too easy, and more shots on 11 let the skilled player win it on every
-# seed with most of its shots left.
-HAND_SHOTS = {10: 16, 11: 19}
+# Levels whose shots are set by hand and that the tuner leaves as they are. On the cat
+# milestone 10 the casual player wins more seeds than the skilled one, and its difficulty
+# there swings most from seed to seed; so the breather 11 is held about two standard
+# deviations (10 to 14 points) under it for both players on the tuning seeds, not the one
+# (CASUAL_DIP) the tuner keeps after later milestones, which left 11 above 10 on other
+# seeds: 10 gets 14 shots (the casual player still wins 18 of the 20 tuning seeds, the
+# skilled one 15) and 11 gets 25. 11 is a tutorial level, so the too-easy check does not
+# hold it.
+HAND_SHOTS = {10: 14, 11: 25}
 
 
 def save_tuned_two_players(skilled_path, casual_path):

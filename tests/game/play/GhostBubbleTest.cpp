@@ -12,17 +12,6 @@
 
 namespace {
 
-// Flights of more than 30 steps that outlast the launcher's reload: the scrolling then walks
-// the rows again and gives bodies back to rows the shot meets, which the preview does not
-// foresee (docs/board.md, Ghost bubble). Level, seed, aim.
-constexpr int kKnownMisses[][3] = {{6, 19, 29}, {6, 26, 43}, {6, 33, 20}, {6, 40, 44}, {14, 23, 42}};
-
-bool knownMiss(int level, long seed, int aim) {
-    for (const auto& miss : kKnownMisses)
-        if (miss[0] == level && miss[1] == seed && miss[2] == aim) return true;
-    return false;
-}
-
 std::string cellText(RowCol cell) {
     if (cell.row < 0) return "nowhere";
     return std::to_string(cell.row) + "," + std::to_string(cell.column);
@@ -44,10 +33,10 @@ protected:
     }
 
     // Aims `aims` times across the field of `level` (the stream seeded with `seed`), each aim
-    // held for one frame and then released: every shot that goes must end where its ghost
-    // said, a cell or nowhere (no ghost). The differences, one line each.
+    // held still for `hold(aim)` frames and then released: every shot that goes must end where
+    // its ghost said, a cell or nowhere (no ghost). The differences, one line each.
     // A negative seed leaves the stream as the fresh context starts it.
-    std::vector<std::string> aimAndShoot(int level, long seed, int aims) {
+    std::vector<std::string> aimAndShoot(int level, long seed, int aims, int (*hold)(int) = nullptr) {
         if (seed >= 0) engine::Random48::shared().seed(seed);
         MapLayer* board = start(level);
         if (!board) return {"level " + std::to_string(level) + " did not start"};
@@ -62,7 +51,7 @@ protected:
             }
             const engine::Vec2 target(40.0f + static_cast<float>((aim * 137) % 640), 620.0f + static_cast<float>((aim * 53) % 420));
             touch(Phase::Began, target);
-            frame();
+            for (int i = hold ? hold(aim) : 1; i > 0; --i) frame();
             const RowCol ghost = board->getGhostCell();
             const int fired = board->getShotsFired();
             board->noteLanding(RowCol(-1, -1));
@@ -74,7 +63,7 @@ protected:
             if (board->getGhostCell().row != -1) wrong.push_back("aim " + std::to_string(aim) + ": the ghost stayed");
             for (int i = 0; i < 300 && board->getShotInFlight(); ++i) frame();
             const RowCol landed = board->getLastLanding();
-            if (landed != ghost && !knownMiss(level, seed, aim)) {
+            if (landed != ghost) {
                 wrong.push_back("level " + std::to_string(level) + " seed " + std::to_string(seed) + " aim " +
                                 std::to_string(aim) + " at (" + std::to_string(target.x) + ", " +
                                 std::to_string(target.y) + "): ghost " + cellText(ghost) + ", landed " +
@@ -97,8 +86,23 @@ TEST_P(GhostBubbleTest, EveryAimLandsInTheGhostsCell) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, GhostBubbleTest, ::testing::Values(6, 10, 14));
 
+// A finger held still: the hanging bubbles sway on, removals end, the field may start to
+// scroll, and the ghost must follow (it is flown again whenever what it read has changed).
+// Holds of 2 to 61 frames, released on the frame the ghost is read.
+class GhostHeldTest : public GhostAims, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(GhostHeldTest, TheGhostStaysTrueWhileTheFingerIsStill) {
+    const auto [level, seed] = GetParam();
+    const auto hold = [](int aim) { return 2 + (aim * 23) % 60; };
+    for (const std::string& line : aimAndShoot(level, seed, 30, hold)) ADD_FAILURE() << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GhostHeldTest, ::testing::Combine(::testing::Values(6, 10, 14), ::testing::Range(1, 9)));
+
 // Other random streams give other boards: the hanging bubbles sway on their springs, shots
-// meet lightning, black holes and gems, groups are still popping when the next shot goes.
+// meet lightning, black holes and gems, groups are still popping when the next shot goes,
+// and long flights outlast the reload, when the scrolling gives rows their bodies back and
+// starts to move the field.
 class GhostSweepTest : public GhostAims, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(GhostSweepTest, EveryAimLandsInTheGhostsCell) {
