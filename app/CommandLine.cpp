@@ -196,7 +196,7 @@ const char* CommandLine::usage() {
            "  --edit N             open level N (or a new one) in the level editor (docs/editor.md)\n"
            "  --out DIR            ... saving Level/Level_N.json into DIR (default: the asset folder)\n"
            "  --link-of FILE       print the link text of a level file (docs/editor.md, Level links)\n"
-           "  --play-link TEXT     play a level link as a guest (a scratch store; the player's untouched)\n"
+           "  --play-link TEXT     play a level link as a guest (a scratch store; the player's takes only payments)\n"
            "  --script FILE        feed touches and keys at given frames (FRAME down X Y, ...)\n"
            "  --fake-platform      rewarded videos are always ready and pay out\n"
            "  --fake-reward N      ... paying N coins (default 50)\n"

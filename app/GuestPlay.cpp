@@ -28,12 +28,14 @@
 #include "frontend/MajorScene.h"
 #include "play/FinallyGame.h"
 #include "state/GlobalData.h"
+#include "state/PendingCredits.h"
 #include "state/UserData.h"
 
 namespace {
 
 constexpr const char* kFont = "DejaVuSans-Bold";
 constexpr float kNoticeSeconds = 8.0f;
+constexpr float kKeptNoticeSeconds = 4.0f;
 constexpr const char* kLevelLabel = "main_level_l";
 
 struct Guest {
@@ -95,6 +97,35 @@ int withGuestsStore(const std::function<int(engine::UserDefault*)>& fn) {
 
 void watch();
 
+// A band across the play area at `height` (a share of it) with `text`, gone after `seconds`.
+void showBand(engine::Scene* scene, const std::string& text, float height, float seconds, int tag,
+              engine::Color4B colour) {
+    const engine::Rect area = engine::Director::getInstance()->getScreenShape().playArea();
+    auto* band = engine::LayerColor::create(colour, area.size.width, 140);
+    band->setPosition(area.origin.x, area.size.height * height);
+    auto* label = engine::LabelTTF::create(text, kFont, 26);
+    label->setWrapWidth(area.size.width - 60);
+    label->setPosition(area.size.width / 2, 70);
+    band->addChild(label);
+    band->runAction(engine::Sequence::createWithTwo(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
+    scene->removeChildByTag(tag);
+    scene->addChild(band, 30000, tag);
+}
+
+// Coins the platform paid during the guest play are the player's: they wait in the player's
+// own store, and the guest is told so, since the guest's balance does not change.
+void tellOfKeptCoins() {
+    static long long shown = 0;  // on the band while it shows
+    const long long coins = PendingCredits::takeKeptCoins();
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (coins <= 0 || !scene) return;
+    std::printf("guest: +%lld coins kept for the player's own game\n", coins);
+    std::fflush(stdout);
+    shown = scene->getChildByTag(GuestPlay::kKeptNoticeTag) ? shown + coins : coins;
+    showBand(scene, "+" + std::to_string(shown) + " coins are kept for your own game: they are yours on the welcome page.",
+             0.62f, kKeptNoticeSeconds, GuestPlay::kKeptNoticeTag, engine::Color4B(30, 60, 120, 235));
+}
+
 // The scratch store goes; `backToPlayer` reopens the player's own store for what follows
 // (at the program's end nothing follows, so the player's store is left unopened).
 void endGuest(bool backToPlayer) {
@@ -104,7 +135,10 @@ void endGuest(bool backToPlayer) {
     engine::UserDefault::destroyInstance();
     removeStoreFiles(g.scratchStore);
     g.scratchStore.clear();
-    if (backToPlayer) engine::UserDefault::setStorePath(g.playerStore);
+    if (!backToPlayer) return;
+    engine::UserDefault::setStorePath(g.playerStore);
+    // The guest's purchases wait there; the welcome page's start credits them.
+    PendingCredits::keepForStore("");
 }
 
 engine::Scene* guestScene() {
@@ -225,6 +259,7 @@ void showResult(FinallyGame* dialog) {
 
 void watch() {
     Guest& g = guest();
+    tellOfKeptCoins();
     if (g.leaving) {
         // The guest's scene has gone once the empty one runs.
         if (engine::Director::getInstance()->getRunningScene() == g.leavingThrough) {
@@ -264,7 +299,9 @@ void GuestPlay::prepare(const std::string& link) {
         g.refusal = "The linked level cannot be played: there is no room for its scratch store.";
         return;
     }
-    // From here on the player's own store is never opened: the guest plays on scratch.
+    // From here on the guest plays on scratch. Only money the platform pays meanwhile is the
+    // player's, and is kept in the player's own store (opened for it alone).
+    PendingCredits::keepForStore(g.playerStore);
     engine::UserDefault::setStorePath(g.scratchStore);
     // A guest is no one to ask for a rating.
     engine::UserDefault::getInstance()->setBoolForKey("HAVE_RATE", true);
@@ -295,18 +332,8 @@ void GuestPlay::noticeOnWelcomePage(const std::string& message) {
         auto* main = scene ? dynamic_cast<MajorScene*>(scene->getChildByTag(MajorScene::kTag)) : nullptr;
         if (!main || !main->welcomeLayer) return;
         engine::Director::getInstance()->getScheduler()->unscheduleUpdate(&guest().notice);
-        const engine::ScreenShape& shape = engine::Director::getInstance()->getScreenShape();
-        const engine::Rect area = shape.playArea();
         // Between the title and the Play button.
-        auto* band = engine::LayerColor::create(engine::Color4B(120, 20, 20, 230), area.size.width, 140);
-        band->setPosition(area.origin.x, area.size.height * 0.49f);
-        auto* label = engine::LabelTTF::create(guest().notice, kFont, 26);
-        label->setWrapWidth(area.size.width - 60);
-        label->setPosition(area.size.width / 2, 70);
-        band->addChild(label);
-        band->runAction(engine::Sequence::createWithTwo(engine::DelayTime::create(kNoticeSeconds),
-                                                        engine::RemoveSelf::create()));
-        scene->addChild(band, 30000, kNoticeTag);
+        showBand(scene, guest().notice, 0.49f, kNoticeSeconds, kNoticeTag, engine::Color4B(120, 20, 20, 230));
         std::printf("bubblejars: welcome page: %s\n", guest().notice.c_str());
         std::fflush(stdout);
     }, false);

@@ -10,7 +10,8 @@ class Scene;
 // and checked before anything is built, played on a scratch store (the player's progress and
 // coins are never opened), and ends on its own result dialog, "Play again" or "Back" (to the
 // welcome page). Its best score is kept under its own key in "guests.db" beside the
-// player's store.
+// player's store. Coins the platform pays meanwhile are recorded in the player's own store
+// (PendingCredits::keepForStore), credited there by the next run on it, and a band says so.
 class GuestPlay {
 public:
     // The level number the linked level is played as: past every campaign level, so nothing
@@ -19,6 +20,8 @@ public:
     static constexpr const char* kBestKeyPrefix = "GUEST_BEST_";
     static constexpr int kNoticeTag = 7731;
     static constexpr int kResultTag = 7732;
+    // The band saying the platform's coins wait for the player's own game.
+    static constexpr int kKeptNoticeTag = 7733;
 
     // Before anything reads the store: decodes the link and, when it is good, puts the game
     // on a scratch store. Needs the asset folder set.

@@ -1,12 +1,14 @@
 #include "platform/PlatformCallbacks.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <mutex>
 
 #include "engine/base/Context.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/LogBudget.h"
 #include "platform/CallbackReceiver.h"
 
 namespace {
@@ -21,6 +23,14 @@ struct Door {
     int heldRewards = 0;
 };
 
+// A platform (or anything posing as one) may call with refused ids without end: a few are
+// shown, the rest counted in one line an interval.
+engine::LogBudget& refusedLines() {
+    static engine::LogBudget budget("PLATFORM", "refused product ids", PlatformCallbacks::kRefusedIdLines,
+                                    std::chrono::seconds(PlatformCallbacks::kRefusedIdSeconds));
+    return budget;
+}
+
 Door& door() {
     static Door all;
     // A fresh context holds nothing for a receiver that has gone with the old one.
@@ -32,6 +42,7 @@ Door& door() {
                                                                            std::end(all.heldPurchases), 0);
                                                                  all.heldRewardCoins = 0;
                                                                  all.heldRewards = 0;
+                                                                 refusedLines().flush();
                                                              }),
                                  true);
     (void)emptied;
@@ -82,7 +93,8 @@ int PlatformCallbacks::storeProduct(const std::string& productId) {
 void PlatformCallbacks::paySucc(const std::string& productId) {
     const int product = storeProduct(productId);
     if (product < 0) {
-        engine::logLine("PLATFORM", "purchase of unknown product [%s] refused", shown(productId).c_str());
+        if (refusedLines().take())
+            engine::logLine("PLATFORM", "purchase of unknown product [%s] refused", shown(productId).c_str());
         return;
     }
     hear(productId, 0);

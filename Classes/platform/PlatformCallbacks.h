@@ -24,6 +24,9 @@ public:
     static constexpr const char* kStoreProducts[kStoreProductCount] = {
         "quillfern.coins1", "quillfern.coins2", "quillfern.coins3", "quillfern.coins4", "quillfern.coins5"};
     static constexpr size_t kMaxProductIdLength = 64;
+    // Refused ids logged one by one each interval; past that one line counts the rest.
+    static constexpr int kRefusedIdLines = 5;
+    static constexpr int kRefusedIdSeconds = 60;
     // The product's index in kStoreProducts, or -1.
     static int storeProduct(const std::string& productId);
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <memory>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "engine/base/Context.h"
 #include "engine/base/Director.h"
@@ -43,6 +45,16 @@ struct Ledger {
     long long firstReward = 0;
     bool failureLogged = false;
     int listener = 0;
+    // The store refused the last write: further tries take its lock only when it is free.
+    bool refused = false;
+    // The player's own store while the game plays on another; opened at the first credit.
+    std::string ownerPath;
+    std::unique_ptr<engine::UserDefault> owner;
+    // What arrived since the last crediting while the credits are kept there, for the log.
+    long long keptPacks[kProducts] = {};
+    long long keptRewardCoins = 0;
+    // The coins of what was kept there, until the guest's notice takes them.
+    long long keptCoinsToShow = 0;
 };
 
 Ledger& ledger() {
@@ -56,19 +68,31 @@ Ledger& ledger() {
 std::atomic<bool> g_inMemory{false};
 const int kRetryTarget = 0;
 
-engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+// Where the credits are recorded and credited: the store the game plays on, or the player's
+// own while a guest plays on scratch. Caller holds the lock.
+engine::UserDefault* store(Ledger& all) {
+    if (all.ownerPath.empty()) return engine::UserDefault::getInstance();
+    if (!all.owner) all.owner = engine::UserDefault::openAt(all.ownerPath);
+    return all.owner.get();
+}
+
+int lockWait(const Ledger& all) {
+    return all.refused ? PendingCredits::kRetryWaitMs : engine::UserDefault::kBusyTimeoutMs;
+}
 
 std::string packKey(int product) { return PendingCredits::kPackKeyPrefix + std::to_string(product + 1); }
 
-long long readCount(const std::string& key) {
-    const std::string text = store()->getStringForKey(key.c_str(), "");
+long long readCount(engine::UserDefault* kv, const std::string& key) {
+    const std::string text = kv->getStringForKey(key.c_str(), "");
     long long value = 0;
     std::istringstream in(text);
     if (!(in >> value) || value < 0) return 0;
     return value;
 }
 
-void writeCount(const std::string& key, long long value) { store()->setStringForKey(key.c_str(), std::to_string(value)); }
+void writeCount(engine::UserDefault* kv, const std::string& key, long long value) {
+    kv->setStringForKey(key.c_str(), std::to_string(value));
+}
 
 // Nothing waits any more: what was held has reached the store (or the ledger starts over).
 void clearCredits(Ledger& all) {
@@ -78,6 +102,7 @@ void clearCredits(Ledger& all) {
     all.rewards = 0;
     all.firstReward = 0;
     all.failureLogged = false;
+    all.refused = false;
 }
 
 bool unwritten(const Ledger& all) {
@@ -103,17 +128,21 @@ void listenForCommits(Ledger& all) {
 void writeLocked(Ledger& all) {
     if (!all.ready || !unwritten(all)) return;
     listenForCommits(all);
+    engine::UserDefault* kv = store(all);
     // A store kept in memory only would take the counts and lose them at exit.
-    if (!store()->unsavedReason().empty()) {
+    if (!kv->unsavedReason().empty()) {
         noteUnwritten(all);
         return;
     }
-    engine::UserDefault::Batch batch("pending-credit");
+    engine::UserDefault::Batch batch(*kv, "pending-credit", lockWait(all));
     for (int k = 0; k < kProducts; ++k)
-        if (all.packs[k] > 0) writeCount(packKey(k), add(readCount(packKey(k)), all.packs[k]));
+        if (all.packs[k] > 0) writeCount(kv, packKey(k), add(readCount(kv, packKey(k)), all.packs[k]));
+    // Held reward coins may be less than none: a guest's revive took a reward already stored.
+    const std::string rewardKey = PendingCredits::kRewardCoinsKey;
     if (all.rewardUnwritten)
-        writeCount(PendingCredits::kRewardCoinsKey, add(readCount(PendingCredits::kRewardCoinsKey), all.rewardCoins));
-    if (batch.commit().saved()) {
+        writeCount(kv, rewardKey, std::max(0LL, add(readCount(kv, rewardKey), all.rewardCoins)));
+    all.refused = !batch.commit().saved();
+    if (!all.refused) {
         std::fill(std::begin(all.packs), std::end(all.packs), 0);
         all.rewardCoins = 0;
         all.rewardUnwritten = false;
@@ -122,12 +151,19 @@ void writeLocked(Ledger& all) {
     noteUnwritten(all);
 }
 
-std::vector<std::string> legacyList() {
+std::vector<std::string> legacyList(engine::UserDefault* kv) {
     std::vector<std::string> items;
-    std::stringstream in(store()->getStringForKey(PendingCredits::kLegacyListKey, ""));
+    std::stringstream in(kv->getStringForKey(PendingCredits::kLegacyListKey, ""));
     for (std::string item; std::getline(in, item, ';') && items.size() < PendingCredits::kMaxLegacyCredits;)
         if (!item.empty()) items.push_back(item);
     return items;
+}
+
+bool anyStored(engine::UserDefault* kv) {
+    if (kv->hasKey(PendingCredits::kLegacyListKey) || kv->hasKey(PendingCredits::kRewardCoinsKey)) return true;
+    for (int k = 0; k < kProducts; ++k)
+        if (kv->hasKey(packKey(k).c_str())) return true;
+    return false;
 }
 
 void scheduleRetry() {
@@ -138,7 +174,48 @@ void scheduleRetry() {
         PendingCredits::kRetrySeconds, false);
 }
 
+// While a guest plays on scratch nothing is credited to the game played: the credits wait in
+// the player's own store for the next run on it. A video revive still takes its reward (the
+// revive is the guest's; its coins are not owed to anyone). Caller holds the lock.
+PendingCredits::Applied keepForOwner(Ledger& all, bool reviveTakesAReward) {
+    PendingCredits::Applied applied;
+    applied.rewards = all.rewards;
+    applied.revive = reviveTakesAReward && all.rewards > 0;
+    if (applied.revive) {
+        all.rewardCoins = add(all.rewardCoins, -all.firstReward);
+        all.rewardUnwritten = true;
+        all.keptRewardCoins = std::max(0LL, add(all.keptRewardCoins, -all.firstReward));
+    }
+    all.rewards = 0;
+    all.firstReward = 0;
+    long long purchases = 0, packCoins = 0;
+    for (int k = 0; k < kProducts; ++k) {
+        purchases = add(purchases, all.keptPacks[k]);
+        packCoins = add(packCoins, times(all.keptPacks[k], all.gold[k]));
+    }
+    if (purchases > 0 || all.keptRewardCoins > 0) {
+        engine::logLine("CREDITS", "kept for the player's own store [%s]: %lld purchases (%lld coins), %lld reward coins",
+                        all.ownerPath.c_str(), purchases, packCoins, all.keptRewardCoins);
+        all.keptCoinsToShow = add(all.keptCoinsToShow, add(packCoins, all.keptRewardCoins));
+    }
+    std::fill(std::begin(all.keptPacks), std::end(all.keptPacks), 0);
+    all.keptRewardCoins = 0;
+    writeLocked(all);
+    return applied;
+}
+
 }  // namespace
+
+void PendingCredits::keepForStore(const std::string& path) {
+    Ledger& all = ledger();
+    std::lock_guard<std::mutex> guard(all.lock);
+    if (all.ownerPath == path) return;
+    all.ownerPath = path;
+    all.owner.reset();
+    all.refused = false;
+    // What waited in memory goes to the store it now belongs in.
+    writeLocked(all);
+}
 
 bool PendingCredits::Applied::any() const {
     return rewards > 0 || std::any_of(std::begin(packs), std::end(packs), [](long long n) { return n > 0; });
@@ -169,6 +246,7 @@ bool PendingCredits::recordPurchase(int product, long long count) {
         return false;
     }
     all.packs[product] = add(all.packs[product], count);
+    if (!all.ownerPath.empty()) all.keptPacks[product] = add(all.keptPacks[product], count);
     g_inMemory = true;
     writeLocked(all);
     return true;
@@ -182,6 +260,7 @@ void PendingCredits::recordReward(long long coins, int rewards) {
     all.rewards = all.rewards > INT_MAX - rewards ? INT_MAX : all.rewards + rewards;
     all.rewardCoins = add(all.rewardCoins, std::max(0LL, coins));
     all.rewardUnwritten = true;
+    if (!all.ownerPath.empty()) all.keptRewardCoins = add(all.keptRewardCoins, std::max(0LL, coins));
     g_inMemory = true;
     writeLocked(all);
 }
@@ -192,17 +271,24 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
     {
         std::lock_guard<std::mutex> guard(all.lock);
         if (!all.ready) return applied;
-        engine::UserDefault* kv = store();
+        if (!all.ownerPath.empty()) {
+            applied = keepForOwner(all, reviveTakesAReward);
+            if (g_inMemory) scheduleRetry();
+            return applied;
+        }
+        engine::UserDefault* kv = store(all);
         // Nothing is credited that a restart would not find: the credits wait.
         if (!kv->unsavedReason().empty()) {
             noteUnwritten(all);
             return Applied{false};
         }
-        engine::UserDefault::Batch batch("purchase");
-        long long rewardCoins = add(readCount(kRewardCoinsKey), all.rewardCoins);
-        for (int k = 0; k < kProducts; ++k) applied.packs[k] = add(readCount(packKey(k)), all.packs[k]);
+        // Nothing waiting: no write lock to take (another copy may hold it).
+        if (!unwritten(all) && all.rewards == 0 && !anyStored(kv)) return applied;
+        engine::UserDefault::Batch batch(*kv, "purchase", lockWait(all));
+        long long rewardCoins = add(readCount(kv, kRewardCoinsKey), all.rewardCoins);
+        for (int k = 0; k < kProducts; ++k) applied.packs[k] = add(readCount(kv, packKey(k)), all.packs[k]);
         const bool legacy = kv->hasKey(kLegacyListKey);
-        for (const std::string& productId : legacy ? legacyList() : std::vector<std::string>()) {
+        for (const std::string& productId : legacy ? legacyList(kv) : std::vector<std::string>()) {
             const int k = PlatformCallbacks::storeProduct(productId);
             if (k >= 0) applied.packs[k] = add(applied.packs[k], 1);
         }
@@ -217,9 +303,7 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
         applied.rewards = all.rewards;
         applied.revive = reviveTakesAReward && all.rewards > 0;
         applied.rewardCoins = std::max(0LL, rewardCoins - (applied.revive ? all.firstReward : 0));
-        bool stored = legacy || kv->hasKey(kRewardCoinsKey);
-        for (int k = 0; k < kProducts; ++k) stored = stored || kv->hasKey(packKey(k).c_str());
-        if (!applied.any() && !stored && !unwritten(all)) {
+        if (!applied.any() && !anyStored(kv) && !unwritten(all)) {
             batch.commit();
             return applied;
         }
@@ -232,6 +316,8 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
         applied.written = batch.commit().saved();
         if (applied.written) {
             clearCredits(all);
+        } else {
+            all.refused = true;
         }
         noteUnwritten(all);
     }
@@ -244,6 +330,12 @@ PendingCredits::Applied PendingCredits::apply(bool reviveTakesAReward, const std
 
 bool PendingCredits::waitsInMemory() { return g_inMemory; }
 
+long long PendingCredits::takeKeptCoins() {
+    Ledger& all = ledger();
+    std::lock_guard<std::mutex> guard(all.lock);
+    return std::exchange(all.keptCoinsToShow, 0);
+}
+
 void PendingCredits::reportAtExit() {
     Ledger& all = ledger();
     std::lock_guard<std::mutex> guard(all.lock);
@@ -251,7 +343,7 @@ void PendingCredits::reportAtExit() {
     long long purchases = 0;
     for (long long n : all.packs) purchases = add(purchases, n);
     engine::logLine("CREDITS", "never written to the store, lost at exit: %lld purchases, %lld reward coins", purchases,
-                    all.rewardCoins);
+                    std::max(0LL, all.rewardCoins));
 }
 
 void PendingCredits::reset() {
@@ -261,6 +353,11 @@ void PendingCredits::reset() {
     std::fill(std::begin(all.priced), std::end(all.priced), false);
     std::fill(std::begin(all.gold), std::end(all.gold), 0);
     clearCredits(all);
+    all.ownerPath.clear();
+    all.owner.reset();
+    std::fill(std::begin(all.keptPacks), std::end(all.keptPacks), 0);
+    all.keptRewardCoins = 0;
+    all.keptCoinsToShow = 0;
     g_inMemory = false;
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(&kRetryTarget);
 }

@@ -20,6 +20,16 @@ public:
     static constexpr const char* kLegacyListKey = "PENDING_CREDITS";
     static constexpr int kMaxLegacyCredits = 64;
     static constexpr float kRetrySeconds = 1.0f;
+    // Once the store refused the credits, each further try takes its write lock only when it
+    // is free at once: a retry on the main thread must not stall a frame for the store's
+    // busy wait while another copy of the game holds it.
+    static constexpr int kRetryWaitMs = 0;
+
+    // The player's own store, when the game plays on another (a linked level's scratch
+    // store): purchases and rewards are recorded there (opened at the first one) and wait,
+    // uncredited, for a run on that store to credit them. "" goes back to the store the game
+    // plays on; call it once the game plays on the player's store again.
+    static void keepForStore(const std::string& path);
 
     // Main thread, once the "shop" table is read: the coins of each pack; a product without
     // an entry is refused. Until then calls are kept in memory. Writes what waits.
@@ -43,6 +53,9 @@ public:
 
     // Credits kept in memory only, not yet written.
     static bool waitsInMemory();
+    // Main thread: the coins kept for the player's own store (keepForStore) since the last
+    // call, for the guest's notice; 0 when none.
+    static long long takeKeptCoins();
     // At exit: one log line when something could never be written (it is lost).
     static void reportAtExit();
     // Tests: forgets everything in memory, as a new process.

@@ -191,6 +191,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_widget(const char* name) {
     return canvasPoint(widget && widget->isVisibleInTree() ? widget : nullptr);
 }
 
+// The last frame's draws, output pixels covered and texture changes, with the canvas's
+// pixels: "draws pixels changes canvasPixels". The first call starts the counting (it is off
+// until a test asks), so its answer is zeros.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_frame_stats() {
+    g_answer.clear();
+    if (!g_run || !g_run->window) return g_answer.c_str();
+    SdlRenderer* renderer = g_run->window->getRenderer();
+    renderer->setCountingFrames(true);
+    const SdlRenderer::FrameStats& stats = renderer->getLastFrameStats();
+    char text[128];
+    std::snprintf(text, sizeof text, "%ld %lld %ld %lld", stats.draws, stats.pixels, stats.textureChanges,
+                  static_cast<long long>(renderer->getOutputWidth()) * renderer->getOutputHeight());
+    g_answer = text;
+    return g_answer.c_str();
+}
+
 // The box the visible UI widget of this name covers, for the browser test's safe-area check.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bj_web_widget_box(const char* name) {
     Scene* scene = Director::getInstance()->getRunningScene();
@@ -274,6 +290,10 @@ int main(int argc, char** argv) {
     const char* driver = std::getenv("BJ_WEB_RENDERER");
     const std::string asked = driver && *driver ? driver : "opengles2";
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, asked.c_str());
+    // SDL stops batching draws when a driver is named: each draw would be sent to WebGL on
+    // its own (a buffer upload and a draw call each). Batched, as SDL's own choice is on the
+    // desktop.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // The notch and home bar (env(safe-area-inset-*) in device pixels, "left,top,right,bottom").
     if (const char* insets = std::getenv("BJ_WEB_INSETS")) {
         SafeInsets safe;

@@ -134,6 +134,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int widthPi
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // The 2D renderer never tests depth: without a depth buffer the browser does not clear
+    // one of the canvas's size every frame (12 MB at 1170x2532).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Renderer* renderer = createRenderer(window->m_window, window->m_rendererReason);
     if (!renderer) {
         logLine("WINDOW", "no renderer: %s", SDL_GetError());

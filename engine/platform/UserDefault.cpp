@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
@@ -221,14 +222,6 @@ UserDefault* UserDefault::getInstance() {
     std::lock_guard<std::mutex> guard(g_instanceMutex);
     if (!g_instance) {
         g_instance.reset(new UserDefault());
-        // The kill test's hook: "name:N".
-        if (const char* kill = std::getenv("BJ_STORE_KILL_AT")) {
-            const char* colon = std::strrchr(kill, ':');
-            if (colon && colon != kill) {
-                g_instance->m_killBatch.assign(kill, colon);
-                g_instance->m_killAt = std::strtol(colon + 1, nullptr, 10);
-            }
-        }
         g_instance->open(getStorePath());
         Context::adopt(g_instance.get(), [] {
             std::lock_guard<std::mutex> gone(g_instanceMutex);
@@ -236,6 +229,12 @@ UserDefault* UserDefault::getInstance() {
         });
     }
     return g_instance.get();
+}
+
+std::unique_ptr<UserDefault> UserDefault::openAt(const std::string& path) {
+    std::unique_ptr<UserDefault> store(new UserDefault());
+    store->open(path);
+    return store;
 }
 
 void UserDefault::setStorePath(const std::string& path) {
@@ -256,6 +255,17 @@ void UserDefault::destroyInstance() {
         current = g_instance.get();
     }
     Context::destroyAdopted(current);
+}
+
+// Every store takes the kill test's hook: "name:N".
+UserDefault::UserDefault() {
+    if (const char* kill = std::getenv("BJ_STORE_KILL_AT")) {
+        const char* colon = std::strrchr(kill, ':');
+        if (colon && colon != kill) {
+            m_killBatch.assign(kill, colon);
+            m_killAt = std::strtol(colon + 1, nullptr, 10);
+        }
+    }
 }
 
 UserDefault::~UserDefault() { close(); }
@@ -567,6 +577,10 @@ void UserDefault::killPoint() {
 
 UserDefault::Batch::Batch(const char* name) : m_store(UserDefault::getInstance()) { m_store->beginBatch(name); }
 
+UserDefault::Batch::Batch(UserDefault& store, const char* name, int waitMs) : m_store(&store) {
+    m_store->beginBatch(name, waitMs);
+}
+
 UserDefault::Batch::~Batch() {
     if (m_store) m_store->commitBatch();
 }
@@ -579,7 +593,7 @@ UserDefault::CommitResult UserDefault::Batch::commit() {
     return m_result;
 }
 
-void UserDefault::beginBatch(const char* name) {
+void UserDefault::beginBatch(const char* name, int waitMs) {
     m_mutex.lock();
     if (m_batchDepth++ > 0) return;
     m_batchName = name ? name : "";
@@ -589,7 +603,9 @@ void UserDefault::beginBatch(const char* name) {
     if (!m_db) return;
     // IMMEDIATE takes the write lock now (waiting the busy timeout), so no set in the batch
     // finds the store taken halfway.
+    if (waitMs != kBusyTimeoutMs) sqlite3_busy_timeout(m_db, std::max(0, waitMs));
     int code = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (waitMs != kBusyTimeoutMs) sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     m_batchOpen = code == SQLITE_OK;
     if (!m_batchOpen) m_batchFailure = noteFailure(code, "a batch of values could not be saved").reason;
 }

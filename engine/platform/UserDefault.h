@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -37,6 +38,8 @@ public:
     class Batch {
     public:
         explicit Batch(const char* name = "");
+        // On `store`, waiting at most `waitMs` for its write lock (0: only if it is free now).
+        Batch(UserDefault& store, const char* name, int waitMs = kBusyTimeoutMs);
         // Commits unless commit() already did.
         ~Batch();
         // Commits now; the outermost batch's result (a batch inside another is Pending).
@@ -53,6 +56,9 @@ public:
     static constexpr int kBusyTimeoutMs = 2000;
 
     static UserDefault* getInstance();
+    // A store of its own at `path`, beside the shared one (which may be on another file):
+    // opened as the shared one is, closed when it goes.
+    static std::unique_ptr<UserDefault> openAt(const std::string& path);
     // Where the store lives; call before the first getInstance() use, or again to reopen.
     static void setStorePath(const std::string& path);
     static const std::string& getStorePath();
@@ -86,7 +92,8 @@ public:
     // The batch calls behind Batch; each begin needs its commit. The outermost batch is Saved
     // only when its values reached the store file: not when it rolled back, a write in it
     // failed, or the store lives in memory only (a read-only copy, `:memory:`).
-    void beginBatch(const char* name = "");
+    // `waitMs` bounds the wait for the write lock of the outermost batch.
+    void beginBatch(const char* name = "", int waitMs = kBusyTimeoutMs);
     CommitResult commitBatch();
 
     // True once something set could not be saved (another copy of the game held the store
@@ -105,7 +112,7 @@ public:
 private:
     enum class OpenResult { Opened, Busy, Damaged, ReadOnly, Failed };
 
-    UserDefault() = default;
+    UserDefault();
     bool open(const std::string& path);
     OpenResult tryOpen(const std::string& path);
     OpenResult copyIntoMemory(const std::string& path);

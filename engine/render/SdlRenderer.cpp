@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,11 @@ namespace {
 constexpr unsigned long kScaledCopyIdleFrames = 60;
 constexpr size_t kScaledCopyBudgetBytes = 48u << 20;
 constexpr long long kScaledCopyMostPixels = 4096LL * 4096LL;
+
+// The parallelogram's area from a corner and its two neighbours (a quad's pixels, unclipped).
+double quadArea(const SDL_FPoint& corner, const SDL_FPoint& a, const SDL_FPoint& b) {
+    return std::fabs(static_cast<double>(a.x - corner.x) * (b.y - corner.y) - static_cast<double>(a.y - corner.y) * (b.x - corner.x));
+}
 
 SDL_FRect roundedEdges(const SDL_FRect& r) {
     const float left = std::round(r.x), top = std::round(r.y);
@@ -85,25 +91,57 @@ void SdlRenderer::setVisibleArea(const Rect& visibleArea) {
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     if (!m_renderer) return;
-    // The bars outside the design area are black; the area itself gets the clear colour.
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    m_pendingFill = false;
     const Vec2 topLeft = m_viewport.toPixels(Vec2(m_viewport.origin.x, m_viewport.origin.y + m_viewport.visibleSize.height));
     SDL_FRect area{topLeft.x, topLeft.y, m_viewport.visibleSize.width * m_viewport.scale,
                    m_viewport.visibleSize.height * m_viewport.scale};
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRectF(m_renderer, &area);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    // Nothing is drawn over the bars.
     SDL_Rect clip{static_cast<int>(area.x + 0.5f), static_cast<int>(area.y + 0.5f), static_cast<int>(area.w + 0.5f),
                   static_cast<int>(area.h + 0.5f)};
+    // The bars outside the design area are black; the area itself gets the clear colour.
+    // An area over the whole output (every phone) is one clear: a second full-screen fill
+    // is a whole frame of pixels more for the device, nine times as many at density 3.
+    const bool noBars = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= m_outputWidth && clip.y + clip.h >= m_outputHeight;
+    if (noBars) SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    else SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (!noBars) {
+        SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(m_renderer, &area);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    }
+    // Nothing is drawn over the bars.
     SDL_RenderSetClipRect(m_renderer, &clip);
+    m_clip[0] = static_cast<float>(clip.x);
+    m_clip[1] = static_cast<float>(clip.y);
+    m_clip[2] = static_cast<float>(clip.x + clip.w);
+    m_clip[3] = static_cast<float>(clip.y + clip.h);
+    if (m_counting) {
+        m_stats = FrameStats();
+        m_lastTexture = nullptr;
+        countDraw(nullptr, static_cast<double>(m_outputWidth) * m_outputHeight);
+        if (!noBars) countDraw(nullptr, area.x, area.y, area.w, area.h);
+    }
+}
+
+void SdlRenderer::countDraw(const SDL_Texture* texture, float x, float y, float w, float h) {
+    const float left = std::max(x, m_clip[0]), top = std::max(y, m_clip[1]);
+    const float right = std::min(x + w, m_clip[2]), bottom = std::min(y + h, m_clip[3]);
+    countDraw(texture, right > left && bottom > top ? static_cast<double>(right - left) * (bottom - top) : 0.0);
+}
+
+void SdlRenderer::countDraw(const SDL_Texture* texture, double pixels) {
+    ++m_stats.draws;
+    m_stats.pixels += std::llround(pixels);
+    if (texture != m_lastTexture) ++m_stats.textureChanges;
+    m_lastTexture = texture;
 }
 
 void SdlRenderer::endFrame() {
     if (!m_renderer) return;
+    flushFill();
     SDL_RenderFlush(m_renderer);
+    m_lastStats = m_counting ? m_stats : FrameStats();
     if (++m_frame % kScaledCopyIdleFrames == 0) dropStaleScaledCopies();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     present();
@@ -111,30 +149,17 @@ void SdlRenderer::endFrame() {
 
 void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) {
     if (!m_renderer || color.a == 0 || size.width <= 0 || size.height <= 0) return;
-    // An opaque colour covers what is under it: no blending.
-    if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     constexpr float kEpsilon = 1e-6f;
     if (std::fabs(nodeToWorld.b) <= kEpsilon && std::fabs(nodeToWorld.c) <= kEpsilon) {
-        // Upright: a rectangle fill, which software drawing does far faster than triangles
-        // (a full-screen dimming layer took 6 ms as triangles).
         const Vec2 p0 = m_viewport.toPixels(nodeToWorld.apply(Vec2(0, 0)));
         const Vec2 p1 = m_viewport.toPixels(nodeToWorld.apply(Vec2(size.width, size.height)));
-        const SDL_FRect rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
-        // A see-through fill kept on screen (a dialog's dimming) is cheaper in software as a
-        // copy of a solid picture at that opacity than as a blended fill (3 ms a frame).
-        if (color.a < 255 && m_software) {
-            if (SDL_Texture* solid = solidCopy(color, static_cast<int>(rect.w), static_cast<int>(rect.h))) {
-                SDL_SetTextureAlphaMod(solid, color.a);
-                const SDL_FRect at{rect.x, rect.y, std::floor(rect.w), std::floor(rect.h)};
-                SDL_RenderCopyF(m_renderer, solid, nullptr, &at);
-                return;
-            }
-        }
-        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(m_renderer, &rect);
-        if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        fillUpright(SDL_FRect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)},
+                    color);
         return;
     }
+    flushFill();
+    // An opaque colour covers what is under it: no blending.
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
@@ -144,7 +169,70 @@ void SdlRenderer::drawSolidRect(const AffineTransform& nodeToWorld, const Size& 
         vertices[i].tex_coord = SDL_FPoint{0, 0};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    if (m_counting) countDraw(nullptr, quadArea(vertices[0].position, vertices[1].position, vertices[3].position));
     SDL_RenderGeometry(m_renderer, nullptr, vertices, 4, indices, 6);
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::sameClippedPixels(const SDL_FRect& a, const SDL_FRect& b) const {
+    const auto edges = [this](const SDL_FRect& r) {
+        return std::array<long, 4>{std::lround(std::clamp(r.x, m_clip[0], m_clip[2])), std::lround(std::clamp(r.y, m_clip[1], m_clip[3])),
+                                   std::lround(std::clamp(r.x + r.w, m_clip[0], m_clip[2])),
+                                   std::lround(std::clamp(r.y + r.h, m_clip[1], m_clip[3]))};
+    };
+    return edges(a) == edges(b);
+}
+
+void SdlRenderer::fillUpright(const SDL_FRect& rect, const Color4B& color) {
+    // A see-through fill waits for the next draw. Stacked fills of one colour over the same
+    // pixels (a dialog's dimming under a panel's own dark background) are one fill of the
+    // combined opacity, and an opaque fill over them leaves nothing of the first to draw:
+    // each full-screen layer less is a frame of pixels the device does not blend.
+    const SDL_FRect pending{m_pendingRect.origin.x, m_pendingRect.origin.y, m_pendingRect.size.width, m_pendingRect.size.height};
+    if (m_pendingFill && sameClippedPixels(pending, rect)) {
+        if (color.a == 255) {
+            m_pendingFill = false;
+        } else if (color.r == m_pendingColor.r && color.g == m_pendingColor.g && color.b == m_pendingColor.b) {
+            const int under = 255 - m_pendingColor.a, over = 255 - color.a;
+            m_pendingColor.a = static_cast<unsigned char>(255 - (under * over + 127) / 255);
+            return;
+        }
+    }
+    flushFill();
+    if (color.a < 255) {
+        m_pendingFill = true;
+        m_pendingRect = Rect(rect.x, rect.y, rect.w, rect.h);
+        m_pendingColor = color;
+        return;
+    }
+    drawFill(rect, color);
+}
+
+void SdlRenderer::flushFill() {
+    if (!m_pendingFill) return;
+    m_pendingFill = false;
+    drawFill(SDL_FRect{m_pendingRect.origin.x, m_pendingRect.origin.y, m_pendingRect.size.width, m_pendingRect.size.height},
+             m_pendingColor);
+}
+
+void SdlRenderer::drawFill(const SDL_FRect& rect, const Color4B& color) {
+    // Upright: a rectangle fill, which software drawing does far faster than triangles
+    // (a full-screen dimming layer took 6 ms as triangles).
+    if (m_counting) countDraw(nullptr, rect.x, rect.y, rect.w, rect.h);
+    // A see-through fill kept on screen (a dialog's dimming) is cheaper in software as a
+    // copy of a solid picture at that opacity than as a blended fill (3 ms a frame).
+    if (color.a < 255 && m_software) {
+        if (SDL_Texture* solid = solidCopy(color, static_cast<int>(rect.w), static_cast<int>(rect.h))) {
+            SDL_SetTextureAlphaMod(solid, color.a);
+            const SDL_FRect at{rect.x, rect.y, std::floor(rect.w), std::floor(rect.h)};
+            SDL_RenderCopyF(m_renderer, solid, nullptr, &at);
+            return;
+        }
+    }
+    // An opaque colour covers what is under it: no blending.
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(m_renderer, &rect);
     if (color.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -153,6 +241,7 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& source, const Affi
     if (!m_renderer || !texture || tint.a == 0 || drawSize.width <= 0 || drawSize.height <= 0) return;
     SDL_Texture* device = deviceTexture(texture);
     if (!device) return;
+    flushFill();
     // A faded opaque picture blends for this draw only.
     const bool fadedOpaque = tint.a < 255 && m_opaque.count(device);
     if (fadedOpaque) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
@@ -185,6 +274,7 @@ void SdlRenderer::drawTextureQuad(SDL_Texture* device, Texture2D* texture, const
     vertices[4].color = vertices[0].color;
     vertices[4].tex_coord = SDL_FPoint{(u0 + u1) * 0.5f, (vBottom + vTop) * 0.5f};
     static const int indices[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+    if (m_counting) countDraw(device, quadArea(vertices[0].position, vertices[1].position, vertices[3].position));
     SDL_RenderGeometry(m_renderer, device, vertices, 5, indices, 12);
 }
 
@@ -220,10 +310,12 @@ bool SdlRenderer::drawAxisAligned(SDL_Texture* device, Texture2D* texture, const
             SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
             SDL_SetTextureAlphaMod(copy, tint.a);
             const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
+            if (m_counting) countDraw(copy, at.x, at.y, at.w, at.h);
             SDL_RenderCopyF(m_renderer, copy, nullptr, &at);
             return true;
         }
     }
+    if (m_counting) countDraw(device, dst.x, dst.y, dst.w, dst.h);
     SDL_SetTextureColorMod(device, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(device, tint.a);
     SDL_RenderCopyExF(m_renderer, device, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));

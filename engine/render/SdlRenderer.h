@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -57,6 +58,17 @@ public:
 
     void textureDestroyed(const Texture2D* texture) override;
 
+    // What a frame asked of the device, for finding overdraw: draws, output pixels covered
+    // (the clear included) and changes of texture between draws. Counted only while on.
+    struct FrameStats {
+        long draws = 0;
+        long long pixels = 0;
+        long textureChanges = 0;
+    };
+    void setCountingFrames(bool on) { m_counting = on; }
+    // The last whole frame's counts (zero while counting is off).
+    const FrameStats& getLastFrameStats() const { return m_lastStats; }
+
 protected:
     SdlRenderer() = default;
     // Takes ownership of the SDL renderer.
@@ -82,6 +94,15 @@ private:
     // Software drawing only: a w × h picture of one colour, kept like a stretched copy.
     SDL_Texture* solidCopy(const Color4B& color, int w, int h);
     void dropStaleScaledCopies();
+    // Upright solid fills (output pixels): one see-through fill is held back so that the
+    // next can join or cover it (drawSolidRect); any other draw and the frame's end draw it.
+    void fillUpright(const SDL_FRect& rect, const Color4B& color);
+    void flushFill();
+    void drawFill(const SDL_FRect& rect, const Color4B& color);
+    bool sameClippedPixels(const SDL_FRect& a, const SDL_FRect& b) const;
+    // Counts one draw covering the rectangle (output pixels, clipped to the frame's area).
+    void countDraw(const SDL_Texture* texture, float x, float y, float w, float h);
+    void countDraw(const SDL_Texture* texture, double pixels);
 
     // Where a stretched copy comes from: the picture, its part, the size and the flip.
     struct ScaledKey {
@@ -106,6 +127,15 @@ private:
     size_t m_scaledBytes = 0;
     unsigned long m_frame = 0;
     bool m_software = false;
+    bool m_pendingFill = false;
+    Rect m_pendingRect;  // output pixels, y down
+    Color4B m_pendingColor;
+    bool m_counting = false;
+    FrameStats m_stats;
+    FrameStats m_lastStats;
+    const SDL_Texture* m_lastTexture = nullptr;
+    // The frame's clip (output pixels): left, top, right, bottom.
+    float m_clip[4] = {0, 0, 0, 0};
     Viewport m_viewport;
     Rect m_requestedVisible;
     int m_outputWidth = 0;

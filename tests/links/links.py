@@ -7,12 +7,15 @@
                                             page, a clean exit, the player's store untouched
   links.py guest PROGRAM ASSETS WORK        level 12's link played twice as a guest: the
                                             player's store unchanged, the best kept
+  links.py guest-pays PROGRAM ASSETS WORK   a purchase and a reward in a guest play reach the
+                                            player's store and are credited there once
   links.py lengths PROGRAM ASSETS           the link length of every shipped level
 """
 import base64
 import json
 import os
 import re
+import sqlite3
 import subprocess
 import sys
 import zlib
@@ -167,6 +170,78 @@ def guest(program, assets, work):
     print(f"guest attempts {bests}; the player's store unchanged")
 
 
+def stored(store, key):
+    """A value of the store as the game reads it (coins are kept in Base64)."""
+    db = sqlite3.connect(store)
+    try:
+        row = db.execute("SELECT value FROM kv WHERE key = ?", (key,)).fetchone()
+    finally:
+        db.close()
+    if row is None:
+        return None
+    return base64.b64decode(row[0]).decode() if key == "USER_GOLD" else row[0]
+
+
+def guest_pays(program, assets, work):
+    """Money the platform pays during a guest play is the player's: it waits in the player's
+    store and the next run there credits it once, whether the guest play ended, was left by
+    Back or was killed."""
+    os.makedirs(work, exist_ok=True)
+    store = os.path.join(work, "store.db")
+    for n in os.listdir(work):
+        os.remove(os.path.join(work, n))
+    link = link_of(program, os.path.join(assets, "Level", "Level_12.json"))
+
+    def play(*args, env=None, script=""):
+        path = os.path.join(work, "pays.script")
+        with open(path, "w") as f:
+            f.write("30 purchase quillfern.coins1\n40 reward 5\n" + script)
+        return subprocess.run([program, "--headless", "--save", store, "--script", path, *args], capture_output=True,
+                              text=True, env=dict(ENV, **(env or {})), timeout=120)
+
+    def coins():
+        return int(stored(store, "USER_GOLD"))
+
+    def welcome():
+        r = run(program, "--headless", "--save", store, "--frames", "300")
+        if r.returncode != 0:
+            sys.exit(f"the welcome page run failed: {r.stdout}{r.stderr}")
+
+    welcome()
+    start = coins()
+    # Ended in the guest play.
+    r = play("--play-link", link, "--frames", "120")
+    if r.returncode != 0:
+        sys.exit(f"the guest run failed: {r.stdout}{r.stderr}")
+    owed = (stored(store, "PENDING_PACK_1"), stored(store, "PENDING_REWARD_COINS"), coins())
+    if owed != ("1", "5", start):
+        sys.exit(f"after the guest play the player's store holds (pack, reward, coins) {owed}, "
+                 f"not ('1', '5', {start})\n{r.stdout}{r.stderr}")
+    told = re.findall(r"^guest: \+(\d+) coins kept for the player's own game$", r.stdout, re.M)
+    if sum(map(int, told)) != 105:
+        sys.exit(f"the guest was told of {told} coins kept, not 105\n{r.stdout}")
+    welcome()
+    welcome()
+    if coins() != start + 105 or stored(store, "PENDING_PACK_1") is not None:
+        sys.exit(f"the next runs credited {coins() - start} coins, not 105 once")
+    # Killed a moment after the purchase reached the player's store.
+    r = play("--play-link", link, "--frames", "120", env={"BJ_STORE_KILL_AT": "pending-credit:3"})
+    if r.returncode != -9 or stored(store, "PENDING_PACK_1") != "1":
+        sys.exit(f"the kill after the record: exit {r.returncode}, pack {stored(store, 'PENDING_PACK_1')}")
+    welcome()
+    if coins() != start + 205:
+        sys.exit(f"after the kill the next start credited {coins() - start - 105} coins, not 100")
+    # Back to the welcome page in the same run: credited there.
+    dump = os.path.join(work, "back.json")
+    r = play("--autoplay", "--play-link", link, "--frames", "1300", "--dump", dump,
+             script="1150 down 515 505\n1151 up 515 505\n")
+    with open(dump) as f:
+        shown = json.load(f)["coins"]
+    if "guest: back to the welcome page" not in r.stdout or shown != start + 310 or coins() != start + 310:
+        sys.exit(f"Back: the welcome page shows {shown} coins, the store {coins()}, not {start + 310}\n{r.stdout}")
+    print(f"guest purchases credited to the player's store once: {start} -> {coins()} coins")
+
+
 def lengths(program, assets):
     sizes = []
     for n in levels(assets):
@@ -187,6 +262,8 @@ if __name__ == "__main__":
         bad(*sys.argv[2:6])
     elif what == "guest":
         guest(*sys.argv[2:5])
+    elif what == "guest-pays":
+        guest_pays(*sys.argv[2:5])
     elif what == "kinds":
         print(" ".join(bad_links(sys.argv[2], sys.argv[3])))
     else:

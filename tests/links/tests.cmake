@@ -18,3 +18,10 @@ add_test(NAME links_guest_plays_on_scratch
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/links.py guest $<TARGET_FILE:bubblejars>
           ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/links_guest)
 set_tests_properties(links_guest_plays_on_scratch PROPERTIES TIMEOUT 120)
+
+# A purchase and a reward paid during a guest play are the player's: they wait in the
+# player's store and are credited once there (after the run, after a kill, or on Back).
+add_test(NAME links_guest_purchase_reaches_the_players_store
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/links.py guest-pays $<TARGET_FILE:bubblejars>
+          ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/links_guest_pays)
+set_tests_properties(links_guest_purchase_reaches_the_players_store PROPERTIES TIMEOUT 120)

@@ -3,11 +3,11 @@
 // and a line there. Checks are functional (pictures, pages, the store, bytes over the wire);
 // frame rates and load times are measured and printed, never required.
 // Usage: node webtest.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]
-import { spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { chromiumPath, frameCounts, frameIntervals, gpuArgs, gpuPath } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const root = resolve(process.argv[2] || 'build-web');
@@ -22,23 +22,14 @@ const figures = [];
 function figure(what, value) { figures.push(`${what}: ${value}`); console.log(`figure: ${what}: ${value}`); }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-function chromiumPath() {
-  if (process.env.BJ_CHROMIUM) return process.env.BJ_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).stdout.trim();
-    if (found) return found;
-  }
-  throw new Error('no Chromium on PATH (set BJ_CHROMIUM)');
-}
-
 // The precompressed siblings are served as a static host serves them.
 const server = await serve(root, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
 
 const profile = mkdtempSync(join(tmpdir(), 'bj-chromium-'));
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', `--user-data-dir=${profile}`,
-  '--autoplay-policy=no-user-gesture-required'];
+// WebGL and compositing in the GPU process, as on a phone (chromium.mjs).
+const args = ['--headless', ...gpuArgs, '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required'];
 // Chromium refuses to run as root with its sandbox; nobody else needs it off.
 if (process.getuid?.() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, protocolTimeout: 180000 });
@@ -95,19 +86,6 @@ async function framesPerSecond(page, ms) {
     requestAnimationFrame(tick);
   }), ms);
 }
-// Frame intervals of the page's animation frames: frames a second and the 95th percentile.
-async function frameIntervals(page, ms) {
-  const gaps = await page.evaluate((ms) => new Promise((done) => {
-    const gaps = []; let last = performance.now(); const t0 = last;
-    const tick = (now) => { gaps.push(now - last); last = now; if (now - t0 < ms) requestAnimationFrame(tick); else done(gaps); };
-    requestAnimationFrame(tick);
-  }), ms);
-  gaps.shift();
-  const sorted = [...gaps].sort((a, b) => a - b);
-  const total = gaps.reduce((a, b) => a + b, 0);
-  return { fps: gaps.length * 1000 / total, p95: sorted[Math.floor(sorted.length * 0.95)] || 0 };
-}
-
 // Two screenshots compared in the browser: the second scaled to the first's size, then the
 // share of pixels whose channels differ by more than 48, and the mean difference.
 async function compare(pngA, pngB) {
@@ -202,6 +180,14 @@ async function density3() {
   const canvas = await page.evaluate(() => [canvas.width, canvas.height, Module.bjRenderer].join(' '));
   console.log(`density 3: canvas ${canvas}`);
   check(canvas.startsWith('1170 2532'), `density 3: the canvas is 1170x2532 device pixels (${canvas})`);
+  // The frame is drawn on the GPU process's WebGL and composited there, as on a phone; a 2D
+  // game needs no depth, stencil, multisampling or kept buffer, each a canvas-sized cost.
+  const gpu = await gpuPath(browser);
+  console.log(`density 3: GL ${gpu.gl}`);
+  check(gpu.compositing === 'enabled' && gpu.webgl === 'enabled', `density 3: WebGL and compositing run in the GPU process (compositing ${gpu.compositing}, WebGL ${gpu.webgl})`);
+  const attributes = await page.evaluate(() => (typeof GLctx === 'object' && GLctx ? GLctx.getContextAttributes() : null));
+  check(attributes && ['depth', 'stencil', 'antialias', 'preserveDrawingBuffer', 'alpha'].every((a) => attributes[a] === false),
+    `density 3: the WebGL canvas has no depth, stencil, multisampling, kept buffer or alpha (${JSON.stringify(attributes)})`);
   await sleep(1500);
   const shot = join(shots, 'phone3-welcome.png');
   await page.screenshot({ path: shot });
@@ -346,22 +332,32 @@ async function rotation() {
 }
 
 // Reported, not required: frames a second with the CPU throttled 4x (a mid-range phone),
-// density 3, levels 1 and 60 after the opening scroll, WebGL and software drawing.
+// density 3, levels 1 and 60 after the opening scroll, WebGL and software drawing, and how
+// busy the page's main thread was. What each frame asks of the device is counted: pixels
+// covered, in whole screens, stay under a ceiling (a layer drawn and then covered, or one
+// more full-screen layer, is a frame of pixels more at nine times the pixels).
+const screensAtMost = { 1: 4.8, 60: 3.2 };
 async function throttledFrameRates() {
   console.log(`load when measured (1, 5, 15 min): ${loadavg().map((l) => l.toFixed(2)).join(' ')}`);
   for (const renderer of ['opengles2', 'software']) {
     for (const level of [1, 60]) {
+      const what = `level ${level}, 390x844 density 3, CPU 4x, ${renderer}`;
       const { page } = await open(`index.html?level=${level}&renderer=${renderer}`, phone3);
       if (!(await waitPage(page, 'game', 30000)) || !(await waitOpening(page, 60000))) {
-        figure(`fps, level ${level}, 390x844 density 3, CPU 4x, ${renderer}`, 'level did not open');
+        figure(`fps, ${what}`, 'level did not open');
         await page.close(); continue;
+      }
+      const counts = await frameCounts(page);
+      figure(`frame, level ${level}, 390x844 density 3, ${renderer}`, `${counts.draws} draws, ${counts.screens.toFixed(2)} screens of pixels, ${counts.changes} texture changes`);
+      if (renderer === 'opengles2') {
+        check(counts.screens > 1 && counts.screens <= screensAtMost[level], `level ${level} at density 3 covers at most ${screensAtMost[level]} screens of pixels a frame (${counts.screens.toFixed(2)})`);
       }
       const cdp = await page.createCDPSession();
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
       await sleep(1000);
-      const m = await frameIntervals(page, 5000);
+      const m = await frameIntervals(page, cdp, 5000);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-      figure(`fps, level ${level}, 390x844 density 3, CPU 4x, ${renderer}`, `${m.fps.toFixed(1)} fps, p95 frame interval ${m.p95.toFixed(1)} ms`);
+      figure(`fps, ${what}`, `${m.fps.toFixed(1)} fps, p95 frame interval ${m.p95.toFixed(1)} ms, main thread busy ${(100 * m.mainBusy).toFixed(0)}%`);
       await page.close();
     }
   }
@@ -390,6 +386,9 @@ async function coldVisitOver4G() {
   cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
   cdp.on('Network.responseReceived', (e) => encodings.set(e.requestId, e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'] || ''));
   cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
+  // The service worker this visit installs would answer the rest package from its cache past
+  // the hold below: the visit goes to the network, as a first one does.
+  await page.setBypassServiceWorker(true);
   await page.setRequestInterception(true);
   let release = null;
   const held = new Promise((r) => { release = r; });
@@ -417,6 +416,7 @@ async function coldVisitOver4G() {
   const diff = await compare(join(shots, 'phone-welcome.png'), shot);
   check(diff.farShare < 0.08 && diff.mean < 16, `over 4G: the welcome page draws with its own package alone (${(100 * diff.farShare).toFixed(2)}% far apart)`);
   check(missing.length === 0, `over 4G: the welcome page reads no file of the rest package (${missing.slice(0, 2).join(' | ')})`);
+  check(!(await page.evaluate(() => Module.bjRestLoaded)), 'over 4G: the rest package is still held back when the welcome page has been looked at');
   release();
   await started(page);
   const play = await pointOf(page, 19991);
@@ -546,6 +546,49 @@ async function safeAreas() {
   await insideSafeArea(wide, 'welcome page turned', ['btn_play', 'CheckBox_sound', 'CheckBox_music', 'btn_like', 'btn_share'], turned, phone3Landscape);
   await notchShot(wide, 'welcome-landscape');
   await wide.close();
+  await levelTurnedUnderTheNotch();
+}
+
+// A level in play on a notched phone, turned: the kept layout is shown inside the new
+// insets. Then the notch moves to the other side with no change of size (a phone turned
+// from one landscape to the other, a punch hole on one side): the page sees the new insets
+// alone and the level follows them.
+async function levelTurnedUnderTheNotch() {
+  const panel = ['main_goal', 'main_skill1_pic', 'main_skill2_pic', 'main_skill3_pic'];
+  const page = await browser.newPage();
+  await page.setViewport(phone3);
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: notch });
+  await page.goto(base + 'index.html?level=1', { waitUntil: 'load' });
+  await started(page);
+  check(await waitPage(page, 'game', 20000) && await waitOpening(page), 'notch: level 1 in play from the address');
+  await insideSafeArea(page, 'level 1 before turning', panel);
+  const holeLeft = { top: 0, bottom: 21, left: 47, right: 0 };
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: holeLeft });
+  await page.setViewport(phone3Landscape);
+  await sleep(2000);
+  check(await pageName(page) === 'game', 'notch: the level is still in play after turning');
+  await insideSafeArea(page, 'level 1 turned', panel, holeLeft, phone3Landscape);
+  await notchShot(page, 'level-landscape');
+  // The picture helpers open pages of their own: this one is the shown tab again, or it
+  // draws no frame.
+  await page.bringToFront();
+  const leftBefore = (await boxOf(page, 'main_goal'))?.left;
+  const holeRight = { ...holeLeft, left: 0, right: 47 };
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: holeRight });
+  await sleep(1500);
+  const leftAfter = (await boxOf(page, 'main_goal'))?.left;
+  console.log(`notch: the top panel's left edge ${leftBefore} with the hole at the left, ${leftAfter} at the right`);
+  check(leftBefore !== undefined && leftAfter !== undefined && Math.abs(leftAfter - leftBefore) > 10,
+    'notch: new insets with no new size move the level\'s layout');
+  await insideSafeArea(page, 'level 1, the hole moved to the right', panel, holeRight, phone3Landscape);
+  await notchShot(page, 'level-landscape-turned-over');
+  // The picture moved with the layout: the column is drawn 47 CSS px further left.
+  const moved = await compare(join(shots, 'phone3-notch-level-landscape.png'), join(shots, 'phone3-notch-level-landscape-turned-over.png'));
+  check(moved.farShare > 0.05, `notch: the level is drawn where its new layout is (${(100 * moved.farShare).toFixed(1)}% of pixels changed)`);
+  await page.close();
 }
 
 // After a first visit the service worker keeps the build (in a cache named by its content

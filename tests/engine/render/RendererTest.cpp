@@ -1,6 +1,8 @@
 #include "engine/render/Sprite.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/base/ScreenShape.h"
@@ -360,4 +362,63 @@ TEST_F(RendererTest, APictureChangingSizeEveryFrameIsNotKept) {
         EXPECT_COLOR(pixelAtDesign(*renderer, 2, 2), kRed);
     }
     EXPECT_EQ(renderer->getScaledCopyCount(), 0u);
+}
+
+// See-through fills stacked on the same pixels with one colour (a dialog's dimming under a
+// panel's dark background) are one blend of both opacities, and an opaque fill over them
+// leaves nothing of them to draw; anything else draws each fill as it comes. The picture
+// is the one the fills drawn one by one give; the frame's counts say what reached SDL.
+TEST_F(RendererTest, StackedFillsDrawAsOneWhereThePictureIsTheSame) {
+    const Color4B dim(0, 0, 0, 50), panel(0, 0, 0, 90), redHalf(255, 0, 0, 128);
+    // Over white: black at 50 then at 90 leaves 255 * 205/255 * 165/255.
+    const Color4B bothDims(133, 133, 133, 255);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Color4B, float>> fills;  // colour, width (full height)
+        long draws;                                     // the clear and the white included
+        Color4B left, right;                            // at x 20 and x 80
+    } cases[] = {
+        {"two dims of one colour", {{dim, 100}, {panel, 100}}, 3, bothDims, bothDims},
+        {"three dims of one colour", {{dim, 100}, {dim, 100}, {dim, 100}}, 3,
+         Color4B(132, 132, 132, 255), Color4B(132, 132, 132, 255)},
+        {"an opaque fill over a dim", {{dim, 100}, {kRed, 100}}, 3, kRed, kRed},
+        {"another colour over a dim", {{dim, 100}, {redHalf, 100}}, 4, Color4B(230, 102, 102, 255),
+         Color4B(230, 102, 102, 255)},
+        {"a dim over half of another", {{dim, 100}, {panel, 50}}, 4, bothDims, Color4B(205, 205, 205, 255)},
+        {"an opaque fill over half of a dim", {{dim, 100}, {kRed, 50}}, 4, kRed, Color4B(205, 205, 205, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto renderer = makeRenderer();
+        renderer->setCountingFrames(true);
+        Node* root = Node::create();
+        root->addChild(LayerColor::create(kWhite, 100, 100));
+        for (const auto& [color, width] : c.fills) root->addChild(LayerColor::create(color, width, 100));
+        render(*renderer, root);
+        EXPECT_EQ(renderer->getLastFrameStats().draws, c.draws);
+        EXPECT_COLOR(pixelAtDesign(*renderer, 20, 50), c.left);
+        EXPECT_COLOR(pixelAtDesign(*renderer, 80, 50), c.right);
+        AutoreleasePool::getInstance()->clear();
+    }
+}
+
+// A frame's counts: the clear is the whole output, a draw covers what the frame's area
+// keeps of it, and a picture drawn after another is a change of texture.
+TEST_F(RendererTest, FrameCountsArePixelsTheAreaKeeps) {
+    auto renderer = makeRenderer(200, 100);
+    renderer->setVisibleSize(Size(100, 100));  // a square area in a wide output: bars beside it
+    renderer->setCountingFrames(true);
+    Node* root = Node::create();
+    root->addChild(bar(kRed, -50, 150, 0, 100));  // wider than the area: half of it is cut
+    root->addChild(bar(kBlue, 0, 10, 0, 10));
+    render(*renderer, root);
+    const SdlRenderer::FrameStats& stats = renderer->getLastFrameStats();
+    // The clear, the area's own fill (there are bars), the red and the blue.
+    EXPECT_EQ(stats.draws, 4);
+    EXPECT_EQ(stats.pixels, 200 * 100 + 100 * 100 + 100 * 100 + 10 * 10);
+    EXPECT_EQ(stats.textureChanges, 2);  // to red, to blue: the clear and the area's fill have none
+    renderer->setCountingFrames(false);
+    render(*renderer, root);
+    EXPECT_EQ(renderer->getLastFrameStats().draws, 0);
+    AutoreleasePool::getInstance()->clear();
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -147,17 +148,22 @@ TEST_F(PlatformCallbacksTest, CallsBeforeAnyReceiverAreHeldAsCountsAndCreditedOn
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 100 * 100 + 600 + 25) << "held calls are handed on once";
 }
 
-// Ids the store does not sell take no room and no time, before a receiver and after it.
+// Ids the store does not sell take no room and no time, before a receiver and after it; the
+// first few each get a line, the rest are only counted.
 TEST_F(PlatformCallbacksTest, UnknownProductsAreRefusedWithOneLineAndNeverCounted) {
     const std::string huge(1 << 20, 'q');
     const std::vector<std::string> refused = {"%s%s%n%x", "../../..", "quillfern.coins6", "quillfern.coins1 ", "",
                                               huge, std::string("quillfern.coins1\0x", 18)};
+    size_t refusedSoFar = 0;
     for (bool installed : {false, true}) {
         PlatformCallbacks::setReceiver(installed ? &rewards : nullptr);
         engine::setLogQuiet(true);
         const unsigned long logged = engine::logLineCount();
         for (const std::string& id : refused) PlatformCallbacks::paySucc(id);
-        EXPECT_EQ(engine::logLineCount(), logged + refused.size()) << "one line each";
+        const size_t shown = std::min<size_t>(refusedSoFar + refused.size(), PlatformCallbacks::kRefusedIdLines) -
+                             std::min<size_t>(refusedSoFar, PlatformCallbacks::kRefusedIdLines);
+        refusedSoFar += refused.size();
+        EXPECT_EQ(engine::logLineCount(), logged + shown) << "one line each, for the first few";
         engine::setLogQuiet(false);
         PlatformCallbacks::paySucc("quillfern.coins1");
         PlatformCallbacks::setReceiver(&rewards);
@@ -166,6 +172,26 @@ TEST_F(PlatformCallbacksTest, UnknownProductsAreRefusedWithOneLineAndNeverCounte
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 2 * 100);
     for (const auto& [key, value] : engine::UserDefault::getInstance()->entries())
         EXPECT_NE(key.rfind("PENDING_", 0), 0u) << key << " left behind";
+}
+
+// A flood of refused ids from several threads writes a handful of lines, and the purchases
+// among them are every one credited.
+TEST_F(PlatformCallbacksTest, AFloodOfRefusedIdsWritesAFewLinesAndLosesNoPurchase) {
+    engine::setLogQuiet(true);
+    const unsigned long logged = engine::logLineCount();
+    std::vector<std::thread> java;
+    for (int t = 0; t < 4; ++t)
+        java.emplace_back([t] {
+            for (int i = 0; i < 4000; ++i) {
+                PlatformCallbacks::paySucc(i % 2 ? "%n%n%n" : "quillfern.coins" + std::to_string(6 + t));
+                if (i % 40 == 0) PlatformCallbacks::paySucc("quillfern.coins1");
+            }
+        });
+    for (std::thread& thread : java) thread.join();
+    EXPECT_EQ(engine::logLineCount(), logged + PlatformCallbacks::kRefusedIdLines) << "16,000 refused ids";
+    director()->mainLoop(1.0f / 60);
+    engine::setLogQuiet(false);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 150 + 4 * 100 * 100);
 }
 
 TEST_F(PlatformCallbacksTest, MainThreadQueueIsBoundedAndDropsPastTheBound) {
@@ -252,6 +278,150 @@ TEST_F(PlatformCallbacksTest, PurchaseTheStoreRefusesWaitsInMemoryAndArrivesOnce
         EXPECT_EQ(engine::logLineCount(), logged + 1);
         engine::setLogQuiet(false);
     }
+}
+
+// Once the store refused a credit, a retry takes the write lock only when it is free at once:
+// the main thread never sits out the store's busy wait behind another copy of the game. The
+// lock here frees a second after the retry starts: a retry that waited would have got it.
+TEST_F(PlatformCallbacksTest, ARetryDoesNotWaitForAStoreAnotherCopyHolds) {
+    StoreRefusingWrites lock;
+    ASSERT_TRUE(lock.held());
+    engine::setLogQuiet(true);
+    std::thread java([] { PlatformCallbacks::paySucc("quillfern.coins2"); });
+    java.join();
+    ASSERT_TRUE(PendingCredits::waitsInMemory()) << "the first try waited the busy timeout and was refused";
+    std::thread other([&lock] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        lock.release();
+    });
+    PlatformCallbacks::deliverCredits();
+    const int duringRetry = UserData::sharedUserData()->GetUserGold();
+    const bool waitedDuringRetry = PendingCredits::waitsInMemory();
+    other.join();
+    engine::setLogQuiet(false);
+    EXPECT_EQ(duringRetry, 150) << "the retry gave up at once instead of waiting for the lock";
+    EXPECT_TRUE(waitedDuringRetry) << "and kept the credit in memory";
+    PlatformCallbacks::deliverCredits();
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 750);
+    EXPECT_FALSE(PendingCredits::waitsInMemory());
+    restartProgram();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 750) << "once";
+}
+
+// A start, or a wake-up, with nothing waiting takes no write lock: another copy holding the
+// store costs it no wait and shows no notice.
+TEST_F(PlatformCallbacksTest, NothingWaitingTakesNoWriteLock) {
+    StoreRefusingWrites lock;
+    ASSERT_TRUE(lock.held());
+    restartProgram();
+    GlobalData::sharedGlobalData();
+    PlatformCallbacks::deliverCredits();
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasSaveFailure());
+}
+
+// A linked level plays on a scratch store that goes at its end; money the platform pays
+// meanwhile is the player's, so it waits in the player's own store and the next run there
+// credits it once, however that guest play ended.
+class GuestCreditsTest : public PlatformCallbacksTest {
+protected:
+    void SetUp() override {
+        PlatformCallbacksTest::SetUp();
+        playerStore = engine::UserDefault::getStorePath();
+        UserData::sharedUserData()->SetUserGold(1000);
+        // As GuestPlay does: the ledger stays with the player, the game goes to scratch.
+        PlatformCallbacks::setReceiver(nullptr);
+        resetSingletons();
+        engine::UserDefault::destroyInstance();
+        PendingCredits::keepForStore(playerStore);
+        engine::UserDefault::setStorePath(folder.file("guest-scratch.db"));
+        GlobalData::sharedGlobalData();
+        PlatformCallbacks::setReceiver(&rewards);
+    }
+    // The player's store as another program would read it.
+    std::string playerValue(const char* key) {
+        auto store = engine::UserDefault::openAt(playerStore);
+        return store->getStringForKey(key, "");
+    }
+    void backToThePlayer() {
+        PlatformCallbacks::setReceiver(nullptr);
+        resetSingletons();
+        engine::UserDefault::destroyInstance();
+        engine::UserDefault::setStorePath(playerStore);
+        PlatformCallbacks::setReceiver(&rewards);
+    }
+
+    std::string playerStore;
+};
+
+TEST_F(GuestCreditsTest, PurchasesAndRewardsInAGuestPlayWaitForThePlayersStore) {
+    const int guestGold = UserData::sharedUserData()->GetUserGold();
+    std::thread java([] {
+        PlatformCallbacks::paySucc("quillfern.coins2");
+        PlatformCallbacks::coinsReward(25);
+    });
+    java.join();
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), guestGold) << "the guest's scratch balance takes nothing";
+    EXPECT_EQ(popupsMade, 0);
+    EXPECT_EQ(playerValue("PENDING_PACK_2"), "1");
+    EXPECT_EQ(playerValue("PENDING_REWARD_COINS"), "25");
+    EXPECT_EQ(PendingCredits::takeKeptCoins(), 625) << "for the guest's notice";
+    EXPECT_EQ(PendingCredits::takeKeptCoins(), 0);
+
+    // Back on the welcome page: the player's own store again, its start credits them.
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault::setStorePath(playerStore);
+    PendingCredits::keepForStore("");
+    backToThePlayer();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 1000 + 600 + 25);
+    restartProgram();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 1000 + 600 + 25) << "once";
+}
+
+// Killed during the guest play (or ended there): the next start on the player's store pays.
+TEST_F(GuestCreditsTest, AGuestPlayThatNeverCameBackStillPaysOnce) {
+    PlatformCallbacks::paySucc("quillfern.coins1");
+    director()->mainLoop(1.0f / 60);
+    PendingCredits::reset();  // the process is gone: nothing of it in memory
+    backToThePlayer();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 1100);
+    restartProgram();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 1100);
+}
+
+// A guest's video revive takes its reward as in any game; a second reward is the player's.
+TEST_F(GuestCreditsTest, AGuestsVideoReviveTakesItsRewardAndTheRestWaits) {
+    FakeGameScreen* screen = addGameScreen();
+    GlobalData::sharedGlobalData()->setfreeFuhuo(true);
+    PlatformCallbacks::coinsReward(25);
+    PlatformCallbacks::coinsReward(40);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_EQ(screen->revives, 1);
+    EXPECT_EQ(playerValue("PENDING_REWARD_COINS"), "40");
+    EXPECT_EQ(PendingCredits::takeKeptCoins(), 40);
+}
+
+// While the player's store is held by another copy, the guest's credit waits in memory and
+// goes there when the guest play ends, on the player's store once more.
+TEST_F(GuestCreditsTest, ACreditThePlayersStoreRefusedGoesWithTheWayBack) {
+    {
+        sqlite3* holder = nullptr;
+        sqlite3_open(playerStore.c_str(), &holder);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        engine::setLogQuiet(true);
+        PlatformCallbacks::paySucc("quillfern.coins1");
+        director()->mainLoop(1.0f / 60);
+        engine::setLogQuiet(false);
+        EXPECT_TRUE(PendingCredits::waitsInMemory());
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault::setStorePath(playerStore);
+    PendingCredits::keepForStore("");
+    EXPECT_FALSE(PendingCredits::waitsInMemory());
+    backToThePlayer();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 1100);
 }
 
 // A real full disk: the store on a 1 MB tmpfs filled to the last byte. Mounting needs a
