@@ -393,7 +393,7 @@ def motifs_for(n, goal):
 
 # Per-level overrides of the AUTO levels (e.g. "spare" cats, goal "items" per part), set
 # from the players' play.
-AUTO_EXTRA = {}
+AUTO_EXTRA = {75: {"shapes": ["lattice", "funnel", "lattice", "funnel", "lattice", "funnel", "lattice", "funnel"]}}
 PART_SHAPES = ["funnel", "pyramid", "hourglass", "diamond", "twins", "strands", "zigzag",
                "plait", "ring", "ladder", "lattice"]
 INTRODUCED_AT = {"air": 5, "lightning": 7, "rock": 9, "cloud": 11, "blackhole": 13, "gem": 15}
@@ -457,6 +457,10 @@ def auto_spec(n):
     rows = min(rows, MAX_ROWS)
     rng = random.Random(7000 + n)
     motifs = motifs_for(n, goal)
+    extra = dict(AUTO_EXTRA.get(n, {}))
+    # an entry's "shapes" replace the drawn part shapes in turn (the draws still happen, so the
+    # heights and the specials stay as they were)
+    shapes = list(extra.pop("shapes", []))
     parts, used, left = [], 3, rows - 3 - sum(MOTIF_ROWS[m] for m in motifs)
     while left > 0:
         h = min(left, rng.choice([8, 10, 12, 14]))
@@ -465,6 +469,8 @@ def auto_spec(n):
         # long two-strand parts would read as the last band's twin columns
         name = rng.choice([s for s in PART_SHAPES if (not parts or s != parts[-1][0])
                            and not (s == "strands" and h >= 12)])
+        if shapes:
+            name = shapes.pop(0)
         parts.append((name, h))
         used += h
         left -= h
@@ -484,7 +490,6 @@ def auto_spec(n):
         note = "breather: " + note
     if motifs:
         note = motifs[0] + ", then " + note
-    extra = dict(AUTO_EXTRA.get(n, {}))
     items = extra.pop("items", {"tile": 5, "cat": 8, "gem": 2}[goal])
     return long_(parts, goal=goal, colours=colours, items=items, specials=specials, slack=slack,
                  note=note, motifs=motifs, **extra)

@@ -74,5 +74,25 @@ class StarThree(unittest.TestCase):
             self.assertTrue(0 < s[0] < s[1] < s[2], (casual, s))
 
 
+class PartShapes(unittest.TestCase):
+    # An entry's shapes replace the drawn ones; heights and specials come from the same draws.
+    def test_shapes_replace_the_drawn_parts_only(self):
+        n = 74
+        saved = M.AUTO_EXTRA.get(n)
+        try:
+            M.AUTO_EXTRA.pop(n, None)
+            drawn = M.auto_spec(n)
+            M.AUTO_EXTRA[n] = {"shapes": ["lattice", "funnel"]}
+            chosen = M.auto_spec(n)
+        finally:
+            M.AUTO_EXTRA.pop(n, None)
+            if saved is not None:
+                M.AUTO_EXTRA[n] = saved
+        self.assertEqual([h for _, h in chosen["parts"]], [h for _, h in drawn["parts"]])
+        self.assertEqual([p for p, _ in chosen["parts"]][:2], ["lattice", "funnel"])
+        self.assertEqual(chosen["parts"][2:], drawn["parts"][2:])
+        self.assertEqual(chosen["specials"], drawn["specials"])
+
+
 if __name__ == "__main__":
     unittest.main()
