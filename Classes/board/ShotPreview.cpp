@@ -85,18 +85,12 @@ enum class Verdict { Flies, Lands, Taken };
 // (the shot goes), then the first contact that lands it (a bubble on the grid or the ceiling).
 // `air` is the air bubble the rules take off the grid this frame, if any.
 Verdict judge(const std::vector<ShotContacts::Met>& met, const Papaw& shot, Papaw*& air) {
-    air = nullptr;
-    for (const auto& m : met) {
-        if (m.bubble && m.bubble->category() == BubbleCategory::Air && !inFlight(m.bubble)) {
-            air = m.bubble;
-            break;
-        }
-    }
     auto firstOnGrid = [&met](BubbleCategory category) -> Papaw* {
         for (const auto& m : met)
             if (m.bubble && m.bubble->category() == category && !inFlight(m.bubble)) return m.bubble;
         return nullptr;
     };
+    air = firstOnGrid(BubbleCategory::Air);
     if (Papaw* gem = firstOnGrid(BubbleCategory::Gem))
         return shot.colourNumber() == gem->m_KindData.C ? Verdict::Taken : Verdict::Lands;
     if (firstOnGrid(BubbleCategory::Lightning) || firstOnGrid(BubbleCategory::BlackHole)) return Verdict::Taken;
