@@ -374,16 +374,12 @@ public:
         return shown;
     }
     void updateBoardOffset() {
-        if (!m_Anchor) return;
-        const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
-        m_Offset = m_Anchor->GetPosition().y * kPointsPerMetre - visibleHeight * 0.5f;
+        if (m_Anchor) m_Offset = MoveLayer::offsetForAnchor(*m_Anchor);
     }
     float boardOffset() const { return m_Offset; }
     float panelHeight() const { return m_Panel; }
     void stepAnchor(float dy) {
-        if (!m_Anchor) return;
-        const float x = engine::Director::getInstance()->getVisibleSize().width * 0.5f * units::kMetresPerPoint;
-        m_Anchor->SetTransform(b2Vec2(x, m_Anchor->GetPosition().y + dy), 0.0f);
+        if (m_Anchor) MoveLayerUtility::stepAnchorBody(*m_Anchor, dy);
     }
     void stopMove() {
         m_MovingUp = false;
