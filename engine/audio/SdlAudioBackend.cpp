@@ -100,8 +100,7 @@ void SdlAudioBackend::filesArrived() {
     const bool paused = m_waitingPaused;
     const std::string path = m_waitingMusic;  // playing clears the wait
     playBackgroundMusic(path, m_waitingLoop);
-    if (paused && m_music) Mix_PauseMusic();
-    if (paused && !m_waitingMusic.empty()) m_waitingPaused = true;
+    if (paused) pauseBackgroundMusic();
 }
 
 AudioBackend::MusicState SdlAudioBackend::musicState() const {
