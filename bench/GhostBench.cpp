@@ -36,6 +36,13 @@ MapLayer* readyBoard(benchmark::State& state, levelcheck::LevelPlaythrough& play
     return board;
 }
 
+// The median and the slowest tenth of the frames timed, in microseconds.
+void reportFrames(benchmark::State& state, std::vector<double>& frames) {
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_us"] = frames.empty() ? 0 : frames[frames.size() / 2];
+    state.counters["p90_us"] = frames.empty() ? 0 : frames[frames.size() * 9 / 10];
+}
+
 engine::Vec2 aimNumber(int aim) {
     return engine::Vec2(40.0f + static_cast<float>((aim * 137) % 640), 620.0f + static_cast<float>((aim * 53) % 420));
 }
@@ -59,9 +66,7 @@ void BM_GhostAimFrame(benchmark::State& state) {
         frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         benchmark::DoNotOptimize(cell);
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_us"] = frames.empty() ? 0 : frames[frames.size() / 2];
-    state.counters["p90_us"] = frames.empty() ? 0 : frames[frames.size() * 9 / 10];
+    reportFrames(state, frames);
     state.counters["bodies"] = board->getWorld() ? board->getWorld()->GetBodyCount() : 0;
 }
 BENCHMARK(BM_GhostAimFrame)->Arg(6)->Arg(14)->Arg(60)->Unit(benchmark::kMicrosecond)->Iterations(400);
@@ -96,9 +101,7 @@ void BM_GhostHeldFrame(benchmark::State& state) {
         }
         ++frame;
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_us"] = frames.empty() ? 0 : frames[frames.size() / 2];
-    state.counters["p90_us"] = frames.empty() ? 0 : frames[frames.size() * 9 / 10];
+    reportFrames(state, frames);
     state.counters["still_flights"] = stillFrames ? static_cast<double>(stillFlights) / stillFrames : 0;
 }
 BENCHMARK(BM_GhostHeldFrame)

@@ -165,8 +165,12 @@ void MoveLayer::setHintShown(bool shown) {
 
 void MoveLayer::updateBoardOffset() {
     if (!m_AnchorBody) return;
+    m_Board->setBoardOffset(offsetForAnchor(*m_AnchorBody));
+}
+
+float MoveLayer::offsetForAnchor(const b2Body& anchor) {
     const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
-    m_Board->setBoardOffset(m_AnchorBody->GetPosition().y * kPointsPerMetre - visibleHeight * 0.5f);
+    return anchor.GetPosition().y * kPointsPerMetre - visibleHeight * 0.5f;
 }
 
 void MoveLayer::update(float) {

@@ -35,6 +35,8 @@ public:
     // The band's edges for a visible size, in points.
     static int upLimitFor(float visibleWidth, float visibleHeight);
     static int downLimitFor(float visibleWidth, float visibleHeight);
+    // The board offset the anchor body at its place gives (the board's and the preview's copy).
+    static float offsetForAnchor(const b2Body& anchor);
 
     bool m_Scrolling = false;
     bool m_GoingUp = false;

@@ -198,9 +198,13 @@ void MoveLayerUtility::placeBubbleLayer() {
 
 void MoveLayerUtility::stepAnchor(float dy) {
     if (!m_AnchorBody) return;
-    const float x = engine::Director::getInstance()->getVisibleSize().width * 0.5f * kMetresPerPoint;
-    m_AnchorBody->SetTransform(b2Vec2(x, m_AnchorBody->GetPosition().y + dy), 0.0f);
+    stepAnchorBody(*m_AnchorBody, dy);
     placeBubbleLayer();
+}
+
+void MoveLayerUtility::stepAnchorBody(b2Body& anchor, float dy) {
+    const float x = engine::Director::getInstance()->getVisibleSize().width * 0.5f * kMetresPerPoint;
+    anchor.SetTransform(b2Vec2(x, anchor.GetPosition().y + dy), 0.0f);
 }
 
 void MoveLayerUtility::concealBody() {

@@ -36,6 +36,9 @@ public:
     void initMoveUp();
     void stopMove();
     void stepAnchor(float dy);
+    // Moves `anchor` by `dy` metres, kept on the screen's middle line (the board's and the
+    // preview's copy).
+    static void stepAnchorBody(b2Body& anchor, float dy);
     void concealBody();
     void showBody();
     // True when it gave a bubble its body back (which puts its picture on its cell).

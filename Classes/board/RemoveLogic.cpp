@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <climits>
-#include <cstdlib>
 #include <vector>
 
 #include "board/BoardHost.h"
@@ -40,8 +38,6 @@ constexpr const char* kThrowStartKey = "rules_throw_start";
 constexpr const char* kThrowKey = "rules_throw";
 
 BubbleCategory categoryOf(const Papaw* bubble) { return bubble->m_KindData.category; }
-
-int colourOf(const Papaw* bubble) { return bubble->colourNumber(); }
 
 bool inFlight(const Papaw* bubble) { return bubble->getRowIndex() == -1; }
 
@@ -416,7 +412,7 @@ void RemoveLogic::disposeGemBall(Papaw* gem, Papaw* other) { gemTouched(gem, oth
 
 void RemoveLogic::gemTouched(Papaw* gem, Papaw* other, bool runGroupRule) {
     if (!gem || !other) return;
-    const int colour = colourOf(other);
+    const int colour = other->colourNumber();
     if (colour == gem->m_KindData.C) {
         breakGem(gem, other);
         return;
@@ -455,7 +451,7 @@ void RemoveLogic::disposeGemBall() {
         if (!pair.shot || categoryOf(pair.target) != kGem) continue;
         Papaw* shot = pair.shot;
         Papaw* gem = pair.target;
-        const int colour = colourOf(shot);
+        const int colour = shot->colourNumber();
         if (colour == gem->m_KindData.C) {
             breakGem(gem, shot);
         } else {

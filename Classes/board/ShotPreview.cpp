@@ -85,18 +85,12 @@ enum class Verdict { Flies, Lands, Taken };
 // (the shot goes), then the first contact that lands it (a bubble on the grid or the ceiling).
 // `air` is the air bubble the rules take off the grid this frame, if any.
 Verdict judge(const std::vector<ShotContacts::Met>& met, const Papaw& shot, Papaw*& air) {
-    air = nullptr;
-    for (const auto& m : met) {
-        if (m.bubble && m.bubble->category() == BubbleCategory::Air && !inFlight(m.bubble)) {
-            air = m.bubble;
-            break;
-        }
-    }
     auto firstOnGrid = [&met](BubbleCategory category) -> Papaw* {
         for (const auto& m : met)
             if (m.bubble && m.bubble->category() == category && !inFlight(m.bubble)) return m.bubble;
         return nullptr;
     };
+    air = firstOnGrid(BubbleCategory::Air);
     if (Papaw* gem = firstOnGrid(BubbleCategory::Gem))
         return shot.colourNumber() == gem->m_KindData.C ? Verdict::Taken : Verdict::Lands;
     if (firstOnGrid(BubbleCategory::Lightning) || firstOnGrid(BubbleCategory::BlackHole)) return Verdict::Taken;
@@ -380,16 +374,12 @@ public:
         return shown;
     }
     void updateBoardOffset() {
-        if (!m_Anchor) return;
-        const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
-        m_Offset = m_Anchor->GetPosition().y * kPointsPerMetre - visibleHeight * 0.5f;
+        if (m_Anchor) m_Offset = MoveLayer::offsetForAnchor(*m_Anchor);
     }
     float boardOffset() const { return m_Offset; }
     float panelHeight() const { return m_Panel; }
     void stepAnchor(float dy) {
-        if (!m_Anchor) return;
-        const float x = engine::Director::getInstance()->getVisibleSize().width * 0.5f * units::kMetresPerPoint;
-        m_Anchor->SetTransform(b2Vec2(x, m_Anchor->GetPosition().y + dy), 0.0f);
+        if (m_Anchor) MoveLayerUtility::stepAnchorBody(*m_Anchor, dy);
     }
     void stopMove() {
         m_MovingUp = false;

@@ -337,3 +337,34 @@ TEST_F(ArmatureTest, AHiddenArmatureShowsTheSamePoseAsOneThatWasShown) {
     same(hidden);
     same(underHiddenParent);
 }
+
+// The shot preview counts on this: the steps a movement played once still takes are the frames
+// until COMPLETE arrives, counted afresh or from any frame of it; a loop never completes.
+TEST_F(ArmatureTest, StepsToCompleteCountTheFramesUntilTheMovementEnds) {
+    for (const char* name : {"once", "slow"}) {
+        m_log.clear();
+        m_frame = 0;
+        Armature* a = addProbe();
+        const MovementData* movement = a->getArmatureData().findMovement(name);
+        ASSERT_NE(movement, nullptr) << name;
+        a->getAnimation()->play(name);
+        recordEvents(a);
+        const int expected = ArmatureAnimation::stepsToPlay(*movement, kDt);
+        EXPECT_EQ(a->getAnimation()->stepsToComplete(kDt), expected) << name;
+        while (m_log.empty() || m_log.back().find("COMPLETE") == std::string::npos) {
+            ASSERT_LT(m_frame, 1000) << name;
+            run(1);
+            if (a->getAnimation()->isPlaying()) {
+                EXPECT_EQ(a->getAnimation()->stepsToComplete(kDt), expected - m_frame) << name;
+            }
+        }
+        EXPECT_EQ(m_frame, expected) << name;
+        EXPECT_EQ(a->getAnimation()->stepsToComplete(kDt), -1) << name << " has ended";
+        a->removeFromParent();
+    }
+    Armature* looping = addProbe();
+    looping->getAnimation()->play("round");
+    run(3);
+    EXPECT_EQ(looping->getAnimation()->stepsToComplete(kDt), -1);
+    EXPECT_EQ(ArmatureAnimation::stepsToPlay(*looping->getArmatureData().findMovement("round"), kDt), -1);
+}
