@@ -575,7 +575,7 @@ void UserDefault::killPoint() {
     if (++m_killSteps == m_killAt) std::raise(SIGKILL);
 }
 
-UserDefault::Batch::Batch(const char* name) : m_store(UserDefault::getInstance()) { m_store->beginBatch(name); }
+UserDefault::Batch::Batch(const char* name) : Batch(*UserDefault::getInstance(), name) {}
 
 UserDefault::Batch::Batch(UserDefault& store, const char* name, int waitMs) : m_store(&store) {
     m_store->beginBatch(name, waitMs);

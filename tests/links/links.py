@@ -23,8 +23,9 @@ import zlib
 ENV = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
 
 
-def run(program, *args, timeout=120):
-    return subprocess.run([program, *args], capture_output=True, text=True, env=ENV, timeout=timeout)
+def run(program, *args, timeout=120, env=None):
+    return subprocess.run([program, *args], capture_output=True, text=True, env=dict(ENV, **(env or {})),
+                          timeout=timeout)
 
 
 def link_of(program, path):
@@ -196,8 +197,7 @@ def guest_pays(program, assets, work):
         path = os.path.join(work, "pays.script")
         with open(path, "w") as f:
             f.write("30 purchase quillfern.coins1\n40 reward 5\n" + script)
-        return subprocess.run([program, "--headless", "--save", store, "--script", path, *args], capture_output=True,
-                              text=True, env=dict(ENV, **(env or {})), timeout=120)
+        return run(program, "--headless", "--save", store, "--script", path, *args, env=env)
 
     def coins():
         return int(stored(store, "USER_GOLD"))

@@ -962,8 +962,9 @@ def tune_two_players(skilled, casual, casual_cap=None, floor=None, skilled_cap=N
     fixed = n <= 20
     if fixed and keeps(present) is not None:
         return None
+    candidates = range(MIN_TUNED_SHOTS, math.ceil(1.6 * present) + 1)
     best = None
-    for shots in range(MIN_TUNED_SHOTS, math.ceil(1.6 * present) + 1):
+    for shots in candidates:
         d = keeps(shots)
         if d is None:
             continue
@@ -975,8 +976,7 @@ def tune_two_players(skilled, casual, casual_cap=None, floor=None, skilled_cap=N
         # the breather cannot be both far enough under its milestone and not too easy: it
         # gets the number that comes nearest the caps and keeps the rest (more shots would
         # only make it too easy)
-        near = [(dip_short(shots), shots) for shots in range(MIN_TUNED_SHOTS, math.ceil(1.6 * present) + 1)
-                if keeps(shots, capped=False) is not None]
+        near = [(dip_short(shots), shots) for shots in candidates if keeps(shots, capped=False) is not None]
         if near:
             best = (0.0, min(near)[1])
     if best is None:

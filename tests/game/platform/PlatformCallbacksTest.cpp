@@ -342,6 +342,12 @@ protected:
         auto store = engine::UserDefault::openAt(playerStore);
         return store->getStringForKey(key, "");
     }
+    // As the guest play's end does: the player's store again, and the ledger back on it.
+    void endGuestPlay() {
+        engine::UserDefault::destroyInstance();
+        engine::UserDefault::setStorePath(playerStore);
+        PendingCredits::keepForStore("");
+    }
     void backToThePlayer() {
         PlatformCallbacks::setReceiver(nullptr);
         resetSingletons();
@@ -369,9 +375,7 @@ TEST_F(GuestCreditsTest, PurchasesAndRewardsInAGuestPlayWaitForThePlayersStore) 
     EXPECT_EQ(PendingCredits::takeKeptCoins(), 0);
 
     // Back on the welcome page: the player's own store again, its start credits them.
-    engine::UserDefault::destroyInstance();
-    engine::UserDefault::setStorePath(playerStore);
-    PendingCredits::keepForStore("");
+    endGuestPlay();
     backToThePlayer();
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 1000 + 600 + 25);
     restartProgram();
@@ -416,9 +420,7 @@ TEST_F(GuestCreditsTest, ACreditThePlayersStoreRefusedGoesWithTheWayBack) {
         sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
     }
-    engine::UserDefault::destroyInstance();
-    engine::UserDefault::setStorePath(playerStore);
-    PendingCredits::keepForStore("");
+    endGuestPlay();
     EXPECT_FALSE(PendingCredits::waitsInMemory());
     backToThePlayer();
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 1100);
